@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+namespace Platform {
+
+enum class FileSystem { Fat32 = 0, Ntfs = 1 };
+
+// Windows meanings of the attribute word, which the rest of the program speaks.
+namespace Attribute {
+inline constexpr quint32 ReadOnly = 0x1;
+inline constexpr quint32 Hidden = 0x2;
+inline constexpr quint32 System = 0x4;
+inline constexpr quint32 Directory = 0x10;
+inline constexpr quint32 Archive = 0x20;
+inline constexpr quint32 Normal = 0x80;
+} // namespace Attribute
+
+// Everything the operating system does for us with pens. One backend is
+// chosen at start; its operations may be called at the same time from pool
+// threads (for different letters) and from the GUI thread. Signals are
+// delivered on the GUI thread.
+class DriveBackend : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DriveBackend(QObject *parent = nullptr);
+    ~DriveBackend() override;
+
+    // A short human description, e.g. "virtual pens in /tmp/pens".
+    virtual QString description() const = 0;
+
+    // Letters of the hot-pluggable pens present now, upper case.
+    virtual QList<QChar> presentPens() const = 0;
+
+    // Total and free bytes of a pen's volume; false (and both 0) when the
+    // volume cannot be read.
+    virtual bool volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const = 0;
+
+    // Folder where the pen's files live, without a trailing separator; empty
+    // when no such pen is present.
+    virtual QString rootPath(QChar letter) const = 0;
+
+    // Letter of the pen that holds an existing or future path, QChar() if none.
+    virtual QChar letterOfPath(const QString &path) const = 0;
+
+    // Whether a file system can be formatted here at all.
+    virtual bool canFormat(FileSystem fileSystem) const = 0;
+
+    virtual bool format(QChar letter, FileSystem fileSystem, const QString &label, QString *error) = 0;
+    virtual bool setLabel(QChar letter, const QString &label, QString *error) = 0;
+    virtual bool eject(QChar letter, QString *error) = 0;
+
+    // File attribute word (see Attribute); the default derives it from the
+    // POSIX mode and name, as on any plain Linux file system.
+    virtual quint32 attributes(const QString &path) const;
+    virtual bool setAttributes(const QString &path, quint32 word);
+
+    // Locks a file on a pen against change and deletion.
+    virtual bool lockFile(QChar letter, const QString &path, QString *error) = 0;
+
+    // The one place where paths on a pen are made: a target template is "%1:"
+    // followed by the path relative to the pen's root. Empty when the pen is
+    // absent; never creates anything.
+    QString pathOnPen(QChar letter, const QString &targetTemplate) const;
+
+Q_SIGNALS:
+    void volumeArrived(QChar letter);
+    void volumeRemoved(QChar letter);
+};
+
+} // namespace Platform

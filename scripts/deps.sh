@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs what Vexo needs to build, run and test on Debian 12. Safe to run again:
+# only missing packages are fetched.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-multimedia-dev qt6-svg-dev libgl-dev
+  qt6-qpa-plugins
+  fonts-dejavu-core
+  dbus xvfb xauth
+  dosfstools ntfs-3g
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [[ $(id -u) -eq 0 ]] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  APT_OPTS=(-o DPkg::Lock::Timeout=300 -o Acquire::Retries=3 -y -q --no-install-recommends)
+  $SUDO apt-get "${APT_OPTS[@]}" update
+  $SUDO apt-get "${APT_OPTS[@]}" install "${missing[@]}"
+fi

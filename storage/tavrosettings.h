@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+
+#include <memory>
+
+// The operator's preferences: text values in the group "Global" of one INI
+// file, each change written to disk at once.
+class TavroSettings : public QObject
+{
+    Q_OBJECT
+
+public:
+    TavroSettings(const QString &application, const QString &organization, QSettings::Scope scope,
+                  const QString &directory);
+    ~TavroSettings() override;
+
+    QString value(const QString &key, const QString &defaultValue) const;
+    void setValue(const QString &key, const QString &value);
+    void setValue(const QString &key, int value);
+
+    QString fileName() const;
+
+    // The folder in which job file dialogs open on a first run.
+    static QString documentsFolder();
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
