@@ -37,6 +37,10 @@ public:
     // Letters of the hot-pluggable pens present now, upper case.
     virtual QList<QChar> presentPens() const = 0;
 
+    // Whether the volume at a letter is a hot-pluggable disk, that is a pen;
+    // volumeArrived() also reports volumes that are not (a disc, a fixed disk).
+    virtual bool isHotPluggable(QChar letter) const = 0;
+
     // Total and free bytes of a pen's volume; false (and both 0) when the
     // volume cannot be read.
     virtual bool volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const = 0;
@@ -45,7 +49,8 @@ public:
     // when no such pen is present.
     virtual QString rootPath(QChar letter) const = 0;
 
-    // Letter of the pen that holds an existing or future path, QChar() if none.
+    // Letter of the volume that holds an existing or future path, QChar() if
+    // none.
     virtual QChar letterOfPath(const QString &path) const = 0;
 
     // Whether a file system can be formatted here at all.

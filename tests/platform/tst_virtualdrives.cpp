@@ -1,0 +1,391 @@
+#include "platform/virtual/virtualdrives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+using Platform::FileSystem;
+using Platform::VirtualDrives;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(contents), contents.size());
+}
+
+QList<QChar> letters(const QString &text)
+{
+    return QList<QChar>(text.cbegin(), text.cend());
+}
+
+QList<QChar> spied(const QSignalSpy &spy)
+{
+    QList<QChar> result;
+    for (const QList<QVariant> &arguments : spy)
+        result.append(arguments.at(0).value<QChar>());
+    return result;
+}
+
+} // namespace
+
+class TestVirtualDrives : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<VirtualDrives> openPens(const QString &pens = QString())
+    {
+        for (QChar letter : pens)
+            QDir(m_dir->path()).mkdir(letter);
+        QString error;
+        std::unique_ptr<VirtualDrives> drives = VirtualDrives::open(m_dir->path(), &error);
+        if (!drives)
+            qWarning() << error;
+        return drives;
+    }
+
+    QString pen(QChar letter) const { return m_dir->path() + u'/' + letter; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void cleanup() { m_dir.reset(); }
+
+    void unusableFolderIsAnErrorAtStart_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("metadata folder blocked by a file") << "metadata";
+    }
+
+    void unusableFolderIsAnErrorAtStart()
+    {
+        QFETCH(QString, setup);
+        QString directory = m_dir->path();
+        if (setup == QLatin1String("missing"))
+            directory += QLatin1String("/missing");
+        if (setup == QLatin1String("file")) {
+            directory += QLatin1String("/file");
+            writeFile(directory, "x");
+        }
+        if (setup == QLatin1String("metadata"))
+            writeFile(directory + QLatin1String("/.vexo"), "x");
+        QString error;
+        QVERIFY(!VirtualDrives::open(directory, &error));
+        QVERIFY2(error.contains(directory), qPrintable(error));
+    }
+
+    void onlyLetterFoldersArePens()
+    {
+        QDir dir(m_dir->path());
+        for (const char *name : {"E", "G", ".F", "e", "AB", "ejected"})
+            QVERIFY(dir.mkdir(QLatin1String(name)));
+        writeFile(pen('H'), "a file is no pen");
+        writeFile(m_dir->path() + QLatin1String("/.vexo/G.ini"), "hotPluggable=false\n");
+        auto drives = openPens();
+        QVERIFY(drives);
+        QCOMPARE(drives->presentPens(), letters("E"));
+        QVERIFY(drives->isHotPluggable('E'));
+        QVERIFY(!drives->isHotPluggable('G'));
+        QVERIFY(!drives->isHotPluggable('H'));
+        QCOMPARE(drives->rootPath('e'), pen('E'));
+        QVERIFY(!drives->rootPath('G').isEmpty());
+        QVERIFY(drives->rootPath('F').isEmpty());
+    }
+
+    void rescanReportsArrivalsAndRemovals()
+    {
+        auto drives = openPens("EF");
+        QVERIFY(drives);
+        QSignalSpy arrived(drives.get(), &VirtualDrives::volumeArrived);
+        QSignalSpy removed(drives.get(), &VirtualDrives::volumeRemoved);
+
+        drives->rescan();
+        QCOMPARE(arrived.count() + removed.count(), 0);
+
+        QDir dir(m_dir->path());
+        QVERIFY(dir.mkdir("G"));
+        QVERIFY(dir.rmdir("E"));
+        QVERIFY(dir.rename("F", ".F-away"));
+        drives->rescan();
+        QCOMPARE(spied(arrived), letters("G"));
+        QCOMPARE(spied(removed), letters("EF"));
+
+        QVERIFY(dir.rename(".F-away", "F"));
+        drives->rescan();
+        QCOMPARE(spied(arrived), letters("GF"));
+    }
+
+    void watcherNoticesANewPenByItself()
+    {
+        auto drives = openPens();
+        QVERIFY(drives);
+        QSignalSpy arrived(drives.get(), &VirtualDrives::volumeArrived);
+        QVERIFY(QDir(m_dir->path()).mkdir("K"));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("K"), 10000);
+    }
+
+    void parseCapacity_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<quint64>("bytes");
+        QTest::newRow("bytes") << "4096" << true << quint64(4096);
+        QTest::newRow("G") << "2G" << true << (quint64(2) << 30);
+        QTest::newRow("GiB, spaces") << " 2 GiB " << true << (quint64(2) << 30);
+        QTest::newRow("lower-case MB") << "512mb" << true << (quint64(512) << 20);
+        QTest::newRow("fraction") << "1.5K" << true << quint64(1536);
+        QTest::newRow("T") << "1T" << true << (quint64(1) << 40);
+        QTest::newRow("zero") << "0" << true << quint64(0);
+        QTest::newRow("unknown unit") << "2X" << false << quint64(0);
+        QTest::newRow("negative") << "-1" << false << quint64(0);
+        QTest::newRow("too large") << "99999999999T" << false << quint64(0);
+        QTest::newRow("empty") << "" << false << quint64(0);
+    }
+
+    void parseCapacity()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(quint64, bytes);
+        const std::optional<quint64> parsed = VirtualDrives::parseCapacity(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid)
+            QCOMPARE(*parsed, bytes);
+    }
+
+    void sizedPenReportsCapacityLessUse_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<quint64>("total");
+        QTest::newRow("default") << QByteArray() << VirtualDrives::DefaultCapacity;
+        QTest::newRow("sized") << QByteArray("capacity=1M\n") << (quint64(1) << 20);
+        QTest::newRow("unreadable size falls back") << QByteArray("capacity=lots\n") << VirtualDrives::DefaultCapacity;
+        QTest::newRow("smaller than its files") << QByteArray("capacity=1000\n") << quint64(1000);
+    }
+
+    void sizedPenReportsCapacityLessUse()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(quint64, total);
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        if (!settings.isEmpty())
+            writeFile(drives->settingsFile('E'), settings);
+        writeFile(pen('E') + QLatin1String("/a.bin"), QByteArray(1000, 'a'));
+        writeFile(pen('E') + QLatin1String("/sub/.hidden"), QByteArray(24, 'b'));
+
+        quint64 totalBytes = 1;
+        quint64 freeBytes = 1;
+        QVERIFY(drives->volumeSizes('E', &totalBytes, &freeBytes));
+        QCOMPARE(totalBytes, total);
+        QCOMPARE(freeBytes, total > 1024 ? total - 1024 : 0);
+    }
+
+    void absentPenHasNoSizes()
+    {
+        auto drives = openPens();
+        QVERIFY(drives);
+        quint64 totalBytes = 1;
+        quint64 freeBytes = 1;
+        QVERIFY(!drives->volumeSizes('E', &totalBytes, &freeBytes));
+        QCOMPARE(totalBytes, quint64(0));
+        QCOMPARE(freeBytes, quint64(0));
+    }
+
+    void penOnItsOwnFileSystemReportsRealSizes()
+    {
+        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/vexo-pen-XXXXXX"));
+        struct stat here {};
+        struct stat there {};
+        if (!elsewhere.isValid() || ::stat(QFile::encodeName(m_dir->path()).constData(), &here) != 0
+            || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+            QSKIP("no second file system to hold a pen");
+        QVERIFY(QFile::link(elsewhere.path(), pen('M')));
+        auto drives = openPens();
+        QVERIFY(drives);
+        writeFile(drives->settingsFile('M'), "capacity=1M\n");
+
+        struct statvfs fs {};
+        QCOMPARE(::statvfs(QFile::encodeName(elsewhere.path()).constData(), &fs), 0);
+        quint64 totalBytes = 0;
+        quint64 freeBytes = 0;
+        QVERIFY(drives->volumeSizes('M', &totalBytes, &freeBytes));
+        QCOMPARE(totalBytes, quint64(fs.f_blocks) * fs.f_frsize);
+        QVERIFY(freeBytes > 0 && freeBytes <= totalBytes);
+    }
+
+    void formatEmptiesThePenAndRecordsTheVolume_data()
+    {
+        QTest::addColumn<int>("fileSystem");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("FAT32") << int(FileSystem::Fat32) << "FAT32";
+        QTest::newRow("NTFS") << int(FileSystem::Ntfs) << "NTFS";
+    }
+
+    void formatEmptiesThePenAndRecordsTheVolume()
+    {
+        QFETCH(int, fileSystem);
+        QFETCH(QString, name);
+        auto drives = openPens("EF");
+        QVERIFY(drives);
+        writeFile(pen('E') + QLatin1String("/a.txt"), "a");
+        writeFile(pen('E') + QLatin1String("/.hidden"), "h");
+        writeFile(pen('E') + QLatin1String("/deep/er/b.txt"), "b");
+        writeFile(pen('F') + QLatin1String("/keep.txt"), "k");
+        QVERIFY(drives->lockFile('E', pen('E') + QLatin1String("/a.txt"), nullptr));
+
+        QString error;
+        QVERIFY2(drives->format('e', FileSystem(fileSystem), QStringLiteral("SALES 26"), &error), qPrintable(error));
+        QVERIFY(QFileInfo(pen('E')).isDir());
+        QVERIFY(QDir(pen('E')).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QVERIFY(QFile::exists(pen('F') + QLatin1String("/keep.txt")));
+
+        const QSettings volume(drives->volumeFile('E'), QSettings::IniFormat);
+        QCOMPARE(volume.value("fileSystem").toString(), name);
+        QCOMPARE(volume.value("label").toString(), QStringLiteral("SALES 26"));
+        QVERIFY(!volume.contains("locked"));
+    }
+
+    void operationsOnAnAbsentPenFail()
+    {
+        auto drives = openPens();
+        QVERIFY(drives);
+        QString error;
+        QVERIFY(!drives->format('E', FileSystem::Fat32, QString(), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!drives->setLabel('E', QStringLiteral("X"), nullptr));
+        QVERIFY(!drives->eject('E', nullptr));
+        QVERIFY(!drives->lockFile('E', pen('E') + QLatin1String("/autorun.inf"), nullptr));
+        QVERIFY(!drives->format('1', FileSystem::Fat32, QString(), nullptr));
+        QVERIFY(!QFileInfo::exists(pen('E')));
+    }
+
+    void labelAndLockAreRecorded()
+    {
+        auto drives = openPens("EF");
+        QVERIFY(drives);
+        const QString autorun = pen('E') + QLatin1String("/autorun.inf");
+        writeFile(autorun, "[autorun]\nlabel=X\n");
+        writeFile(pen('F') + QLatin1String("/other.inf"), "x");
+
+        QVERIFY(drives->setLabel('E', QStringLiteral("PENS"), nullptr));
+        QVERIFY(drives->lockFile('E', autorun, nullptr));
+        QVERIFY(!drives->lockFile('E', pen('F') + QLatin1String("/other.inf"), nullptr));
+        QVERIFY(!drives->lockFile('E', pen('E'), nullptr));
+
+        QVERIFY(!(QFileInfo(autorun).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
+        const QSettings volume(drives->volumeFile('E'), QSettings::IniFormat);
+        QCOMPARE(volume.value("label").toString(), QStringLiteral("PENS"));
+        QCOMPARE(volume.value("locked").toStringList(), QStringList{QStringLiteral("autorun.inf")});
+    }
+
+    void ejectMovesThePenAsideAndRemovesIt()
+    {
+        auto drives = openPens("EF");
+        QVERIFY(drives);
+        QSignalSpy removed(drives.get(), &VirtualDrives::volumeRemoved);
+        writeFile(pen('E') + QLatin1String("/copy.txt"), "first");
+        QVERIFY(drives->setLabel('E', QStringLiteral("ONE"), nullptr));
+
+        QString error;
+        QVERIFY2(drives->eject('e', &error), qPrintable(error));
+        const QString ejected = m_dir->path() + QLatin1String("/ejected/");
+        QVERIFY(QFile::exists(ejected + QLatin1String("E-1/copy.txt")));
+        QCOMPARE(QSettings(ejected + QLatin1String("E-1.volume"), QSettings::IniFormat).value("label").toString(),
+                 QStringLiteral("ONE"));
+        QVERIFY(!QFile::exists(drives->volumeFile('E')));
+        QVERIFY(drives->rootPath('E').isEmpty());
+        QTRY_COMPARE(spied(removed), letters("E"));
+
+        QVERIFY(QDir(m_dir->path()).mkdir("E"));
+        writeFile(pen('E') + QLatin1String("/copy.txt"), "second");
+        drives->rescan();
+        QVERIFY(drives->eject('E', nullptr));
+        QVERIFY(QFile::exists(ejected + QLatin1String("E-2/copy.txt")));
+        QCOMPARE(drives->presentPens(), letters("F"));
+    }
+
+    void ejectThatCannotMoveThePenFails()
+    {
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        writeFile(m_dir->path() + QLatin1String("/ejected"), "in the way");
+        QString error;
+        QVERIFY(!drives->eject('E', &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(drives->presentPens(), letters("E"));
+    }
+
+    void letterOfPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QChar>("letter");
+        QTest::newRow("pen root") << "%1/E" << QChar('E');
+        QTest::newRow("folder on a pen") << "%1/E/docs" << QChar('E');
+        QTest::newRow("future path on a pen") << "%1/E/not/yet" << QChar('E');
+        QTest::newRow("dot-dot into another pen") << "%1/E/../F/docs" << QChar('F');
+        QTest::newRow("trailing slash") << "%1/F/" << QChar('F');
+        QTest::newRow("through a link") << "%1/link/docs" << QChar('E');
+        QTest::newRow("pens folder") << "%1" << QChar();
+        QTest::newRow("dotted folder") << "%1/.E" << QChar();
+        QTest::newRow("ejected pen") << "%1/ejected/E-1" << QChar();
+        QTest::newRow("elsewhere") << "/usr/share" << QChar();
+        QTest::newRow("empty") << "" << QChar();
+    }
+
+    void letterOfPath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QChar, letter);
+        auto drives = openPens("EF");
+        QVERIFY(drives);
+        QVERIFY(QDir().mkpath(pen('E') + QLatin1String("/docs")));
+        QVERIFY(QDir().mkpath(m_dir->path() + QLatin1String("/.E")));
+        QVERIFY(QDir().mkpath(m_dir->path() + QLatin1String("/ejected/E-1")));
+        QTemporaryDir outside;
+        QVERIFY(QFile::link(pen('E'), outside.path() + QLatin1String("/link")));
+        const QString base = path.contains(QLatin1String("link")) ? outside.path() : m_dir->path();
+        QCOMPARE(drives->letterOfPath(path.contains(u'%') ? path.arg(base) : path), letter);
+    }
+
+    void relativePathNamesItsPen()
+    {
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(pen('E')));
+        const QChar letter = drives->letterOfPath(QStringLiteral("docs"));
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(letter, QChar('E'));
+    }
+
+    void pathOnPen()
+    {
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        QCOMPARE(drives->pathOnPen('E', QStringLiteral("%1:/docs/a.txt")), pen('E') + QLatin1String("/docs/a.txt"));
+        QCOMPARE(drives->pathOnPen('E', QStringLiteral("%1:")), pen('E'));
+        QVERIFY(drives->pathOnPen('F', QStringLiteral("%1:/docs")).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVirtualDrives)
+#include "tst_virtualdrives.moc"
