@@ -1,0 +1,64 @@
+#include "app/lineedit.h"
+
+LineEdit::LineEdit(QWidget *parent)
+    : QLineEdit(parent)
+    , normalPalette(palette())
+    , hintPalette(palette())
+{
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        hintPalette.setColor(group, foregroundRole(), Qt::gray);
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+    connect(this, &QLineEdit::textChanged, this, &LineEdit::slot_textChanged);
+}
+
+void LineEdit::setHint(const QString &h)
+{
+    const bool hintShown = text() == hint;
+    hint = h;
+    if (hintShown) {
+        clear();
+        setText(hint);
+    }
+}
+
+QString LineEdit::enteredText() const
+{
+    const QString current = text();
+    return current == hint ? QString() : current;
+}
+
+void LineEdit::clearText()
+{
+    clear();
+    setText(hint);
+}
+
+bool LineEdit::isTextEmpty() const
+{
+    return enteredText().isEmpty();
+}
+
+void LineEdit::slot_textChanged(const QString &text)
+{
+    if (text == hint && normalShown) {
+        normalShown = false;
+        setPalette(hintPalette);
+    } else if (text != hint && !normalShown) {
+        normalShown = true;
+        setPalette(normalPalette);
+    }
+}
+
+void LineEdit::focusInEvent(QFocusEvent *event)
+{
+    if (!hint.isEmpty() && text() == hint)
+        clear();
+    QLineEdit::focusInEvent(event);
+}
+
+void LineEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (!hint.isEmpty() && text().isEmpty())
+        setText(hint);
+    QLineEdit::focusOutEvent(event);
+}

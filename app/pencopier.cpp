@@ -1,0 +1,466 @@
+#include "app/pencopier.h"
+
+#include "app/lineedit.h"
+#include "platform/drivebackend.h"
+#include "platform/platform.h"
+#include "storage/tavrosettings.h"
+#include "ui_pencopier.h"
+
+#include <QCompleter>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QSettings>
+
+Q_LOGGING_CATEGORY(lcWindow, "vexo.window")
+
+namespace {
+
+const QString keyLanguage = QStringLiteral("LANGUAGE");
+const QString keyShowFirstPage = QStringLiteral("actionShow_First_Page");
+const QString keyEnablePorts = QStringLiteral("actionEnable_setting_USB_ports");
+const QString keyFixedPorts = QStringLiteral("N_USB_PORTS");
+
+// The short label after the product name on the start button: the version.
+QString startLabel()
+{
+    return QStringLiteral(VEXO_VERSION);
+}
+
+bool flag(const QString &text)
+{
+    return text.toInt() != 0;
+}
+
+} // namespace
+
+PenCopier::PenCopier(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::PenCopierClass>())
+{
+    ui->setupUi(this);
+    connect(ui->action_Exit, &QAction::triggered, this, &QWidget::close);
+
+    altPressed = false;
+
+    settingsStore = new TavroSettings(QString(), QStringLiteral("Norvane"), QSettings::UserScope, QString());
+    fixedPorts = settings()->value(keyFixedPorts, QStringLiteral("0")).toInt();
+    portsEditable = flag(settings()->value(keyEnablePorts, QStringLiteral("1")));
+
+    setWindowIcon(QIcon(QStringLiteral(":/icon")));
+
+    retranslateDynamicTexts(language);
+
+    sourceEdit = new LineEdit(this);
+    sourceEdit->setObjectName(QStringLiteral("sourceEdit"));
+    ui->horizontalLayoutSource->insertWidget(0, sourceEdit);
+    auto *completer = new QCompleter(this);
+    auto *folders = new QFileSystemModel(completer);
+    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folders->setRootPath(QString());
+    completer->setModel(folders);
+    sourceEdit->setCompleter(completer);
+
+    labelEdit = new LineEdit(this);
+    labelEdit->setObjectName(QStringLiteral("labelEdit"));
+    labelEdit->setMaxLength(32);
+    labelEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\\/:|<>\\\\*\"\\?]*")), this));
+    ui->horizontalLayoutPenLabel->addWidget(labelEdit);
+
+    sourceEdit->setHint(texts.sourceHint);
+    sourceEdit->setToolTip(texts.sourceToolTip);
+    labelEdit->setHint(texts.labelHint);
+
+    ui->labelElapsedTime->setText(elapsedText(QStringLiteral("00:00:00")));
+
+    resetJob();
+
+    setMinimumSize(825, 470);
+    setMaximumSize(825, 470);
+    resize(825, 470);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+
+    const bool welcome = flag(settings()->value(keyShowFirstPage, QStringLiteral("1")));
+    ui->stackedWidget1->setCurrentIndex(welcome ? 0 : 1);
+
+    languageChangePending = false;
+    language = settings()->value(keyLanguage, QStringLiteral("en_GB"));
+
+    show();
+}
+
+PenCopier::~PenCopier()
+{
+    delete settingsStore.data();
+}
+
+TavroSettings *PenCopier::settings()
+{
+    if (!settingsStore)
+        settingsStore = new TavroSettings(QString(), QStringLiteral("Norvane"), QSettings::UserScope, QString());
+    return settingsStore;
+}
+
+bool PenCopier::isMenuBarToggledOff() const
+{
+    return ui->menuBar->isHidden();
+}
+
+bool PenCopier::ntfsAvailable() const
+{
+    const Platform::DriveBackend *backend = Platform::drives();
+    return backend && backend->canFormat(Platform::FileSystem::Ntfs);
+}
+
+QString PenCopier::ntfsText() const
+{
+    return ntfsAvailable() ? texts.ntfs : texts.ntfsUnavailable;
+}
+
+QString PenCopier::elapsedText(const QString &time) const
+{
+    return templates.elapsedTime.arg(time);
+}
+
+void PenCopier::captureTemplates()
+{
+    templates.totalSize = ui->labelTotalSize->text();
+    templates.confSourceFolder = ui->labelConfSourceFolder->text();
+    templates.confTotalSize = ui->labelConfTotalSize->text();
+    templates.confPenLabel = ui->labelConfPenLabel->text();
+    templates.confVerification = ui->labelConfVerification->text();
+    templates.confFileSystem = ui->labelConfFileSystem->text();
+    templates.confTotalPens = ui->labelConfTotalPens->text();
+    templates.confPensTime = ui->labelConfPensTime->text();
+    templates.steps = ui->labelSteps->text();
+    templates.overall = ui->labelOverall->text();
+    templates.elapsedTime = ui->labelElapsedTime->text();
+    templates.doneCopied = ui->labelDoneCopied->text();
+    templates.doneTotalFailPens = ui->labelDoneTotalFailPens->text();
+    templates.doneTotalTime = ui->labelDoneTotalTime->text();
+    templates.average = ui->labelAvarage->text();
+    templates.startDescription = ui->startvexo->description();
+    templates.startToolTip = ui->startvexo->toolTip();
+}
+
+void PenCopier::resetJob()
+{
+    ui->actionShow_First_Page->setChecked(flag(settings()->value(keyShowFirstPage, QStringLiteral("1"))));
+    ui->actionEnable_setting_USB_ports->setChecked(flag(settings()->value(keyEnablePorts, QStringLiteral("1"))));
+
+    aborted = false;
+    sourceSize = 0;
+    jobSize = 0;
+    successfulPens = 0;
+    failedPens = 0;
+
+    for (QProgressBar *bar : {ui->progressBarPenPlug, ui->progressBarOverAll}) {
+        bar->setRange(0, 1);
+        bar->setValue(0);
+    }
+
+    applyNavigation(WindowRules::NavigationEvent::Reset);
+    ui->groupBoxVirusProt->setEnabled(false);
+
+    ui->btMoreDetails->setToolTip(texts.showDetails);
+    ui->btMoreDetails->setIcon(QIcon(QStringLiteral(":/more")));
+    ui->textEditDoneLog->setVisible(false);
+    detailsHidden = true;
+
+    ui->stackedWidget->setCurrentIndex(static_cast<int>(WindowRules::Page::Source));
+
+    ui->spinBoxTotalCopies->setMinimum(1);
+    ui->spinBoxThreadNum->setMinimum(1);
+    ui->spinBoxTotalCopies->setValue(1);
+    ui->spinBoxThreadNum->setValue(1);
+
+    ui->radioButtonFat32->setChecked(true);
+    ui->radioButtonCheckQuick->setChecked(true);
+    ui->groupBoxFormat->setChecked(false);
+    ui->groupBoxIntegrity->setChecked(false);
+    applyFormatCoupling(false);
+
+    ui->page1goTo2->setEnabled(false);
+    ui->labelTotalSize->setText(templates.totalSize.arg(QStringLiteral("0 bytes")));
+
+    sourceEdit->clearText();
+    labelEdit->clearText();
+
+    applyWindowState();
+}
+
+void PenCopier::applyWindowState()
+{
+    setWindowTitle(QStringLiteral("Vexo"));
+    ui->groupBoxFormat->setEnabled(true);
+    ui->radioButtonNtfs->setEnabled(false);
+    ui->btMoreDetails->setVisible(true);
+    ui->textEditDoneLog->setVisible(!detailsHidden);
+    ui->startvexo->setDescription(templates.startDescription.arg(startLabel()));
+    ui->startvexo->setToolTip(templates.startToolTip.arg(startLabel()));
+    updateTotalPens(QChar(u' '));
+    ui->radioButtonNtfs->setText(ntfsText());
+    ui->radioButtonNtfs->setToolTip(QString());
+}
+
+void PenCopier::retranslateDynamicTexts(QString)
+{
+    texts.sourceHint = tr("[ Type the path to the source folder ]");
+    texts.labelHint = tr("[ Type the pen label ]");
+    texts.sourceToolTip = tr("Type the path to the source folder with the files to be copied to the USB pens.");
+    texts.ntfs = tr("NTFS");
+    texts.ntfsUnavailable = tr("NTFS ( Vista/7 required)");
+    texts.showDetails = tr("Click to show the full Vexo copy process report.");
+    texts.hideDetails = tr("Click to hide the full Vexo copy process report.");
+    //: Wait message to calculate source size
+    texts.calculating = tr("Calculating size... %1");
+
+    captureTemplates();
+
+    // At construction the fields do not exist yet; they take the texts there.
+    if (!sourceEdit || !labelEdit)
+        return;
+
+    sourceEdit->setHint(texts.sourceHint);
+    labelEdit->setHint(texts.labelHint);
+    sourceEdit->setToolTip(texts.sourceToolTip);
+
+    const QString hms = QStringLiteral("hh:mm:ss");
+    ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(ui->spinBoxTotalCopies->value()));
+    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
+    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
+    ui->labelAvarage->setText(templates.average.arg(averageTime.toString(hms)));
+    ui->labelElapsedTime->setText(elapsedText(QStringLiteral("00:00:00")));
+
+    applyWindowState();
+    fillReview();
+}
+
+void PenCopier::applyNavigation(WindowRules::NavigationEvent event)
+{
+    navigation = WindowRules::navigate(navigation, event);
+    ui->commandLinkButtonSource->setEnabled(navigation.settings);
+    ui->commandLinkButtonConfig->setEnabled(navigation.review);
+    ui->commandLinkButtonCopy->setEnabled(navigation.copy);
+    ui->commandLinkButtonDone->setEnabled(navigation.report);
+    showPage(navigation.page);
+}
+
+void PenCopier::showPage(WindowRules::Page page)
+{
+    navigation.page = page;
+    ui->stackedWidget->setCurrentIndex(static_cast<int>(page));
+}
+
+void PenCopier::on_startvexo_clicked()
+{
+    ui->stackedWidget1->setCurrentIndex(1);
+}
+
+void PenCopier::on_commandLinkButtonSource_clicked()
+{
+    showPage(WindowRules::Page::Source);
+}
+
+void PenCopier::on_commandLinkButtonConfig_clicked()
+{
+    showReview();
+}
+
+void PenCopier::on_commandLinkButtonCopy_clicked()
+{
+    showPage(WindowRules::Page::Copy);
+}
+
+void PenCopier::on_commandLinkButtonDone_clicked()
+{
+    showPage(WindowRules::Page::Report);
+}
+
+void PenCopier::on_btNew_clicked()
+{
+    resetJob();
+    ui->stackedWidget1->setCurrentIndex(1);
+    applyNavigation(WindowRules::NavigationEvent::NewJob);
+}
+
+void PenCopier::on_action_New_triggered()
+{
+    on_btNew_clicked();
+}
+
+void PenCopier::on_btRestart_clicked()
+{
+    applyNavigation(WindowRules::NavigationEvent::Restart);
+    aborted = false;
+}
+
+void PenCopier::on_btExit_clicked()
+{
+    QCoreApplication::quit();
+}
+
+void PenCopier::on_actionShow_First_Page_triggered(bool checked)
+{
+    settings()->setValue(keyShowFirstPage, checked ? 1 : 0);
+}
+
+void PenCopier::on_actionEnable_setting_USB_ports_triggered(bool checked)
+{
+    settings()->setValue(keyEnablePorts, checked ? 1 : 0);
+    ui->spinBoxThreadNum->setEnabled(checked);
+    portsEditable = checked;
+    ui->spinBoxThreadNum->setValue(checked ? userPorts : fixedPorts);
+}
+
+void PenCopier::on_stackedWidget_currentChanged(int index)
+{
+    const bool enabled = WindowRules::newAndOpenEnabled(index);
+    ui->action_New->setEnabled(enabled);
+    ui->action_Open->setEnabled(enabled);
+}
+
+void PenCopier::applyFormatCoupling(bool checked)
+{
+    ui->radioButtonFat32->setEnabled(checked);
+    ui->radioButtonNtfs->setEnabled(checked && ntfsAvailable());
+    if (!checked || ui->radioButtonNtfs->isChecked()) {
+        ui->groupBoxVirusProt->setEnabled(checked);
+        ui->groupBoxVirusProt->setChecked(checked);
+    }
+}
+
+void PenCopier::on_groupBoxFormat_clicked(bool checked)
+{
+    applyFormatCoupling(checked);
+}
+
+void PenCopier::on_radioButtonNtfs_toggled(bool checked)
+{
+    ui->groupBoxVirusProt->setEnabled(checked);
+    ui->groupBoxVirusProt->setChecked(checked);
+}
+
+void PenCopier::on_spinBoxTotalCopies_valueChanged(int)
+{
+    updateTotalPens(QChar(u' '));
+}
+
+void PenCopier::on_spinBoxThreadNum_valueChanged(int i)
+{
+    if (i != fixedPorts)
+        userPorts = i;
+}
+
+void PenCopier::updateTotalPens(QChar)
+{
+    ui->spinBoxThreadNum->setMaximum(qMax(1, ui->spinBoxTotalCopies->value()));
+}
+
+void PenCopier::on_page1goTo2_clicked()
+{
+    const QString path = QDir::toNativeSeparators(sourceEdit->enteredText() + QDir::separator()
+                                                  + QStringLiteral("autorun.inf"));
+    if (QFileInfo::exists(path)) {
+        QSettings autorun(QFileInfo(path).absoluteFilePath(), QSettings::IniFormat);
+        const QString found = autorun.value(QStringLiteral("AutoRun/label"), QString()).toString();
+        if (!found.isEmpty() && !labelEdit->isTextEmpty()) {
+            const QString question = tr("The source path selected already has a autorun.inf file that sets the "
+                                        "USB pen label to:\n")
+                                     + found + tr("\n\n Do you want to replace it by the label:\n")
+                                     + labelEdit->enteredText();
+            const auto answer = QMessageBox::question(this, tr("Change pen label"), question,
+                                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                labelEdit->clearText();
+        }
+    }
+    showReview();
+}
+
+void PenCopier::showReview()
+{
+    applyNavigation(WindowRules::NavigationEvent::ShowReview);
+    fillReview();
+}
+
+void PenCopier::fillReview()
+{
+    jobSize = sourceSize;
+    ui->labelConfSourceFolder->setText(
+        templates.confSourceFolder.arg(QDir::toNativeSeparators(sourceEdit->enteredText())));
+    ui->labelConfTotalSize->setText(templates.confTotalSize.arg(QLocale::c().formattedDataSize(
+        static_cast<qint64>(jobSize), 2, QLocale::DataSizeTraditionalFormat)));
+    ui->labelConfPenLabel->setText(
+        templates.confPenLabel.arg(labelEdit->isTextEmpty() ? tr("Undefined") : labelEdit->enteredText()));
+
+    QString check = tr("No");
+    if (ui->groupBoxIntegrity->isChecked())
+        check = ui->radioButtonCheckMd5->isChecked() ? QStringLiteral("MD5") : QStringLiteral("Quick");
+    ui->labelConfVerification->setText(templates.confVerification.arg(check));
+
+    QString fileSystem = tr("No");
+    if (ui->groupBoxFormat->isChecked()) {
+        fileSystem = ui->radioButtonNtfs->isChecked() ? QStringLiteral("NTFS") : QStringLiteral("FAT32");
+        ui->labelConfFileSystem->setVisible(true);
+    }
+    ui->labelConfFileSystem->setText(templates.confFileSystem.arg(fileSystem));
+    ui->labelConfTotalPens->setText(templates.confTotalPens.arg(ui->spinBoxTotalCopies->value()));
+    ui->labelConfPensTime->setText(templates.confPensTime.arg(ui->spinBoxThreadNum->value()));
+}
+
+void PenCopier::on_startCopy_clicked()
+{
+    startJob();
+}
+
+void PenCopier::startJob()
+{
+    lastSuccessful = 0;
+    ui->textEditLog->clear();
+    applyNavigation(WindowRules::NavigationEvent::StartJob);
+}
+
+void PenCopier::loadConfigurations(QString filepath)
+{
+    qCDebug(lcWindow) << "job file given:" << filepath;
+}
+
+void PenCopier::saveConfigurations(QString filepath)
+{
+    qCDebug(lcWindow) << "job file to save:" << filepath;
+}
+
+void PenCopier::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && languageChangePending) {
+        ui->retranslateUi(this);
+        retranslateDynamicTexts(language);
+        languageChangePending = false;
+    }
+}
+
+void PenCopier::keyPressEvent(QKeyEvent *event)
+{
+    altPressed = event->key() == Qt::Key_Alt;
+    QMainWindow::keyPressEvent(event);
+}
+
+void PenCopier::keyReleaseEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers others = event->modifiers() & ~Qt::AltModifier;
+    if (event->key() == Qt::Key_Alt && others == Qt::NoModifier && altPressed)
+        ui->menuBar->setVisible(!ui->menuBar->isVisible());
+    QMainWindow::keyReleaseEvent(event);
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "app/windowrules.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTime>
+
+#include <memory>
+
+namespace Ui {
+class PenCopierClass;
+}
+
+class LineEdit;
+class TavroSettings;
+
+// The wizard window: welcome page, then Source, Review, Copy and Report.
+class PenCopier : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit PenCopier(QWidget *parent = nullptr);
+    ~PenCopier() override;
+
+    virtual void resetJob();
+    virtual void applyWindowState();
+    virtual void retranslateDynamicTexts(QString language);
+    virtual void startJob();
+    virtual void showReview();
+
+    // Read-only views for callers that need the window's state.
+    Ui::PenCopierClass *form() const { return ui.get(); }
+    LineEdit *sourceField() const { return sourceEdit; }
+    LineEdit *labelField() const { return labelEdit; }
+    bool isMenuBarToggledOff() const;
+    QString currentLanguage() const { return language; }
+
+    // The settings object, made again with the same arguments should it be gone.
+    TavroSettings *settings();
+
+public Q_SLOTS:
+    void loadConfigurations(QString filepath);
+    virtual void on_page1goTo2_clicked();
+    virtual void updateTotalPens(QChar letter);
+    virtual void on_btRestart_clicked();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private Q_SLOTS:
+    void saveConfigurations(QString filepath);
+    void on_startvexo_clicked();
+    void on_commandLinkButtonSource_clicked();
+    void on_commandLinkButtonConfig_clicked();
+    void on_commandLinkButtonCopy_clicked();
+    void on_commandLinkButtonDone_clicked();
+    void on_btNew_clicked();
+    void on_action_New_triggered();
+    void on_btExit_clicked();
+    void on_actionShow_First_Page_triggered(bool checked);
+    void on_actionEnable_setting_USB_ports_triggered(bool checked);
+    void on_stackedWidget_currentChanged(int index);
+    void on_groupBoxFormat_clicked(bool checked);
+    void on_radioButtonNtfs_toggled(bool checked);
+    void on_spinBoxTotalCopies_valueChanged(int i);
+    void on_spinBoxThreadNum_valueChanged(int i);
+    void on_startCopy_clicked();
+
+private:
+    void fillReview();
+    void captureTemplates();
+    void applyNavigation(WindowRules::NavigationEvent event);
+    void showPage(WindowRules::Page page);
+    void applyFormatCoupling(bool checked);
+    bool ntfsAvailable() const;
+    QString ntfsText() const;
+    QString elapsedText(const QString &time) const;
+
+    std::unique_ptr<Ui::PenCopierClass> ui;
+    QPointer<TavroSettings> settingsStore;
+    LineEdit *sourceEdit = nullptr;
+    LineEdit *labelEdit = nullptr;
+
+    quint64 sourceSize = 0;
+    quint64 jobSize = 0;
+    bool portsEditable = true;
+    int fixedPorts = 0;
+    int userPorts = 1;
+    bool detailsHidden = true;
+    bool aborted = false;
+    bool altPressed = false;
+    int successfulPens = 0;
+    int failedPens = 0;
+    int lastSuccessful = 0;
+    QTime totalTime;
+    QTime averageTime;
+    QString language;
+    bool languageChangePending = false;
+
+    // Texts the window builds itself, kept translated for the current language.
+    struct DynamicTexts
+    {
+        QString sourceHint;
+        QString labelHint;
+        QString sourceToolTip;
+        QString ntfs;
+        QString ntfsUnavailable;
+        QString showDetails;
+        QString hideDetails;
+        QString calculating;
+    } texts;
+
+    // Templates of the labels that show values, read from the translated form.
+    struct Templates
+    {
+        QString totalSize;
+        QString confSourceFolder;
+        QString confTotalSize;
+        QString confPenLabel;
+        QString confVerification;
+        QString confFileSystem;
+        QString confTotalPens;
+        QString confPensTime;
+        QString steps;
+        QString overall;
+        QString elapsedTime;
+        QString doneCopied;
+        QString doneTotalFailPens;
+        QString doneTotalTime;
+        QString average;
+        QString startDescription;
+        QString startToolTip;
+    } templates;
+
+    WindowRules::Navigation navigation;
+};

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds Vexo with the sanitizers and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/deps.sh
+cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON -DVEXO_BUILD_BENCH=ON >/dev/null
+cmake --build build-tests -j "$(nproc)"
+
+# The suites run offscreen; those that speak D-Bus get a session bus of their own.
+cd build-tests
+exec dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
