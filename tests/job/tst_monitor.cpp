@@ -1,0 +1,291 @@
+#include "job/monitor.h"
+#include "platform/platform.h"
+#include "platform/virtual/virtualdrives.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+Tools::PenList letters(const QString &text)
+{
+    Tools::PenList result;
+    for (QChar c : text)
+        result.append(c == u'_' ? QChar() : c);
+    return result;
+}
+
+QString spied(const QSignalSpy &spy)
+{
+    QString result;
+    for (const QList<QVariant> &arguments : spy)
+        result.append(arguments.at(0).value<QChar>());
+    return result;
+}
+
+} // namespace
+
+// Opens the pen table, which the window never sees, to the tests.
+class MonitorProbe : public Monitor
+{
+public:
+    using Monitor::copiesDone;
+    using Monitor::effectivePens;
+    using Monitor::excludedLetters;
+    using Monitor::manualRemovePens;
+    using Monitor::onWorkPens;
+    using Monitor::parameters;
+    using Monitor::pluggedPens;
+    using Monitor::step;
+};
+
+class TestMonitor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Platform::VirtualDrives> m_drives;
+    QString m_startFolder;
+
+    QString pen(QChar letter) const { return m_dir->path() + u'/' + letter; }
+    void plug(QChar letter) { QVERIFY(QDir().mkpath(pen(letter))); }
+
+    // Pens present before the program starts, which is started from a folder
+    // on the first letter of startedFrom (or off the pens when it is empty).
+    void openPens(const QString &pens, const QString &startedFrom = QString())
+    {
+        for (QChar letter : pens)
+            plug(letter);
+        m_drives = Platform::VirtualDrives::open(m_dir->path(), nullptr);
+        QVERIFY(m_drives);
+        Platform::setDrives(m_drives.get());
+        if (!startedFrom.isEmpty()) {
+            QVERIFY(QDir().mkpath(pen(startedFrom.at(0)) + QLatin1String("/bin")));
+            QVERIFY(QDir::setCurrent(pen(startedFrom.at(0)) + QLatin1String("/bin")));
+        }
+    }
+
+    QString sourceOn(QChar letter) const { return pen(letter) + QLatin1String("/source"); }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_startFolder = QDir::currentPath();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void cleanup()
+    {
+        QDir::setCurrent(m_startFolder);
+        Platform::setDrives(nullptr);
+        m_drives.reset();
+        m_dir.reset();
+    }
+
+    void newControllerHoldsDefaults()
+    {
+        openPens("");
+        const MonitorProbe monitor;
+        const JobParameters &p = monitor.parameters;
+        QVERIFY(!p.virusProtection);
+        QVERIFY(p.format);
+        QVERIFY(!p.integrity);
+        QCOMPARE(p.integrityMd5, 0);
+        QCOMPARE(p.fileSystem, 0);
+        QVERIFY(p.label.isEmpty() && p.sourcePath.isEmpty());
+        QCOMPARE(p.portsUsb, 2);
+        QCOMPARE(p.totalCopies, 1);
+        QCOMPARE(p.sourceSize, quint64(0));
+        QCOMPARE(monitor.excludedLetters, letters("_"));
+    }
+
+    void pensAtStartLessTheStartUpDrive()
+    {
+        openPens("GEFC", "F");
+        const MonitorProbe monitor;
+        QCOMPARE(monitor.excludedLetters, letters("F"));
+        QCOMPARE(monitor.pluggedPens, letters("CEG"));
+        QCOMPARE(monitor.effectivePluginPens(), 3);
+    }
+
+    void excludedLetters_data()
+    {
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QString>("excluded");
+        const auto on = [](const char *letters) {
+            QStringList sources;
+            for (const char *c = letters; *c; ++c)
+                sources.append(*c == '-' ? QString() : QStringLiteral("%1/") + QLatin1Char(*c) + QLatin1String("/source"));
+            return sources;
+        };
+        QTest::newRow("four jobs on D F G H") << on("DFGH") << "CDH";
+        QTest::newRow("one job") << on("D") << "CD";
+        QTest::newRow("empty source only drops a third letter") << on("DF-") << "CD";
+        QTest::newRow("empty source on a short list") << on("-") << "C";
+        QTest::newRow("source on the start-up drive") << on("CC") << "CCC";
+        QTest::newRow("source through dot-dot") << QStringList{QStringLiteral("%1/D/../E/source")} << "CE";
+        QTest::newRow("source on no pen keeps its slot")
+            << QStringList{QStringLiteral("/usr/share"), QStringLiteral("%1/E/source"),
+                           QStringLiteral("/usr/share")}
+            << "C__";
+    }
+
+    void excludedLetters()
+    {
+        QFETCH(QStringList, sources);
+        QFETCH(QString, excluded);
+        openPens("CDEFGH", "C");
+        MonitorProbe monitor;
+        for (const QString &source : sources) {
+            JobParameters parameters;
+            parameters.sourcePath = source.contains(u'%') ? source.arg(m_dir->path()) : source;
+            monitor.setParameters(parameters);
+            QCOMPARE(monitor.parameters.sourcePath, parameters.sourcePath);
+        }
+        QCOMPARE(monitor.excludedLetters, letters(excluded));
+    }
+
+    void sourcePenLeavesThePensInHand()
+    {
+        openPens("EFG");
+        MonitorProbe monitor;
+        monitor.onWorkPens = letters("FE");
+        monitor.manualRemovePens = letters("EG");
+        QSignalSpy out(&monitor, &Monitor::penPlugOut);
+        JobParameters parameters;
+        parameters.sourcePath = sourceOn('E');
+        monitor.setParameters(parameters);
+
+        QCOMPARE(monitor.pluggedPens, letters("FG"));
+        QCOMPARE(monitor.onWorkPens, letters("F"));
+        QCOMPARE(monitor.manualRemovePens, letters("G"));
+        QCOMPARE(spied(out), QStringLiteral("E"));
+        QCOMPARE(monitor.effectivePens(), letters("F"));
+    }
+
+    void excludedPenNeverEntersTheTable()
+    {
+        openPens("E", "E");
+        MonitorProbe monitor;
+        JobParameters parameters;
+        parameters.sourcePath = sourceOn('G');
+        QVERIFY(QDir().mkpath(parameters.sourcePath));
+        monitor.setParameters(parameters);
+        QSignalSpy in(&monitor, &Monitor::penPlugIn);
+        QSignalSpy out(&monitor, &Monitor::penPlugOut);
+
+        plug('F');
+        m_drives->rescan();
+        Q_EMIT m_drives->volumeArrived('E');
+        Q_EMIT m_drives->volumeArrived('G');
+        QVERIFY(QDir(pen('G')).removeRecursively());
+        m_drives->rescan();
+
+        QCOMPARE(spied(in), QStringLiteral("F"));
+        QVERIFY(out.isEmpty());
+        QCOMPARE(monitor.pluggedPens, letters("F"));
+    }
+
+    void arrivalsAndRemovalsKeepTheTable()
+    {
+        openPens("E");
+        MonitorProbe monitor;
+        QSignalSpy in(&monitor, &Monitor::penPlugIn);
+        QSignalSpy out(&monitor, &Monitor::penPlugOut);
+
+        plug('G');
+        m_drives->rescan();
+        plug('F');
+        m_drives->rescan();
+        QCOMPARE(monitor.pluggedPens, letters("EGF"));
+        QCOMPARE(spied(in), QStringLiteral("GF"));
+
+        monitor.manualRemovePens = letters("EG");
+        QVERIFY(QDir(pen('G')).removeRecursively());
+        m_drives->rescan();
+        QCOMPARE(monitor.pluggedPens, letters("EF"));
+        QCOMPARE(monitor.manualRemovePens, letters("E"));
+        QCOMPARE(spied(out), QStringLiteral("G"));
+
+        // A removal the watcher did not know of is still passed on.
+        monitor.setPenPlugOut('Q');
+        QCOMPARE(spied(out), QStringLiteral("GQ"));
+    }
+
+    void secondArrivalTakesThePenOut()
+    {
+        openPens("EF");
+        MonitorProbe monitor;
+        monitor.manualRemovePens = letters("E");
+        QSignalSpy in(&monitor, &Monitor::penPlugIn);
+        QSignalSpy out(&monitor, &Monitor::penPlugOut);
+        Q_EMIT m_drives->volumeArrived('E');
+        QCOMPARE(monitor.pluggedPens, letters("F"));
+        QVERIFY(monitor.manualRemovePens.isEmpty());
+        QCOMPARE(spied(out), QStringLiteral("E"));
+        QCOMPARE(spied(in), QStringLiteral("E"));
+        Q_EMIT m_drives->volumeArrived('E');
+        QCOMPARE(monitor.pluggedPens, letters("FE"));
+    }
+
+    void effectivePens_data()
+    {
+        QTest::addColumn<QString>("plugged");
+        QTest::addColumn<QString>("manualRemove");
+        QTest::addColumn<QString>("effective");
+        QTest::newRow("one to remove") << "EFG" << "F" << "EG";
+        QTest::newRow("none to remove") << "GEF" << "" << "GEF";
+        QTest::newRow("all to remove") << "EF" << "FE" << "";
+        QTest::newRow("removal of an absent pen") << "EG" << "H" << "EG";
+    }
+
+    void effectivePens()
+    {
+        QFETCH(QString, plugged);
+        QFETCH(QString, manualRemove);
+        QFETCH(QString, effective);
+        openPens("");
+        MonitorProbe monitor;
+        monitor.pluggedPens = letters(plugged);
+        monitor.manualRemovePens = letters(manualRemove);
+        QCOMPARE(monitor.effectivePens(), letters(effective));
+        QCOMPARE(monitor.effectivePluginPens(), int(effective.size()));
+    }
+
+    void step_data()
+    {
+        QTest::addColumn<int>("ports");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("step");
+        QTest::newRow("last pen") << 3 << 5 << 4 << 1;
+        QTest::newRow("more done than wanted") << 3 << 5 << 6 << 0;
+        QTest::newRow("full set") << 3 << 10 << 0 << 3;
+        QTest::newRow("no ports") << 0 << 5 << 0 << 0;
+        QTest::newRow("no copies") << 2 << 0 << 0 << 0;
+    }
+
+    void step()
+    {
+        QFETCH(int, ports);
+        QFETCH(int, total);
+        QFETCH(int, done);
+        QFETCH(int, step);
+        openPens("");
+        MonitorProbe monitor;
+        JobParameters parameters;
+        parameters.portsUsb = ports;
+        parameters.totalCopies = total;
+        monitor.setParameters(parameters);
+        monitor.copiesDone = done;
+        QCOMPARE(monitor.step(), step);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMonitor)
+#include "tst_monitor.moc"
