@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -295,6 +296,36 @@ private Q_SLOTS:
         const QSettings volume(drives->volumeFile('E'), QSettings::IniFormat);
         QCOMPARE(volume.value("label").toString(), QStringLiteral("PENS"));
         QCOMPARE(volume.value("locked").toStringList(), QStringList{QStringLiteral("autorun.inf")});
+    }
+
+    void operationsOnSeveralPensAtOnce()
+    {
+        const QString pens = QStringLiteral("EFGHIJ");
+        auto drives = openPens(pens);
+        QVERIFY(drives);
+        QAtomicInt failures;
+        QThreadPool pool;
+        for (QChar letter : pens) {
+            pool.start([&drives, &failures, letter, this] {
+                const QString file = pen(letter) + QLatin1String("/autorun.inf");
+                bool ok = drives->format(letter, FileSystem::Ntfs, QStringLiteral("FIRST"), nullptr);
+                QFile autorun(file);
+                ok = ok && autorun.open(QIODevice::WriteOnly);
+                autorun.close();
+                ok = ok && drives->lockFile(letter, file, nullptr);
+                ok = ok && drives->setLabel(letter, QStringLiteral("PEN ") + letter, nullptr);
+                if (!ok)
+                    failures.ref();
+            });
+        }
+        pool.waitForDone();
+        QCOMPARE(failures.loadRelaxed(), 0);
+        for (QChar letter : pens) {
+            const QSettings volume(drives->volumeFile(letter), QSettings::IniFormat);
+            QCOMPARE(volume.value("fileSystem").toString(), QStringLiteral("NTFS"));
+            QCOMPARE(volume.value("label").toString(), QStringLiteral("PEN ") + letter);
+            QCOMPARE(volume.value("locked").toStringList(), QStringList{QStringLiteral("autorun.inf")});
+        }
     }
 
     void ejectMovesThePenAsideAndRemovesIt()
