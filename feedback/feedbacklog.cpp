@@ -1,0 +1,3 @@
+#include "feedback/feedbacklog.h"
+
+Q_LOGGING_CATEGORY(lcFeedback, "vexo.feedback", QtInfoMsg)
