@@ -1,0 +1,129 @@
+#include "feedback/systemtray.h"
+
+#include "feedback/feedbacklog.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QSoundEffect>
+#include <QTemporaryFile>
+#include <QTimerEvent>
+#include <QUrl>
+
+namespace {
+
+constexpr int RepeatInterval = 5000;
+constexpr int WithdrawTimeout = 100;
+
+} // namespace
+
+SystemTray::SystemTray(QObject *parent)
+    : SystemTray(QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages(), parent)
+{
+}
+
+SystemTray::SystemTray(bool available, QObject *parent)
+    : QSystemTrayIcon(QIcon(QStringLiteral(":/icon")), parent)
+    , _available(available)
+{
+    qCDebug(lcFeedback) << "tray available:" << _available;
+    if (!_available)
+        return;
+    connect(this, &QSystemTrayIcon::messageClicked, this, &SystemTray::messageClicked);
+    prepareSounds();
+}
+
+SystemTray::~SystemTray() = default;
+
+void SystemTray::prepareSounds()
+{
+    for (const char *name : {":/sons/endJob", ":/sons/removePens", ":/sons/errorMessage"}) {
+        QFile resource(QString::fromLatin1(name));
+        // The sound player wants a file of its own, so each chime gets a local copy for the program's life.
+        QTemporaryFile *file = QTemporaryFile::createNativeFile(resource);
+        if (!file) {
+            qCWarning(lcFeedback) << "Error on SystemTray: Create Temporary File for sound." << name;
+            _soundFiles.append(nullptr);
+            _sounds.append(nullptr);
+            continue;
+        }
+        file->setParent(this);
+        auto *sound = new QSoundEffect(this);
+        sound->setSource(QUrl::fromLocalFile(file->fileName()));
+        _soundFiles.append(file);
+        _sounds.append(sound);
+    }
+}
+
+void SystemTray::showMessage(const QString &title, const QString &msg, VexoMessageType type)
+{
+    if (!_available)
+        return;
+    _title = title;
+    _message = msg + tr("\n\nClick on the message to stop appearing.");
+    _type = type;
+    _timeout = RepeatInterval;
+    _icon = type == ErrorMessage ? Critical : Information;
+    qCDebug(lcFeedback) << "message" << type << title;
+
+    const int index = int(type);
+    if (index >= 0 && index < _sounds.size() && _sounds.at(index))
+        playSound(_sounds.at(index));
+    showBalloon(_title, _message, _icon, _timeout);
+
+    // Only the newest message is repeated, so the timer of an earlier one goes.
+    if (_repeatTimer != -1)
+        killTimer(_repeatTimer);
+    _repeatTimer = startTimer(RepeatInterval);
+    _repeating = true;
+}
+
+void SystemTray::hideMessage()
+{
+    if (!_repeating)
+        return;
+    stopRepeating();
+    _timeout = WithdrawTimeout;
+    // A balloon that vanishes at once replaces the one on screen.
+    if (_available)
+        showBalloon(_title, _message, _icon, _timeout);
+}
+
+void SystemTray::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != _repeatTimer) {
+        QSystemTrayIcon::timerEvent(event);
+        return;
+    }
+    if (_available)
+        showBalloon(_title, _message, _icon, _timeout);
+}
+
+void SystemTray::showBalloon(const QString &title, const QString &message, MessageIcon icon, int msecs)
+{
+    QSystemTrayIcon::showMessage(title, message, icon, msecs);
+}
+
+void SystemTray::playSound(QSoundEffect *sound)
+{
+    sound->play();
+}
+
+void SystemTray::showMsg()
+{
+    if (_available)
+        showBalloon(_title, _message, _icon, _timeout);
+}
+
+void SystemTray::messageClicked()
+{
+    stopRepeating();
+}
+
+void SystemTray::stopRepeating()
+{
+    _repeating = false;
+    if (_repeatTimer != -1) {
+        killTimer(_repeatTimer);
+        _repeatTimer = -1;
+    }
+}

@@ -1,0 +1,321 @@
+#include "feedback/systemtray.h"
+
+#include <QAbstractEventDispatcher>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSoundEffect>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimerEvent>
+
+static void initResources()
+{
+    Q_INIT_RESOURCE(vexo_resources);
+}
+
+namespace {
+
+struct Balloon
+{
+    QString title;
+    QString message;
+    QSystemTrayIcon::MessageIcon icon;
+    int msecs;
+};
+
+// A tray whose availability the test decides, recording what would reach the desktop.
+class RecordingTray : public SystemTray
+{
+public:
+    explicit RecordingTray(bool available)
+        : SystemTray(available, nullptr)
+    {
+    }
+
+    QList<Balloon> balloons;
+    QList<QUrl> sounds;
+
+protected:
+    void showBalloon(const QString &title, const QString &message, MessageIcon icon, int msecs) override
+    {
+        balloons.append({title, message, icon, msecs});
+    }
+    void playSound(QSoundEffect *sound) override { sounds.append(sound->source()); }
+};
+
+// A tray told that balloons can be shown, reaching the desktop as the program does.
+class OpenTray : public SystemTray
+{
+public:
+    OpenTray()
+        : SystemTray(true, nullptr)
+    {
+    }
+};
+
+QList<QAbstractEventDispatcher::TimerInfo> timersOf(QObject *object)
+{
+    return QAbstractEventDispatcher::instance()->registeredTimers(object);
+}
+
+// Delivers the tray's one running timer, as the event loop would after five seconds.
+bool fireRepeatTimer(QObject *tray)
+{
+    const auto timers = timersOf(tray);
+    if (timers.size() != 1)
+        return false;
+    QTimerEvent event(timers.first().timerId);
+    QCoreApplication::sendEvent(tray, &event);
+    return true;
+}
+
+QByteArray bytesOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString ClickHint = QStringLiteral("\n\nClick on the message to stop appearing.");
+
+} // namespace
+
+class TestSystemTray : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void noTrayOnThisDesktop();
+    void everyCallIsQuietWithoutTray();
+    void oneInstance();
+    void soundsArePreparedInTypeOrder();
+    void messageShowsBalloonAndPlaysItsSound_data();
+    void messageShowsBalloonAndPlaysItsSound();
+    void balloonRepeatsWithoutSound();
+    void balloonComesBackByItself();
+    void clickStopsRepetition();
+    void hideShowsLastBalloonBriefly();
+    void newerMessageReplacesOlder();
+    void missingSoundsLeaveBalloonsAlone();
+};
+
+void TestSystemTray::initTestCase()
+{
+    initResources();
+    QVERIFY(QFile::exists(QStringLiteral(":/sons/removePens")));
+}
+
+void TestSystemTray::noTrayOnThisDesktop()
+{
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    SystemTray tray;
+    QVERIFY(!tray.isAvailable());
+    QVERIFY(tray.findChildren<QSoundEffect *>().isEmpty());
+    QVERIFY(tray.findChildren<QTemporaryFile *>().isEmpty());
+
+    tray.showMessage(QStringLiteral("Insert"), QStringLiteral("Insert 2 USB pens."), RemovePens);
+    QVERIFY(!tray.isRepeating());
+    QVERIFY(timersOf(&tray).isEmpty());
+    tray.hideMessage();
+    emit tray.QSystemTrayIcon::messageClicked();
+    QVERIFY(!tray.isRepeating());
+    QVERIFY(timersOf(&tray).isEmpty());
+}
+
+void TestSystemTray::everyCallIsQuietWithoutTray()
+{
+    RecordingTray tray(false);
+    QVERIFY(tray.findChildren<QSoundEffect *>().isEmpty());
+    for (VexoMessageType type : {EndJob, RemovePens, ErrorMessage})
+        tray.showMessage(QStringLiteral("Title"), QStringLiteral("Text"), type);
+    tray.hideMessage();
+    emit tray.QSystemTrayIcon::messageClicked();
+    QTimerEvent stray(1);
+    QCoreApplication::sendEvent(&tray, &stray);
+
+    QVERIFY(tray.balloons.isEmpty());
+    QVERIFY(tray.sounds.isEmpty());
+    QVERIFY(!tray.isRepeating());
+    QVERIFY(timersOf(&tray).isEmpty());
+}
+
+void TestSystemTray::oneInstance()
+{
+    SystemTray *tray = SystemTray::instance();
+    QVERIFY(tray);
+    QCOMPARE(SystemTray::instance(), tray);
+    QVERIFY(!tray->parent());
+    tray->showMessage(QStringLiteral("Done"), QStringLiteral("Job finished."), EndJob);
+    QVERIFY(!tray->isRepeating());
+}
+
+void TestSystemTray::soundsArePreparedInTypeOrder()
+{
+    OpenTray tray;
+    const QList<QSoundEffect *> sounds = tray.findChildren<QSoundEffect *>();
+    QCOMPARE(sounds.size(), 3);
+    const QStringList resources{":/sons/endJob", ":/sons/removePens", ":/sons/errorMessage"};
+    for (int i = 0; i < sounds.size(); ++i) {
+        QSoundEffect *sound = sounds.at(i);
+        QVERIFY(sound->source().isLocalFile());
+        QCOMPARE(bytesOf(sound->source().toLocalFile()), bytesOf(resources.at(i)));
+        QVERIFY2(QTest::qWaitFor([sound] { return sound->status() != QSoundEffect::Loading; }, 10000),
+                 "sound still loading");
+        QCOMPARE(sound->status(), QSoundEffect::Ready);
+    }
+
+    tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Job finished."), EndJob);
+    QVERIFY(tray.isRepeating());
+    tray.hideMessage();
+    QVERIFY(!tray.isRepeating());
+}
+
+void TestSystemTray::messageShowsBalloonAndPlaysItsSound_data()
+{
+    QTest::addColumn<VexoMessageType>("type");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QSystemTrayIcon::MessageIcon>("icon");
+
+    QTest::newRow("end of job") << EndJob << ":/sons/endJob" << QSystemTrayIcon::Information;
+    QTest::newRow("pens to change") << RemovePens << ":/sons/removePens" << QSystemTrayIcon::Information;
+    QTest::newRow("error") << ErrorMessage << ":/sons/errorMessage" << QSystemTrayIcon::Critical;
+}
+
+void TestSystemTray::messageShowsBalloonAndPlaysItsSound()
+{
+    QFETCH(VexoMessageType, type);
+    QFETCH(QString, sound);
+    QFETCH(QSystemTrayIcon::MessageIcon, icon);
+
+    RecordingTray tray(true);
+    QVERIFY(!tray.isRepeating());
+    QVERIFY(timersOf(&tray).isEmpty());
+    tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Remove the USB pens."), type);
+
+    QCOMPARE(tray.sounds.size(), 1);
+    QVERIFY(tray.sounds.first().isLocalFile());
+    const QByteArray played = bytesOf(tray.sounds.first().toLocalFile());
+    QVERIFY(played.startsWith("RIFF"));
+    QCOMPARE(played, bytesOf(sound));
+
+    QCOMPARE(tray.balloons.size(), 1);
+    const Balloon balloon = tray.balloons.first();
+    QCOMPARE(balloon.title, QStringLiteral("Vexo"));
+    QCOMPARE(balloon.message, QStringLiteral("Remove the USB pens.") + ClickHint);
+    QVERIFY(balloon.message.endsWith(QStringLiteral("\n\nClick on the message to stop appearing.")));
+    QCOMPARE(balloon.icon, icon);
+    QCOMPARE(balloon.msecs, 5000);
+
+    QVERIFY(tray.isRepeating());
+    const auto timers = timersOf(&tray);
+    QCOMPARE(timers.size(), 1);
+    QCOMPARE(timers.first().interval, 5000);
+}
+
+void TestSystemTray::balloonRepeatsWithoutSound()
+{
+    RecordingTray tray(true);
+    tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Insert 2 USB pens."), RemovePens);
+    QVERIFY(fireRepeatTimer(&tray));
+    QVERIFY(fireRepeatTimer(&tray));
+
+    QCOMPARE(tray.sounds.size(), 1);
+    QCOMPARE(tray.balloons.size(), 3);
+    for (const Balloon &balloon : std::as_const(tray.balloons)) {
+        QCOMPARE(balloon.title, QStringLiteral("Vexo"));
+        QCOMPARE(balloon.message, QStringLiteral("Insert 2 USB pens.") + ClickHint);
+        QCOMPARE(balloon.icon, QSystemTrayIcon::Information);
+        QCOMPARE(balloon.msecs, 5000);
+    }
+    QVERIFY(tray.isRepeating());
+}
+
+void TestSystemTray::balloonComesBackByItself()
+{
+    RecordingTray tray(true);
+    tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Insert 1 USB pen."), RemovePens);
+    QVERIFY(QTest::qWaitFor([&] { return tray.balloons.size() >= 2; }, 20000));
+    QCOMPARE(tray.balloons.at(1).message, tray.balloons.at(0).message);
+    QCOMPARE(tray.sounds.size(), 1);
+}
+
+void TestSystemTray::clickStopsRepetition()
+{
+    RecordingTray tray(true);
+    tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Remove the USB pens."), RemovePens);
+    emit tray.QSystemTrayIcon::messageClicked();
+
+    QVERIFY(!tray.isRepeating());
+    QVERIFY(timersOf(&tray).isEmpty());
+    tray.hideMessage();
+    QCOMPARE(tray.balloons.size(), 1);
+    QCOMPARE(tray.sounds.size(), 1);
+}
+
+void TestSystemTray::hideShowsLastBalloonBriefly()
+{
+    RecordingTray tray(true);
+    tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Insert 2 USB pens."), RemovePens);
+    tray.hideMessage();
+
+    QCOMPARE(tray.balloons.size(), 2);
+    const Balloon last = tray.balloons.last();
+    QCOMPARE(last.title, QStringLiteral("Vexo"));
+    QCOMPARE(last.message, QStringLiteral("Insert 2 USB pens.") + ClickHint);
+    QCOMPARE(last.icon, QSystemTrayIcon::Information);
+    QCOMPARE(last.msecs, 100);
+    QVERIFY(!tray.isRepeating());
+    QVERIFY(timersOf(&tray).isEmpty());
+
+    tray.hideMessage();
+    QCOMPARE(tray.balloons.size(), 2);
+    QCOMPARE(tray.sounds.size(), 1);
+}
+
+void TestSystemTray::newerMessageReplacesOlder()
+{
+    RecordingTray tray(true);
+    tray.showMessage(QStringLiteral("First"), QStringLiteral("Insert 2 USB pens."), RemovePens);
+    tray.showMessage(QStringLiteral("Second"), QStringLiteral("Job finished."), EndJob);
+    QCOMPARE(tray.sounds.size(), 2);
+    QCOMPARE(timersOf(&tray).size(), 1);
+
+    QVERIFY(fireRepeatTimer(&tray));
+    QCOMPARE(tray.balloons.size(), 3);
+    QCOMPARE(tray.balloons.last().title, QStringLiteral("Second"));
+    QCOMPARE(tray.balloons.last().message, QStringLiteral("Job finished.") + ClickHint);
+
+    tray.hideMessage();
+    QVERIFY(timersOf(&tray).isEmpty());
+}
+
+void TestSystemTray::missingSoundsLeaveBalloonsAlone()
+{
+    // A temporary directory that is a plain file defeats even a privileged user.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString notADirectory = dir.filePath(QStringLiteral("file"));
+    QFile blocker(notADirectory);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notADirectory));
+    for (int i = 0; i < 3; ++i)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error on SystemTray: Create Temporary File for sound\\.")));
+    RecordingTray tray(true);
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
+
+    QVERIFY(tray.findChildren<QSoundEffect *>().isEmpty());
+    tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Job finished."), EndJob);
+    QVERIFY(tray.sounds.isEmpty());
+    QCOMPARE(tray.balloons.size(), 1);
+    QVERIFY(tray.isRepeating());
+}
+
+QTEST_MAIN(TestSystemTray)
+#include "tst_systemtray.moc"
