@@ -1,0 +1,60 @@
+#include "copy/abstractthread.h"
+
+#include "copy/copylog.h"
+
+AbstractThread::AbstractThread(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void AbstractThread::run()
+{
+    for (;;) {
+        QMutexLocker locker(&m_lock);
+        if (m_stop)
+            break;
+        if (hasWork()) {
+            locker.unlock();
+            doWork();
+            continue;
+        }
+        Q_EMIT threadGoSleep();
+        beforeSleep();
+        // done() sets the flag under this lock, so it cannot slip in between
+        // the test above and the wait.
+        m_wake.wait(&m_lock);
+        Q_EMIT threadWakeUp();
+        afterWakeUp();
+    }
+    qCDebug(lcCopy) << "FINISH THREAD";
+}
+
+void AbstractThread::done()
+{
+    QMutexLocker locker(&m_lock);
+    m_stop = true;
+    m_wake.wakeAll();
+}
+
+void AbstractThread::wakeUp()
+{
+    QMutexLocker locker(&m_lock);
+    m_wake.wakeAll();
+}
+
+bool AbstractThread::hasWork()
+{
+    return false;
+}
+
+void AbstractThread::afterWakeUp()
+{
+}
+
+void AbstractThread::beforeSleep()
+{
+}
+
+void AbstractThread::doWork()
+{
+}

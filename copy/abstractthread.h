@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMutex>
+#include <QObject>
+#include <QRunnable>
+#include <QWaitCondition>
+
+// A long-lived worker on the thread pool: it works while hasWork() says so
+// and otherwise sleeps until wakeUp(). The object lives in the thread that
+// made it; run() executes on a pool thread.
+class AbstractThread : public QObject, public QRunnable
+{
+    Q_OBJECT
+
+public:
+    explicit AbstractThread(QObject *parent = nullptr);
+
+    void run() override;
+
+public Q_SLOTS:
+    void done();
+    void wakeUp();
+
+Q_SIGNALS:
+    void threadGoSleep();
+    void threadWakeUp();
+
+protected:
+    // Called with m_lock held.
+    virtual bool hasWork();
+    virtual void afterWakeUp();
+    virtual void beforeSleep();
+    // Called without any lock.
+    virtual void doWork();
+
+    // Guards the sleep and wake hand-over and whatever hasWork() reads.
+    QMutex m_lock;
+
+private:
+    QWaitCondition m_wake;
+    bool m_stop = false;
+};

@@ -1,0 +1,3 @@
+#include "copy/copylog.h"
+
+Q_LOGGING_CATEGORY(lcCopy, "vexo.copy")

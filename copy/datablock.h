@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// One step of the data of a set: a chunk of a file, a directory to create, or
+// the end of the data. Copies share the bytes.
+struct DataBlock
+{
+    // "%1:" and the path below the pen's root; empty only in the end mark.
+    QString targetPath;
+    QByteArray data;
+    bool fileEnd = false;
+    int readCount = 0;
+    int sizepc = 0;
+    bool valid = false;
+    bool isDir = false;
+    quint32 attributes = 0;
+    bool last = false;
+    // The source file could not be read whole: every pen of the set fails and
+    // whatever was written of this file is removed.
+    bool sourceFailed = false;
+
+    // Ends a set whose final entry produced no block of its own.
+    bool isEndMark() const { return targetPath.isEmpty() && !isDir; }
+
+    static DataBlock endMark()
+    {
+        DataBlock block;
+        block.valid = true;
+        block.last = true;
+        return block;
+    }
+};

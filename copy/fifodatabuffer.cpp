@@ -1,0 +1,147 @@
+#include "copy/fifodatabuffer.h"
+
+#include <atomic>
+
+FifoDataBuffer::FifoDataBuffer(int consumers, QObject *parent)
+    : QObject(parent)
+    , m_consumers(consumers)
+{
+}
+
+bool FifoDataBuffer::addBlock(const DataBlock &block, quint64 epoch)
+{
+    m_freeSlots.acquire();
+    {
+        QMutexLocker locker(&m_lock);
+        if (epoch != AnyEpoch && epoch != m_epoch) {
+            m_freeSlots.release();
+            return false;
+        }
+        m_blocks.append(block);
+        m_blocks.last().readCount = 0;
+    }
+    Q_EMIT newBlock();
+    m_filledSlots.release();
+    return true;
+}
+
+bool FifoDataBuffer::hasBlock(int sequence) const
+{
+    QMutexLocker locker(&m_lock);
+    const int i = qMax(0, sequence - m_base);
+    return i < m_blocks.size();
+}
+
+DataBlock FifoDataBuffer::getBlock(int sequence)
+{
+    QMutexLocker locker(&m_lock);
+    const int i = qMax(0, sequence - m_base);
+    if (i >= m_blocks.size())
+        return DataBlock();
+
+    DataBlock &held = m_blocks[i];
+    ++held.readCount;
+    DataBlock copy = held;
+    if (copy.readCount >= m_consumers) {
+        bool released = false;
+        while (!m_blocks.isEmpty() && m_blocks.first().readCount >= m_consumers) {
+            m_filledSlots.acquire();
+            m_blocks.removeFirst();
+            m_base = (m_base + 1) % SequenceModulus;
+            m_freeSlots.release();
+            released = true;
+        }
+        if (released && m_producerWaits)
+            m_bufferFreed.wakeAll();
+    }
+    return copy;
+}
+
+void FifoDataBuffer::setConsumers(int n)
+{
+    QMutexLocker locker(&m_lock);
+    m_consumers = n;
+}
+
+void FifoDataBuffer::reset()
+{
+    QMutexLocker locker(&m_lock);
+    dropAllLocked();
+    m_base = 0;
+}
+
+void FifoDataBuffer::clear()
+{
+    QMutexLocker locker(&m_lock);
+    dropAllLocked();
+}
+
+void FifoDataBuffer::dropAllLocked()
+{
+    const int held = int(m_blocks.size());
+    m_blocks.clear();
+    if (held > 0) {
+        m_filledSlots.acquire(held);
+        m_freeSlots.release(held);
+    }
+    ++m_epoch;
+    m_bufferFreed.wakeAll();
+}
+
+quint64 FifoDataBuffer::epoch() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_epoch;
+}
+
+int FifoDataBuffer::heldBlocks() const
+{
+    QMutexLocker locker(&m_lock);
+    return int(m_blocks.size());
+}
+
+char *FifoDataBuffer::reserveBuffer(quint64 epoch)
+{
+    QMutexLocker locker(&m_lock);
+    for (;;) {
+        if (epoch != AnyEpoch && epoch != m_epoch)
+            return nullptr;
+        for (int n = 0; n < SlotCount; ++n) {
+            const int i = (m_nextBuffer + n) % SlotCount;
+            QByteArray &buffer = m_pool[i];
+            if (buffer.isNull()) {
+                buffer = QByteArray(BlockSize, Qt::Uninitialized);
+            } else if (buffer.isDetached()) {
+                // The last other owner let go on another thread; see its reads
+                // of the bytes as finished before this thread overwrites them.
+                std::atomic_thread_fence(std::memory_order_acquire);
+                buffer.resize(BlockSize);
+            } else {
+                continue;
+            }
+            m_reserved = i;
+            m_nextBuffer = (i + 1) % SlotCount;
+            return buffer.data();
+        }
+        m_producerWaits = true;
+        m_bufferFreed.wait(&m_lock);
+        m_producerWaits = false;
+    }
+}
+
+QByteArray FifoDataBuffer::takeReserved(qsizetype size)
+{
+    QMutexLocker locker(&m_lock);
+    Q_ASSERT(m_reserved >= 0);
+    QByteArray &buffer = m_pool[m_reserved];
+    buffer.resize(size);
+    m_reserved = -1;
+    return buffer;
+}
+
+void FifoDataBuffer::blockDone()
+{
+    QMutexLocker locker(&m_lock);
+    if (m_producerWaits)
+        m_bufferFreed.wakeAll();
+}
