@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+
+// Adds up the size of the folder being chosen, counting again from the start
+// whenever a new path arrives. It stops when destroyed.
+class CalcFilesSizeThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit CalcFilesSizeThread(QObject *parent = nullptr);
+    ~CalcFilesSizeThread() override;
+
+    void setPath(const QString &path);
+
+Q_SIGNALS:
+    void calcSize(quint64 size);
+    void sizeResult(quint64 size);
+
+protected:
+    void run() override;
+
+private:
+    // Guards m_path and m_quit; m_restart is also read during the walk
+    // without it.
+    QMutex m_lock;
+    QWaitCondition m_wake;
+    std::atomic_bool m_restart{false};
+    bool m_quit = false;
+    QString m_path;
+};
