@@ -1,0 +1,468 @@
+#include "copy/abstractthread.h"
+#include "copy/fifodatabuffer.h"
+#include "copy/filelist.h"
+#include "copy/sourcereader.h"
+#include "copy/targetwriter.h"
+#include "platform/fileattributes.h"
+#include "platform/platform.h"
+#include "platform/virtual/virtualdrives.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+void writeFile(const QString &path, qint64 size, char seed = 'a')
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray pattern(251, Qt::Uninitialized);
+    for (int i = 0; i < pattern.size(); ++i)
+        pattern[i] = char(seed + i);
+    const QByteArray data = pattern.repeated(int(size / pattern.size()) + 1).left(size);
+    QCOMPARE(file.write(data), size);
+}
+
+// Relative path -> content digest (folders map to "dir").
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> result;
+    QDirIterator it(root, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (it.fileInfo().isDir()) {
+            result.insert(relative, "dir");
+        } else {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                result.insert(relative, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5));
+        }
+    }
+    return result;
+}
+
+FileList scan(const QString &source)
+{
+    FileList list;
+    list.build(source);
+    list.computeUnits();
+    return list;
+}
+
+qint64 bytesReadByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// The engine as the controller wires it: one queue, one reader, one writer
+// per pen, each worker on a pool thread of its own.
+struct Engine
+{
+    explicit Engine(int writers)
+        : queue(writers)
+    {
+        pool.setMaxThreadCount(writers + 1);
+        reader = new SourceReader(&queue);
+        for (int n = 0; n < writers; ++n) {
+            auto *writer = new TargetWriter(&queue);
+            QObject::connect(&queue, &FifoDataBuffer::newBlock, writer, &AbstractThread::wakeUp);
+            results.append(std::make_shared<QSignalSpy>(writer, &TargetWriter::finishedCopyResult));
+            copied.append(std::make_shared<QSignalSpy>(writer, &TargetWriter::fileCopied));
+            this->writers.append(writer);
+        }
+        pool.start(reader);
+    }
+    ~Engine()
+    {
+        reader->done();
+        for (TargetWriter *writer : std::as_const(writers)) {
+            if (!started.contains(writer))
+                pool.start(writer);
+            writer->done();
+        }
+        pool.waitForDone();
+    }
+    void startWriters()
+    {
+        for (TargetWriter *writer : std::as_const(writers))
+            startWriter(writer);
+    }
+    void startWriter(TargetWriter *writer)
+    {
+        if (!started.contains(writer)) {
+            started.append(writer);
+            pool.start(writer);
+        }
+    }
+    void run(const QString &letters, const FileList &list)
+    {
+        for (int n = 0; n < letters.size(); ++n)
+            writers.at(n)->setLetter(letters.at(n));
+        queue.setConsumers(int(letters.size()));
+        reader->setFileList(list);
+    }
+    bool waitForResults(int count = 1)
+    {
+        for (const auto &spy : std::as_const(results)) {
+            if (!QTest::qWaitFor([&] { return spy->count() >= count; }, 20000))
+                return false;
+        }
+        return true;
+    }
+    bool result(int writer, int set = 0) const { return results.at(writer)->at(set).at(1).toBool(); }
+
+    QThreadPool pool;
+    FifoDataBuffer queue;
+    SourceReader *reader = nullptr;
+    QList<TargetWriter *> writers;
+    QList<TargetWriter *> started;
+    QList<std::shared_ptr<QSignalSpy>> results;
+    QList<std::shared_ptr<QSignalSpy>> copied;
+};
+
+class Worker : public AbstractThread
+{
+public:
+    int pending = 0;
+    int worked = 0;
+
+protected:
+    bool hasWork() override { return pending > 0; }
+    void doWork() override
+    {
+        QMutexLocker locker(&m_lock);
+        --pending;
+        ++worked;
+    }
+};
+
+} // namespace
+
+class TestCopyEngine : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_pens;
+    std::unique_ptr<Platform::VirtualDrives> m_drives;
+
+    QString pen(QChar letter) const { return m_pens.filePath(QString(letter)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QString error;
+        m_drives = Platform::VirtualDrives::open(m_pens.path(), &error);
+        QVERIFY2(m_drives, qPrintable(error));
+        Platform::setDrives(m_drives.get());
+    }
+
+    void init()
+    {
+        for (const QString &name : QDir(m_pens.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QVERIFY(QDir(m_pens.filePath(name)).removeRecursively());
+        for (QChar letter : QStringLiteral("EFG"))
+            QVERIFY(QDir(m_pens.path()).mkdir(QString(letter)));
+    }
+
+    void cleanupTestCase() { Platform::setDrives(nullptr); }
+
+    void workerSleepsWakesAndStops()
+    {
+        QThreadPool pool;
+        auto *worker = new Worker;
+        QSignalSpy slept(worker, &AbstractThread::threadGoSleep);
+        QSignalSpy woke(worker, &AbstractThread::threadWakeUp);
+        pool.start(worker);
+        QTRY_COMPARE(slept.count(), 1);
+        worker->wakeUp();
+        QTRY_COMPARE(slept.count(), 2);
+        QCOMPARE(woke.count(), 1);
+
+        worker->done();
+        QVERIFY(pool.waitForDone(10000));
+    }
+
+    void workerRunsBackToBackWithoutSleeping()
+    {
+        QThreadPool pool;
+        auto *worker = new Worker;
+        worker->pending = 5;
+        QSignalSpy slept(worker, &AbstractThread::threadGoSleep);
+        QSignalSpy woke(worker, &AbstractThread::threadWakeUp);
+        int worked = -1;
+        QObject::connect(worker, &AbstractThread::threadGoSleep, worker, [&] { worked = worker->worked; },
+                         Qt::DirectConnection);
+        pool.start(worker);
+        QTRY_COMPARE(slept.count(), 1);
+        QCOMPARE(worked, 5);
+        QCOMPARE(woke.count(), 0);
+        worker->done();
+        QVERIFY(pool.waitForDone(10000));
+    }
+
+    void readerSplitsFilesIntoBlocks_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::addColumn<QList<int>>("blockSizes");
+        QTest::addColumn<QList<bool>>("fileEnds");
+        const int block = FifoDataBuffer::BlockSize;
+        QTest::newRow("4 MiB") << QList<qint64>{4 * MiB} << QList<int>{block} << QList<bool>{true};
+        QTest::newRow("4 MiB + 1") << QList<qint64>{4 * MiB + 1} << QList<int>{block, 1} << QList<bool>{false, true};
+        QTest::newRow("10 MiB final") << QList<qint64>{1, 10 * MiB} << QList<int>{1, block, block, 2 * block / 4}
+                                      << QList<bool>{true, false, false, true};
+        QTest::newRow("zero bytes") << QList<qint64>{0} << QList<int>{0} << QList<bool>{true};
+    }
+
+    void readerSplitsFilesIntoBlocks()
+    {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(QList<int>, blockSizes);
+        QFETCH(QList<bool>, fileEnds);
+        QTemporaryDir source;
+        for (int n = 0; n < sizes.size(); ++n)
+            writeFile(source.filePath(QStringLiteral("f%1").arg(n)), sizes.at(n));
+
+        Engine engine(0);
+        engine.queue.setConsumers(1);
+        engine.reader->setFileList(scan(source.path()));
+        for (int n = 0; n < blockSizes.size(); ++n) {
+            QVERIFY(QTest::qWaitFor([&] { return engine.queue.hasBlock(n); }, 10000));
+            const DataBlock block = engine.queue.getBlock(n);
+            QVERIFY(block.valid);
+            QVERIFY(!block.isDir);
+            QCOMPARE(block.data.size(), blockSizes.at(n));
+            QCOMPARE(block.fileEnd, fileEnds.at(n));
+            QCOMPARE(block.last, n == blockSizes.size() - 1);
+            engine.queue.blockDone();
+        }
+        QVERIFY(!engine.queue.hasBlock(int(blockSizes.size())));
+    }
+
+    void endOfDataAlwaysComes_data()
+    {
+        QTest::addColumn<QString>("final");
+        QTest::addColumn<bool>("isDir");
+        QTest::addColumn<bool>("sourceFailed");
+        QTest::newRow("empty list") << QString() << false << false;
+        QTest::newRow("directory") << QStringLiteral("dir") << true << false;
+        QTest::newRow("broken link") << QStringLiteral("broken") << false << false;
+        QTest::newRow("vanished file") << QStringLiteral("vanished") << false << true;
+    }
+
+    void endOfDataAlwaysComes()
+    {
+        QFETCH(QString, final);
+        QFETCH(bool, isDir);
+        QFETCH(bool, sourceFailed);
+        QTemporaryDir source;
+        if (final == u"dir")
+            QDir(source.path()).mkdir(final);
+        else if (final == u"broken")
+            QFile::link(source.filePath(QStringLiteral("nowhere")), source.filePath(final));
+        else if (final == u"vanished")
+            writeFile(source.filePath(final), 10);
+        const FileList list = scan(source.path());
+        if (final == u"vanished")
+            QFile::remove(source.filePath(final));
+
+        Engine engine(0);
+        QSignalSpy failed(engine.reader, &SourceReader::sourceFileFailed);
+        QSignalSpy skipped(engine.reader, &SourceReader::brokenLinkSkipped);
+        engine.queue.setConsumers(1);
+        engine.reader->setFileList(list);
+        QVERIFY(QTest::qWaitFor([&] { return engine.queue.hasBlock(0); }, 10000));
+        const DataBlock block = engine.queue.getBlock(0);
+        QVERIFY(block.valid && block.last);
+        QVERIFY(block.data.isEmpty());
+        QCOMPARE(block.isDir, isDir);
+        QCOMPARE(block.sourceFailed, sourceFailed);
+        QCOMPARE(failed.count(), sourceFailed ? 1 : 0);
+        QCOMPARE(skipped.count(), final == u"broken" ? 1 : 0);
+        if (!failed.isEmpty())
+            QCOMPARE(failed.first().at(0).toString(), source.filePath(final));
+        QVERIFY(!engine.queue.hasBlock(1));
+    }
+
+    void everyPenGetsTheSameTree()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("docs/a b.txt")), 1000);
+        writeFile(source.filePath(QStringLiteral("docs/ñandú €.txt")), 5 * MiB);
+        writeFile(source.filePath(QStringLiteral(".hidden/.dot")), 3);
+        writeFile(source.filePath(QStringLiteral("$(echo x); rm -rf *'\"`&|<>.txt")), 17);
+        writeFile(source.filePath(QStringLiteral("1/2/3/4/5/6/7/8/9/10/11/12/deep.bin")), 4 * MiB + 1);
+        writeFile(source.filePath(QStringLiteral("zero/empty.txt")), 0);
+        writeFile(source.filePath(QStringLiteral("readonly.txt")), 12);
+        QFile::setPermissions(source.filePath(QStringLiteral("readonly.txt")), QFile::ReadOwner);
+        QVERIFY(QDir().mkpath(source.filePath(QStringLiteral("empty folder/inner"))));
+        QVERIFY(QFile::link(source.filePath(QStringLiteral("docs/a b.txt")), source.filePath(QStringLiteral("link.txt"))));
+        QVERIFY(QFile::link(source.filePath(QStringLiteral("gone")), source.filePath(QStringLiteral("broken"))));
+        const FileList list = scan(source.path());
+
+        Engine engine(2);
+        QSignalSpy skipped(engine.reader, &SourceReader::brokenLinkSkipped);
+        engine.startWriters();
+        engine.run(QStringLiteral("EF"), list);
+        QVERIFY(engine.waitForResults());
+
+        QMap<QString, QByteArray> expected = snapshot(source.path());
+        expected.remove(QStringLiteral("broken"));
+        QCOMPARE(skipped.count(), 1);
+        for (int n = 0; n < 2; ++n) {
+            QCOMPARE(engine.results.at(n)->count(), 1);
+            QCOMPARE(engine.results.at(n)->first().at(0).value<QChar>(), QStringLiteral("EF").at(n));
+            QVERIFY(engine.result(n));
+            QCOMPARE(snapshot(pen(QStringLiteral("EF").at(n))), expected);
+            int units = 0;
+            for (const QList<QVariant> &signal : std::as_const(*engine.copied.at(n)))
+                units += signal.at(0).toInt();
+            const FileEntry &brokenEntry = *std::find_if(list.entries().cbegin(), list.entries().cend(),
+                                                         [](const FileEntry &e) { return e.targetPath.endsWith(u"broken"); });
+            QCOMPARE(units, list.totalUnits() - brokenEntry.sizepc);
+        }
+        const QString copy = pen(u'F') + QStringLiteral("/readonly.txt");
+        QCOMPARE(Platform::FileAttributes::derived(copy), Platform::FileAttributes::derived(source.filePath(QStringLiteral("readonly.txt"))));
+        QVERIFY(Platform::FileAttributes::derived(copy) & Platform::Attribute::ReadOnly);
+        QVERIFY(!QFileInfo(pen(u'E') + QStringLiteral("/link.txt")).isSymLink());
+        // Both writers went idle, ready for the next set.
+        QCOMPARE(engine.writers.at(0)->letter(), QChar(u'0'));
+        QCOMPARE(engine.queue.heldBlocks(), 0);
+    }
+
+    void theSourceIsReadOncePerSet()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("big.bin")), 24 * MiB);
+        writeFile(source.filePath(QStringLiteral("small/one")), 100);
+        const FileList list = scan(source.path());
+
+        Engine engine(3);
+        engine.startWriters();
+        const qint64 before = bytesReadByProcess();
+        QVERIFY(before >= 0);
+        engine.run(QStringLiteral("EFG"), list);
+        QVERIFY(engine.waitForResults());
+        const qint64 read = bytesReadByProcess() - before;
+        QVERIFY(engine.result(0) && engine.result(1) && engine.result(2));
+        QVERIFY2(read >= 24 * MiB && read < 25 * MiB, qPrintable(QString::number(read)));
+    }
+
+    void aFailingPenFailsAloneAndKeepsTheOthersMoving_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("pen removed") << QStringLiteral("removed");
+        QTest::newRow("folder blocked by a file") << QStringLiteral("blocked");
+    }
+
+    void aFailingPenFailsAloneAndKeepsTheOthersMoving()
+    {
+        QFETCH(QString, fault);
+        QTemporaryDir source;
+        for (int n = 0; n < 40; ++n)
+            writeFile(source.filePath(QStringLiteral("docs/f%1").arg(n)), 1000 + n);
+        writeFile(source.filePath(QStringLiteral("docs/big")), 9 * MiB);
+        const FileList list = scan(source.path());
+        if (fault == u"removed")
+            QVERIFY(QDir(pen(u'F')).removeRecursively());
+        else
+            writeFile(pen(u'F') + QStringLiteral("/docs"), 1);
+
+        Engine engine(2);
+        engine.startWriters();
+        engine.run(QStringLiteral("EF"), list);
+        QVERIFY(engine.waitForResults());
+        QVERIFY(engine.result(0));
+        QVERIFY(!engine.result(1));
+        QCOMPARE(snapshot(pen(u'E')), snapshot(source.path()));
+        // A pen that is gone is never brought back as an empty folder.
+        QCOMPARE(QFileInfo::exists(pen(u'F')), fault != u"removed");
+        QCOMPARE(engine.queue.heldBlocks(), 0);
+    }
+
+    void anUnreadableSourceFileFailsEveryPen()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("a")), 10);
+        writeFile(source.filePath(QStringLiteral("b")), 10);
+        writeFile(source.filePath(QStringLiteral("c")), 10);
+        const FileList list = scan(source.path());
+        QFile::remove(source.filePath(QStringLiteral("b")));
+
+        Engine engine(2);
+        QSignalSpy failed(engine.reader, &SourceReader::sourceFileFailed);
+        engine.startWriters();
+        engine.run(QStringLiteral("EF"), list);
+        QVERIFY(engine.waitForResults());
+        QVERIFY(!engine.result(0));
+        QVERIFY(!engine.result(1));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(QFileInfo::exists(pen(u'E') + QStringLiteral("/c")));
+        QVERIFY(!QFileInfo::exists(pen(u'E') + QStringLiteral("/b")));
+    }
+
+    void abortInTheMiddleOfAFileThenACleanSet()
+    {
+        QTemporaryDir source;
+        // 31 one-block files, then a file whose second block finds the queue
+        // full while pen F's writer is not fetching.
+        for (int n = 0; n < 31; ++n)
+            writeFile(source.filePath(QStringLiteral("a%1").arg(n, 2, 10, QLatin1Char('0'))), 100);
+        writeFile(source.filePath(QStringLiteral("b-large")), 12 * MiB);
+        writeFile(source.filePath(QStringLiteral("c-after")), 100);
+        const FileList first = scan(source.path());
+
+        Engine engine(2);
+        engine.startWriter(engine.writers.at(0));
+        engine.run(QStringLiteral("EF"), first);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.copied.at(0)->count(), 31, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.queue.heldBlocks(), FifoDataBuffer::SlotCount, 20000);
+
+        engine.reader->abortCopy();
+        for (TargetWriter *writer : std::as_const(engine.writers))
+            writer->abort();
+        QCOMPARE(engine.queue.heldBlocks(), 0);
+
+        QTemporaryDir nextSource;
+        writeFile(nextSource.filePath(QStringLiteral("next/one.txt")), 5 * MiB, 'q');
+        writeFile(nextSource.filePath(QStringLiteral("next/two.txt")), 7, 'r');
+        const FileList next = scan(nextSource.path());
+        engine.startWriters();
+        engine.run(QStringLiteral("EF"), next);
+        QVERIFY(engine.waitForResults());
+        QVERIFY(engine.result(0));
+        QVERIFY(engine.result(1));
+        QCOMPARE(engine.results.at(0)->count(), 1);
+        // The half-written file of the aborted set is gone; nothing of it
+        // reached the next set.
+        QVERIFY(!QFileInfo::exists(pen(u'E') + QStringLiteral("/b-large")));
+        QVERIFY(!QFileInfo::exists(pen(u'E') + QStringLiteral("/c-after")));
+        QVERIFY(QFileInfo::exists(pen(u'E') + QStringLiteral("/a30")));
+        QCOMPARE(snapshot(pen(u'E') + QStringLiteral("/next")), snapshot(nextSource.filePath(QStringLiteral("next"))));
+        QCOMPARE(snapshot(pen(u'F')), snapshot(nextSource.path()));
+        QCOMPARE(engine.queue.heldBlocks(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCopyEngine)
+#include "tst_copyengine.moc"
