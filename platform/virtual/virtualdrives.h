@@ -4,9 +4,11 @@
 
 #include <QMutex>
 #include <QSet>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -57,6 +59,7 @@ public Q_SLOTS:
 private:
     explicit VirtualDrives(const QString &directory);
     quint64 capacity(QChar letter) const;
+    // The caller holds m_metadataLock.
     bool writeVolume(QChar letter, const QList<std::pair<QString, QVariant>> &values, QString *error);
 
     const QString m_directory;
