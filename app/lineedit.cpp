@@ -14,7 +14,9 @@ LineEdit::LineEdit(QWidget *parent)
 void LineEdit::setHint(const QString &h)
 {
     const bool hintShown = text() == hint;
-    hint = h;
+    // A hint longer than the field accepts would be cut when shown and then
+    // no longer read as the hint.
+    hint = maxLength() > 0 ? h.left(maxLength()) : h;
     if (hintShown) {
         clear();
         setText(hint);

@@ -1,11 +1,14 @@
 #include "app/pencopier.h"
 
+#include "app/languageaction.h"
 #include "app/lineedit.h"
+#include "copy/formatsize.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
 #include "storage/tavrosettings.h"
 #include "ui_pencopier.h"
 
+#include <QActionGroup>
 #include <QCompleter>
 #include <QDir>
 #include <QFileSystemModel>
@@ -16,6 +19,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QSettings>
+#include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcWindow, "vexo.window")
 
@@ -47,6 +51,8 @@ PenCopier::PenCopier(QWidget *parent)
     connect(ui->action_Exit, &QAction::triggered, this, &QWidget::close);
 
     altPressed = false;
+
+    buildLanguageMenu();
 
     settingsStore = new TavroSettings(QString(), QStringLiteral("Norvane"), QSettings::UserScope, QString());
     fixedPorts = settings()->value(keyFixedPorts, QStringLiteral("0")).toInt();
@@ -94,7 +100,7 @@ PenCopier::PenCopier(QWidget *parent)
     ui->stackedWidget1->setCurrentIndex(welcome ? 0 : 1);
 
     languageChangePending = false;
-    language = settings()->value(keyLanguage, QStringLiteral("en_GB"));
+    selectStartupLanguage(settings()->value(keyLanguage, QStringLiteral("en_GB")));
 
     show();
 }
@@ -114,6 +120,55 @@ TavroSettings *PenCopier::settings()
 bool PenCopier::isMenuBarToggledOff() const
 {
     return ui->menuBar->isHidden();
+}
+
+void PenCopier::buildLanguageMenu()
+{
+    auto *group = new QActionGroup(ui->menuLanguage);
+    group->setExclusive(true);
+    for (const QString &code : LanguageAction::availableLanguages()) {
+        auto *action = new LanguageAction(code, this);
+        action->setCheckable(true);
+        action->setText(QLocale::languageToString(QLocale(code).language()));
+        connect(action, &LanguageAction::changeLanguage, this, &PenCopier::changeLanguage);
+        group->addAction(action);
+        languageActions.insert(code, action);
+    }
+    ui->menuLanguage->addActions(group->actions());
+}
+
+void PenCopier::selectStartupLanguage(const QString &stored)
+{
+    QString chosen = stored;
+    if (!languageActions.value(chosen)) {
+        const QString system = QLocale::system().name();
+        chosen = languageActions.value(system) ? system : QStringLiteral("en_GB");
+    }
+    language = chosen;
+    if (LanguageAction *action = languageActions.value(chosen))
+        action->doAction();
+    settings()->setValue(keyLanguage, language);
+}
+
+void PenCopier::changeLanguage(QString shortName)
+{
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator.data();
+    }
+    language = shortName;
+    translator = new QTranslator(this);
+    if (translator->load(QStringLiteral(":/vexo/languages/vexo_") + shortName)) {
+        languageChangePending = true;
+        settings()->setValue(keyLanguage, shortName);
+        QCoreApplication::installTranslator(translator);
+        // The application tells only windows that exist on screen; before the
+        // window is first shown it would never hear of the new language.
+        if (!windowHandle())
+            QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
+    } else {
+        qCDebug(lcWindow) << "cannot load the translation" << shortName;
+    }
 }
 
 bool PenCopier::ntfsAvailable() const
@@ -191,7 +246,7 @@ void PenCopier::resetJob()
     applyFormatCoupling(false);
 
     ui->page1goTo2->setEnabled(false);
-    ui->labelTotalSize->setText(templates.totalSize.arg(QStringLiteral("0 bytes")));
+    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(0)));
 
     sourceEdit->clearText();
     labelEdit->clearText();
@@ -236,6 +291,7 @@ void PenCopier::retranslateDynamicTexts(QString)
     sourceEdit->setToolTip(texts.sourceToolTip);
 
     const QString hms = QStringLiteral("hh:mm:ss");
+    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(static_cast<qint64>(sourceSize))));
     ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(ui->spinBoxTotalCopies->value()));
     ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
     ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
@@ -399,8 +455,7 @@ void PenCopier::fillReview()
     jobSize = sourceSize;
     ui->labelConfSourceFolder->setText(
         templates.confSourceFolder.arg(QDir::toNativeSeparators(sourceEdit->enteredText())));
-    ui->labelConfTotalSize->setText(templates.confTotalSize.arg(QLocale::c().formattedDataSize(
-        static_cast<qint64>(jobSize), 2, QLocale::DataSizeTraditionalFormat)));
+    ui->labelConfTotalSize->setText(templates.confTotalSize.arg(formatSize(static_cast<qint64>(jobSize))));
     ui->labelConfPenLabel->setText(
         templates.confPenLabel.arg(labelEdit->isTextEmpty() ? tr("Undefined") : labelEdit->enteredText()));
 

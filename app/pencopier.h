@@ -3,6 +3,7 @@
 #include "app/windowrules.h"
 
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 #include <QTime>
 
@@ -12,7 +13,9 @@ namespace Ui {
 class PenCopierClass;
 }
 
+class LanguageAction;
 class LineEdit;
+class QTranslator;
 class TavroSettings;
 
 // The wizard window: welcome page, then Source, Review, Copy and Report.
@@ -53,6 +56,7 @@ protected:
 
 private Q_SLOTS:
     void saveConfigurations(QString filepath);
+    void changeLanguage(QString shortName);
     void on_startvexo_clicked();
     void on_commandLinkButtonSource_clicked();
     void on_commandLinkButtonConfig_clicked();
@@ -71,6 +75,8 @@ private Q_SLOTS:
     void on_startCopy_clicked();
 
 private:
+    void buildLanguageMenu();
+    void selectStartupLanguage(const QString &stored);
     void fillReview();
     void captureTemplates();
     void applyNavigation(WindowRules::NavigationEvent event);
@@ -100,6 +106,8 @@ private:
     QTime averageTime;
     QString language;
     bool languageChangePending = false;
+    QMap<QString, QPointer<LanguageAction>> languageActions;
+    QPointer<QTranslator> translator;
 
     // Texts the window builds itself, kept translated for the current language.
     struct DynamicTexts

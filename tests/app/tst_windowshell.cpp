@@ -75,8 +75,10 @@ private Q_SLOTS:
         QCOMPARE(ui->radioButtonNtfs->text(), QStringLiteral("NTFS"));
         QVERIFY(!ui->radioButtonNtfs->isEnabled());
         QVERIFY(!ui->groupBoxVirusProt->isEnabled());
-        // Reading the defaults writes nothing.
-        QVERIFY(!QFile::exists(settingsFile()));
+        // Of the defaults only the language chosen at start is written back.
+        QSettings raw(settingsFile(), QSettings::IniFormat);
+        QCOMPARE(raw.allKeys(), QStringList{QStringLiteral("Global/LANGUAGE")});
+        QCOMPARE(raw.value(QStringLiteral("Global/LANGUAGE")).toString(), QStringLiteral("en_GB"));
     }
 
     void navigationTable_data()

@@ -1,0 +1,160 @@
+#include "app/languageaction.h"
+#include "app/lineedit.h"
+#include "app/pencopier.h"
+#include "platform/platform.h"
+#include "platform/virtual/virtualdrives.h"
+#include "ui_pencopier.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestLanguages : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir configDir;
+    QTemporaryDir pensDir;
+    std::unique_ptr<Platform::VirtualDrives> drives;
+
+    QString settingsFile() const { return configDir.path() + QStringLiteral("/Norvane.ini"); }
+    QString storedLanguage() const
+    {
+        return QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Global/LANGUAGE")).toString();
+    }
+    static QStringList checkedEntries(PenCopier &window)
+    {
+        QStringList texts;
+        for (QAction *action : window.form()->menuLanguage->actions()) {
+            if (action->isChecked())
+                texts << action->text();
+        }
+        return texts;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
+        QString error;
+        drives = Platform::VirtualDrives::open(pensDir.path(), &error);
+        QVERIFY2(drives, qPrintable(error));
+        Platform::setDrives(drives.get());
+    }
+
+    void cleanupTestCase() { Platform::setDrives(nullptr); }
+    void init() { QFile::remove(settingsFile()); }
+
+    void codeOfFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("portuguese") << QStringLiteral("vexo_pt_PT") << QStringLiteral("pt_PT");
+        QTest::newRow("english") << QStringLiteral("vexo_en_GB") << QStringLiteral("en_GB");
+        QTest::newRow("no underscore") << QStringLiteral("vexo") << QString();
+        QTest::newRow("nothing after it") << QStringLiteral("vexo_") << QString();
+        QTest::newRow("extension") << QStringLiteral("vexo_es_ES.qm") << QString();
+    }
+
+    void codeOfFileName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QCOMPARE(LanguageAction::codeOfFileName(name), code);
+    }
+
+    void compiledLanguagesInFileOrder()
+    {
+        QCOMPARE(LanguageAction::availableLanguages(),
+                 (QStringList{QStringLiteral("en_GB"), QStringLiteral("es_ES"), QStringLiteral("pt_PT")}));
+        PenCopier window;
+        QStringList entries;
+        for (QAction *action : window.form()->menuLanguage->actions())
+            entries << action->text();
+        QCOMPARE(entries, (QStringList{QStringLiteral("English"), QStringLiteral("Spanish"),
+                                       QStringLiteral("Portuguese")}));
+    }
+
+    void firstRunIsEnglishAndStored()
+    {
+        PenCopier window;
+        QCOMPARE(window.currentLanguage(), QStringLiteral("en_GB"));
+        QCOMPARE(checkedEntries(window), QStringList{QStringLiteral("English")});
+        QCOMPARE(storedLanguage(), QStringLiteral("en_GB"));
+        QCOMPARE(window.form()->page1goTo2->text(), QStringLiteral("Next step"));
+    }
+
+    void storedLanguageAppliesAtStart()
+    {
+        QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("es_ES"));
+        PenCopier window;
+        QCOMPARE(checkedEntries(window), QStringList{QStringLiteral("Spanish")});
+        // The translator's language-change event reaches the window through the event loop.
+        QTRY_COMPARE(window.form()->page1goTo2->text(), QStringLiteral("Siguiente paso"));
+        QCOMPARE(window.form()->labelTotalSize->text(), QStringLiteral("Espacio necesario en cada pendrive USB: 0 bytes"));
+
+        // Back to English so that later windows start from the source texts.
+        window.form()->menuLanguage->actions().at(0)->trigger();
+        QTRY_COMPARE(window.form()->page1goTo2->text(), QStringLiteral("Next step"));
+    }
+
+    void unknownStoredLanguageFallsBack()
+    {
+        QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("fr_FR"));
+        PenCopier window;
+        const QString expected = LanguageAction::availableLanguages().contains(QLocale::system().name())
+                                     ? QLocale::system().name()
+                                     : QStringLiteral("en_GB");
+        QCOMPARE(window.currentLanguage(), expected);
+        QCOMPARE(storedLanguage(), expected);
+    }
+
+    void switchingRetranslatesEverythingAndBack()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.sourceField()->setText(QStringLiteral("/srv/source"));
+        ui->spinBoxTotalCopies->setValue(3);
+        window.showReview();
+
+        QAction *spanish = ui->menuLanguage->actions().at(1);
+        spanish->trigger();
+        QCOMPARE(storedLanguage(), QStringLiteral("es_ES"));
+        QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Configuración"));
+        QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copias: 3"));
+        QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Etiqueta: Sin definir"));
+        QCOMPARE(ui->labelElapsedTime->text(), QStringLiteral("Tiempo transcurrido: 00:00:00"));
+        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Etiqueta del pendrive ]"));
+        QVERIFY(window.labelField()->isTextEmpty());
+        QCOMPARE(window.sourceField()->enteredText(), QStringLiteral("/srv/source"));
+        QCOMPARE(ui->menuFile->title(), QStringLiteral("Archivo"));
+        QCOMPARE(ui->action_New->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+
+        ui->menuLanguage->actions().at(2)->trigger();
+        QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Definições"));
+        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Nome da pen ]"));
+
+        ui->menuLanguage->actions().at(0)->trigger();
+        QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Settings"));
+        QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copies: 3"));
+        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Type the pen label ]"));
+        QCOMPARE(storedLanguage(), QStringLiteral("en_GB"));
+    }
+
+    void strayLanguageChangeIsIgnored()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        QCoreApplication::processEvents();
+        ui->commandLinkButtonSource->setText(QStringLiteral("marker"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&window, &change);
+        QCOMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("marker"));
+    }
+};
+
+QTEST_MAIN(TestLanguages)
+#include "tst_languages.moc"
