@@ -106,8 +106,10 @@ char *FifoDataBuffer::reserveBuffer(quint64 epoch)
     for (;;) {
         if (epoch != AnyEpoch && epoch != m_epoch)
             return nullptr;
-        for (int n = 0; n < SlotCount; ++n) {
-            const int i = (m_nextBuffer + n) % SlotCount;
+        // The lowest free buffer is the one most recently let go: reading
+        // into it finds its lines still in the cache, and buffers the copy
+        // never needs are never touched.
+        for (int i = 0; i < SlotCount; ++i) {
             QByteArray &buffer = m_pool[i];
             if (buffer.isNull()) {
                 buffer = QByteArray(BlockSize, Qt::Uninitialized);
@@ -120,7 +122,6 @@ char *FifoDataBuffer::reserveBuffer(quint64 epoch)
                 continue;
             }
             m_reserved = i;
-            m_nextBuffer = (i + 1) % SlotCount;
             return buffer.data();
         }
         m_producerWaits = true;

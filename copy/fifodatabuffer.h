@@ -77,7 +77,6 @@ private:
 
     std::array<QByteArray, SlotCount> m_pool;
     int m_reserved = -1;
-    int m_nextBuffer = 0;
     bool m_producerWaits = false;
     QWaitCondition m_bufferFreed;
 };

@@ -15,6 +15,9 @@ TargetWriter::TargetWriter(FifoDataBuffer *queue, QObject *parent)
     , m_queue(queue)
     , m_letter(DriveLetter::None)
 {
+    // Woken straight from the reader's thread: a trip through the event loop
+    // per block and per pen costs more than writing a small file.
+    connect(queue, &FifoDataBuffer::newBlock, this, &AbstractThread::wakeUp, Qt::DirectConnection);
 }
 
 TargetWriter::~TargetWriter()

@@ -85,7 +85,6 @@ struct Engine
         reader = new SourceReader(&queue);
         for (int n = 0; n < writers; ++n) {
             auto *writer = new TargetWriter(&queue);
-            QObject::connect(&queue, &FifoDataBuffer::newBlock, writer, &AbstractThread::wakeUp);
             results.append(std::make_shared<QSignalSpy>(writer, &TargetWriter::finishedCopyResult));
             copied.append(std::make_shared<QSignalSpy>(writer, &TargetWriter::fileCopied));
             this->writers.append(writer);
