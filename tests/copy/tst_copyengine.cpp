@@ -317,7 +317,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(source.filePath(QStringLiteral("empty folder/inner"))));
         QVERIFY(QFile::link(source.filePath(QStringLiteral("docs/a b.txt")), source.filePath(QStringLiteral("link.txt"))));
         QVERIFY(QFile::link(source.filePath(QStringLiteral("gone")), source.filePath(QStringLiteral("broken"))));
+        const QString longName(120, u'L');
+        writeFile(source.filePath(QStringList(5, longName).join(u'/') + QStringLiteral("/long.txt")), 9);
         const FileList list = scan(source.path());
+        // An older, longer copy on the pen is replaced, not appended to.
+        writeFile(pen(u'E') + QStringLiteral("/docs/a b.txt"), 5000, 'z');
 
         Engine engine(2);
         QSignalSpy skipped(engine.reader, &SourceReader::brokenLinkSkipped);

@@ -1,6 +1,7 @@
 #include "copy/calcfilessizethread.h"
 #include "copy/filelist.h"
 #include "copy/formatsize.h"
+#include "copy/preprocessthread.h"
 #include "platform/drivebackend.h"
 
 #include <QDir>
@@ -140,6 +141,23 @@ private Q_SLOTS:
         QVERIFY(list.isEmpty());
         QCOMPARE(list.bytesPerUnit(), 0);
         QCOMPARE(list.totalUnits(), 0);
+    }
+
+    void preprocessRunsItsWorkThenSignals()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("a")), 5);
+        FileList list;
+        PreProcessThread thread([&] {
+            list.clear();
+            list.build(source.path());
+            list.computeUnits();
+        });
+        QSignalSpy finished(&thread, &PreProcessThread::preprocessFinished);
+        thread.start();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(thread.wait(10000));
+        QCOMPARE(list.totalUnits(), 6);
     }
 
     void formatSizeTable_data()
