@@ -287,5 +287,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMonitor)
+QTEST_MAIN(TestMonitor)
 #include "tst_monitor.moc"

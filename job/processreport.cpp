@@ -1,0 +1,109 @@
+#include "job/processreport.h"
+
+ProcessReport::ProcessReport()
+    : QObject(nullptr)
+{
+}
+
+QStringList ProcessReport::statusNames()
+{
+    return {tr("Unavailable"), tr("Available"), tr("Processing"), tr("Sucessfull"), tr("Failed")};
+}
+
+void ProcessReport::setStatus(QChar letter, PenStatus PenRecord::*field, PenStatus status, bool classify)
+{
+    auto record = table.find(letter);
+    if (record != table.end())
+        (*record).*field = status;
+    if (!classify)
+        return;
+    if (status == Failed)
+        markFailed(letter);
+    else if (status == Sucessfull)
+        markSucceeded(letter);
+}
+
+void ProcessReport::setFormatStatus(QChar letter, PenStatus status)
+{
+    setStatus(letter, &PenRecord::format, status, true);
+}
+
+void ProcessReport::setLabelStatus(QChar letter, PenStatus status)
+{
+    setStatus(letter, &PenRecord::label, status, true);
+}
+
+void ProcessReport::setCopyStatus(QChar letter, PenStatus status)
+{
+    setStatus(letter, &PenRecord::copy, status, true);
+}
+
+void ProcessReport::setVirusProtectionStatus(QChar letter, PenStatus status)
+{
+    setStatus(letter, &PenRecord::virusProtection, status, true);
+}
+
+void ProcessReport::setIntegrityStatus(QChar letter, PenStatus status)
+{
+    setStatus(letter, &PenRecord::integrity, status, true);
+}
+
+void ProcessReport::setEjectStatus(QChar letter, PenStatus status)
+{
+    setStatus(letter, &PenRecord::eject, status, false);
+}
+
+void ProcessReport::markFailed(QChar letter)
+{
+    if (setFailed.contains(letter))
+        return;
+    setFailed.append(letter);
+    setSucessfull.removeAll(letter);
+}
+
+void ProcessReport::markSucceeded(QChar letter)
+{
+    // A pen with a failed operation stays failed whatever succeeds after it,
+    // so that it is never counted as a good copy as well.
+    if (setSucessfull.contains(letter) || setFailed.contains(letter))
+        return;
+    setSucessfull.append(letter);
+}
+
+void ProcessReport::beginSet(const Tools::PenList &letters)
+{
+    if (hasTable)
+        history.append(table);
+    table.clear();
+    for (QChar letter : letters)
+        table.insert(letter, PenRecord());
+    hasTable = true;
+}
+
+void ProcessReport::commitSet()
+{
+    jobFailed.append(setFailed);
+    jobSucessfull.append(setSucessfull);
+    setFailed.clear();
+    setSucessfull.clear();
+}
+
+void ProcessReport::finishJob()
+{
+    if (!table.isEmpty())
+        history.append(table);
+    commitSet();
+}
+
+void ProcessReport::clearLists()
+{
+    setFailed.clear();
+    jobFailed.clear();
+    setSucessfull.clear();
+    jobSucessfull.clear();
+}
+
+void ProcessReport::clearHistory()
+{
+    history.clear();
+}

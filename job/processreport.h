@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/singleton.h"
+#include "common/tools.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+// The status of one operation on one pen; a status is its own index into
+// ProcessReport::statusNames().
+enum PenStatus { Unavailable = 0, Available = 1, Processing = 2, Sucessfull = 3, Failed = 4 };
+
+// The statuses of one pen's operations.
+struct PenRecord
+{
+    PenStatus format = Unavailable;
+    PenStatus label = Unavailable;
+    PenStatus copy = Unavailable;
+    PenStatus virusProtection = Unavailable;
+    PenStatus integrity = Unavailable;
+    PenStatus eject = Unavailable;
+};
+
+// The job's record of what happened to each pen: the statuses of the current
+// set, which pens of the set and of the job succeeded or failed, and the
+// job's elapsed time. GUI thread, except clearHistory() during preparation.
+class ProcessReport : public QObject, public Singleton<ProcessReport>
+{
+    Q_OBJECT
+
+public:
+    using StatusTable = QHash<QChar, PenRecord>;
+
+    ProcessReport();
+
+    static QStringList statusNames();
+
+    void setFormatStatus(QChar letter, PenStatus status);
+    void setLabelStatus(QChar letter, PenStatus status);
+    void setCopyStatus(QChar letter, PenStatus status);
+    void setVirusProtectionStatus(QChar letter, PenStatus status);
+    void setIntegrityStatus(QChar letter, PenStatus status);
+    // Never moves the pen between the lists: a pen left in its port still
+    // carries a good copy.
+    void setEjectStatus(QChar letter, PenStatus status);
+
+    void beginSet(const Tools::PenList &letters);
+    void commitSet();
+    void finishJob();
+    void clearLists();
+    void clearHistory();
+
+    Tools::PenList failedPens() const { return jobFailed; }
+    Tools::PenList sucessfullPens() const { return jobSucessfull; }
+    // Successful pens of the job so far, the current set included.
+    int sucessfullCount() const { return int(jobSucessfull.size() + setSucessfull.size()); }
+
+    void setElapsed(int ms) { elapsedMs = ms; }
+    int elapsed() const { return elapsedMs; }
+
+    StatusTable currentTable() const { return table; }
+    QList<StatusTable> tableHistory() const { return history; }
+    Tools::PenList setFailedPens() const { return setFailed; }
+    Tools::PenList setSucessfullPens() const { return setSucessfull; }
+
+private:
+    void setStatus(QChar letter, PenStatus PenRecord::*field, PenStatus status, bool classify);
+    void markFailed(QChar letter);
+    void markSucceeded(QChar letter);
+
+    Tools::PenList setFailed;
+    Tools::PenList jobFailed;
+    Tools::PenList setSucessfull;
+    Tools::PenList jobSucessfull;
+    bool hasTable = false;
+    StatusTable table;
+    QList<StatusTable> history;
+    int elapsedMs = 0;
+};
