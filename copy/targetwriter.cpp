@@ -195,14 +195,14 @@ bool TargetWriter::makeDirectory(QChar letter, const QString &path)
     if (root.isEmpty() || (path != root && !path.startsWith(root + u'/')))
         return false;
 
-    QDir dir(root);
     const QStringList parts = path.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
     QString current = root;
     for (const QString &part : parts) {
         current += u'/' + part;
         if (m_madeDirectories.contains(current))
             continue;
-        if (!QFileInfo(current).isDir() && !QDir(root).mkdir(current.mid(root.size() + 1)))
+        // mkdir makes one level only, so a vanished root stays vanished.
+        if (!QFileInfo(current).isDir() && !QDir().mkdir(current))
             return false;
         m_madeDirectories.insert(current);
     }
