@@ -2,7 +2,13 @@
 
 #include "app/languageaction.h"
 #include "app/lineedit.h"
+#include "copy/calcfilessizethread.h"
 #include "copy/formatsize.h"
+#include "feedback/pendelegate.h"
+#include "feedback/penmodel.h"
+#include "feedback/systemtray.h"
+#include "job/monitor.h"
+#include "job/processreport.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
 #include "storage/tavrosettings.h"
@@ -11,6 +17,7 @@
 #include <QActionGroup>
 #include <QCompleter>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -18,6 +25,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTranslator>
 
@@ -29,6 +37,8 @@ const QString keyLanguage = QStringLiteral("LANGUAGE");
 const QString keyShowFirstPage = QStringLiteral("actionShow_First_Page");
 const QString keyEnablePorts = QStringLiteral("actionEnable_setting_USB_ports");
 const QString keyFixedPorts = QStringLiteral("N_USB_PORTS");
+const QString keyOpenDir = QStringLiteral("OPEN_DIR");
+const QString hms = QStringLiteral("hh:mm:ss");
 
 // The short label after the product name on the start button: the version.
 QString startLabel()
@@ -51,6 +61,9 @@ PenCopier::PenCopier(QWidget *parent)
     connect(ui->action_Exit, &QAction::triggered, this, &QWidget::close);
 
     altPressed = false;
+    SystemTray *tray = SystemTray::instance();
+    tray->setContextMenu(ui->menuFile);
+    tray->setVisible(true);
 
     buildLanguageMenu();
 
@@ -83,9 +96,37 @@ PenCopier::PenCopier(QWidget *parent)
     sourceEdit->setToolTip(texts.sourceToolTip);
     labelEdit->setHint(texts.labelHint);
 
+    penModel = new PenModel(this);
+    ui->listViewPens->setModel(penModel);
+    penDelegate = new PenDelegate(penModel, this);
+    ui->listViewPens->setItemDelegate(penDelegate);
+
+    monitor = new Monitor(this);
+    connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateTotalPens);
+    connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateTotalPens);
+    connect(monitor, &Monitor::updateLog, this, &PenCopier::updateLog);
+    connect(monitor, &Monitor::jobFinished, this, &PenCopier::finished);
+    connect(monitor, &Monitor::penPlugIn, this, &PenCopier::penPlugIn);
+    connect(monitor, &Monitor::penPlugOut, this, &PenCopier::penPlugOut);
+    connect(monitor, &Monitor::setPenOnCopy, this, &PenCopier::setPenOnCopy);
+    connect(monitor, &Monitor::startCopyWith, this, &PenCopier::startCopyWith);
+    connect(monitor, &Monitor::initProgressBars, this, &PenCopier::initProgressBars);
+    connect(monitor, &Monitor::startProgressBars, this, &PenCopier::startProgressBars);
+    connect(monitor, &Monitor::updateProgressBarsCurrentValue, this, &PenCopier::updateProgressBarsCurrentValue);
+    connect(monitor, &Monitor::updateProgressLabel, this, &PenCopier::updateProgressLabel);
+    connect(monitor, &Monitor::updateTime, this, &PenCopier::updateTime);
+    connect(monitor, &Monitor::enableForce, ui->btForceCopy, &QWidget::setEnabled);
+
     ui->labelElapsedTime->setText(elapsedText(QStringLiteral("00:00:00")));
 
+    sizeCalculator = new CalcFilesSizeThread(this);
+    connect(sizeCalculator, &CalcFilesSizeThread::sizeResult, this, &PenCopier::updateSourceSize,
+            Qt::QueuedConnection);
+    connect(sizeCalculator, &CalcFilesSizeThread::calcSize, this, &PenCopier::updateSourceSizeCalc);
+    connect(sourceEdit, &QLineEdit::textChanged, this, &PenCopier::sourcetextChanged);
+
     resetJob();
+    applyAccessibleTexts();
 
     setMinimumSize(825, 470);
     setMaximumSize(825, 470);
@@ -107,7 +148,14 @@ PenCopier::PenCopier(QWidget *parent)
 
 PenCopier::~PenCopier()
 {
+    if (monitor)
+        monitor->waitForThredsDone();
     delete settingsStore.data();
+}
+
+Monitor *PenCopier::controller() const
+{
+    return monitor;
 }
 
 TavroSettings *PenCopier::settings()
@@ -252,6 +300,12 @@ void PenCopier::resetJob()
     labelEdit->clearText();
 
     applyWindowState();
+
+    // What the Options menu shows is what the port box does.
+    portsEditable = ui->actionEnable_setting_USB_ports->isChecked();
+    ui->spinBoxThreadNum->setEnabled(portsEditable);
+    if (!portsEditable)
+        ui->spinBoxThreadNum->setValue(fixedPorts);
 }
 
 void PenCopier::applyWindowState()
@@ -279,6 +333,7 @@ void PenCopier::retranslateDynamicTexts(QString)
     texts.hideDetails = tr("Click to hide the full Vexo copy process report.");
     //: Wait message to calculate source size
     texts.calculating = tr("Calculating size... %1");
+    texts.bytes = tr(" bytes");
 
     captureTemplates();
 
@@ -290,7 +345,6 @@ void PenCopier::retranslateDynamicTexts(QString)
     labelEdit->setHint(texts.labelHint);
     sourceEdit->setToolTip(texts.sourceToolTip);
 
-    const QString hms = QStringLiteral("hh:mm:ss");
     ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(static_cast<qint64>(sourceSize))));
     ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(ui->spinBoxTotalCopies->value()));
     ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
@@ -300,6 +354,7 @@ void PenCopier::retranslateDynamicTexts(QString)
 
     applyWindowState();
     fillReview();
+    applyAccessibleTexts();
 }
 
 void PenCopier::applyNavigation(WindowRules::NavigationEvent event)
@@ -479,11 +534,29 @@ void PenCopier::on_startCopy_clicked()
     startJob();
 }
 
+JobParameters PenCopier::jobParameters() const
+{
+    JobParameters parameters;
+    parameters.virusProtection = ui->groupBoxVirusProt->isChecked();
+    parameters.format = ui->groupBoxFormat->isChecked();
+    parameters.integrity = ui->groupBoxIntegrity->isChecked();
+    parameters.integrityMd5 = ui->radioButtonCheckMd5->isChecked() ? 1 : 0;
+    parameters.fileSystem = ui->radioButtonNtfs->isChecked() && !ui->radioButtonFat32->isChecked() ? 1 : 0;
+    parameters.label = labelEdit->enteredText();
+    parameters.sourcePath = sourceEdit->enteredText();
+    parameters.portsUsb = ui->spinBoxThreadNum->value();
+    parameters.totalCopies = ui->spinBoxTotalCopies->value();
+    parameters.sourceSize = jobSize;
+    return parameters;
+}
+
 void PenCopier::startJob()
 {
     lastSuccessful = 0;
     ui->textEditLog->clear();
     applyNavigation(WindowRules::NavigationEvent::StartJob);
+    monitor->setParameters(jobParameters());
+    monitor->start();
 }
 
 void PenCopier::loadConfigurations(QString filepath)
@@ -518,4 +591,191 @@ void PenCopier::keyReleaseEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Alt && others == Qt::NoModifier && altPressed)
         ui->menuBar->setVisible(!ui->menuBar->isVisible());
     QMainWindow::keyReleaseEvent(event);
+}
+
+void PenCopier::sourcetextChanged(QString text)
+{
+    if (text.isEmpty() || text == sourceEdit->hintText()) {
+        updateSourceSize(0);
+        return;
+    }
+    ui->labelTotalSize->setText(texts.calculating.arg(0) + texts.bytes);
+    sizeCalculator->setPath(text);
+    ui->page1goTo2->setEnabled(false);
+}
+
+void PenCopier::updateSourceSizeCalc(quint64 size)
+{
+    ui->labelTotalSize->setText(texts.calculating.arg(size) + texts.bytes);
+}
+
+void PenCopier::updateSourceSize(quint64 size)
+{
+    sourceSize = size;
+    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(static_cast<qint64>(size))));
+    ui->page1goTo2->setEnabled(size != 0);
+}
+
+void PenCopier::on_addPath_clicked()
+{
+    const QString start = settings()->value(keyOpenDir, QDir::homePath());
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("open Directory"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (folder.isEmpty())
+        return;
+    sourceEdit->setText(folder);
+    settings()->setValue(keyOpenDir, folder);
+}
+
+void PenCopier::updateLog(QString log)
+{
+    QScrollBar *bar = ui->textEditLog->verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    ui->textEditLog->append(log);
+    if (atEnd)
+        bar->setValue(bar->maximum());
+}
+
+void PenCopier::initProgressBars()
+{
+    ui->progressBarOverAll->setValue(ui->progressBarOverAll->minimum());
+    ui->progressBarPenPlug->setValue(ui->progressBarPenPlug->minimum());
+}
+
+void PenCopier::startProgressBars(QPair<int, int> overall, QPair<int, int> perset)
+{
+    ui->progressBarOverAll->setRange(overall.first, overall.second);
+    ui->progressBarPenPlug->setRange(perset.first, perset.second);
+    initProgressBars();
+}
+
+void PenCopier::updateProgressBarsCurrentValue(int overall, int perset)
+{
+    // Counts can run past the planned total (a file that grew while being
+    // copied), so a value above the maximum fills the bar instead of freezing it.
+    for (auto [bar, value] : {std::pair{ui->progressBarOverAll, overall}, std::pair{ui->progressBarPenPlug, perset}})
+        bar->setValue(qMin(value, bar->maximum()));
+}
+
+void PenCopier::updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies)
+{
+    lastSuccessful = nSucessfullCopies;
+    ui->labelOverall->setText(templates.overall.arg(nSucessfullCopies).arg(totalCopies));
+    ui->labelSteps->setText(
+        templates.steps.arg(currentSet).arg(currentSet > 1 ? QStringLiteral("s") : QString()));
+}
+
+void PenCopier::updateTime(QString time)
+{
+    ui->labelElapsedTime->setText(elapsedText(time));
+}
+
+void PenCopier::setPenOnCopy(QChar letter)
+{
+    penModel->markOnCopy(letter);
+}
+
+void PenCopier::penPlugIn(QChar letter)
+{
+    penModel->addPen(letter);
+}
+
+void PenCopier::penPlugOut(QChar letter)
+{
+    penModel->removePen(letter);
+}
+
+void PenCopier::startCopyWith(int portsUsb, Tools::PenList pluggedPens)
+{
+    penModel->setTotalPens(portsUsb, pluggedPens);
+}
+
+void PenCopier::finished(int sucessfull, int fail)
+{
+    successfulPens = sucessfull;
+    failedPens = fail;
+    showReport();
+}
+
+void PenCopier::on_btMoreDetails_clicked()
+{
+    if (detailsHidden) {
+        ui->btMoreDetails->setToolTip(texts.hideDetails);
+        ui->btMoreDetails->setIcon(QIcon(QStringLiteral(":/less")));
+    } else {
+        ui->btMoreDetails->setToolTip(texts.showDetails);
+        ui->btMoreDetails->setIcon(QIcon(QStringLiteral(":/more")));
+        ui->textEditDoneLog->setVisible(false);
+    }
+    ui->btMoreDetails->setVisible(true);
+    ui->textEditDoneLog->setVisible(detailsHidden);
+    detailsHidden = !detailsHidden;
+    applyAccessibleTexts();
+}
+
+void PenCopier::applyAccessibleTexts()
+{
+    // Widgets that show no text of their own get a name a screen reader can say;
+    // every control also describes itself with its tool tip.
+    ui->btMoreDetails->setAccessibleName(detailsHidden ? tr("Show the full report") : tr("Hide the full report"));
+    sourceEdit->setAccessibleName(tr("Source folder"));
+    labelEdit->setAccessibleName(tr("Pen label"));
+    ui->spinBoxTotalCopies->setAccessibleName(ui->label_4->text());
+    ui->spinBoxThreadNum->setAccessibleName(ui->label_5->text());
+    ui->textEditLog->setAccessibleName(ui->groupBox_10->title());
+    ui->textEditDoneLog->setAccessibleName(ui->groupBox_9->title());
+    ui->listViewPens->setAccessibleName(ui->groupBox_11->title());
+    ui->progressBarPenPlug->setAccessibleName(tr("Current pen step"));
+    ui->progressBarOverAll->setAccessibleName(tr("Total progress of job"));
+    ui->addPath->setAccessibleName(tr("Choose the source folder"));
+
+    const QList<QWidget *> described = findChildren<QWidget *>();
+    for (QWidget *widget : described) {
+        if (!widget->toolTip().isEmpty())
+            widget->setAccessibleDescription(widget->toolTip());
+    }
+    ui->label_4->setBuddy(ui->spinBoxTotalCopies);
+    ui->label_5->setBuddy(ui->spinBoxThreadNum);
+}
+
+void PenCopier::on_btAbort_clicked()
+{
+    QMessageBox box(QMessageBox::Question, tr("Abort"), tr("Are you sure you want to abort the process?"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    aborted = true;
+    monitor->abortProcess();
+    applyNavigation(WindowRules::NavigationEvent::AbortConfirmed);
+}
+
+void PenCopier::on_btForceCopy_clicked()
+{
+    const int n = monitor->effectivePluginPens();
+    QMessageBox box(QMessageBox::Question, tr("Force"),
+                    tr("You have only %1 pen%2.\nAre you sure you want to force the process?")
+                        .arg(n)
+                        .arg(n > 1 ? QStringLiteral("s") : QString()),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
+    if (box.exec() == QMessageBox::Yes)
+        monitor->forceContinue();
+}
+
+void PenCopier::showReport()
+{
+    applyNavigation(WindowRules::NavigationEvent::JobFinished);
+    ui->textEditDoneLog->setHtml(ui->textEditLog->toHtml());
+
+    const int copies = ui->spinBoxTotalCopies->value();
+    const qint64 ms = ProcessReport::instance()->elapsed();
+    totalTime = QTime(0, 0).addMSecs(static_cast<int>(ms % (24 * 3600 * 1000)));
+    averageTime = QTime(0, 0).addMSecs(static_cast<int>((ms / qMax(1, copies)) % (24 * 3600 * 1000)));
+
+    ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(copies));
+    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
+    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
+    ui->labelAvarage->setText(templates.average.arg(averageTime.toString(hms)));
+    on_btMoreDetails_clicked();
 }

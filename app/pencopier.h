@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/windowrules.h"
+#include "common/tools.h"
+#include "job/jobparameters.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -13,8 +15,12 @@ namespace Ui {
 class PenCopierClass;
 }
 
+class CalcFilesSizeThread;
 class LanguageAction;
 class LineEdit;
+class Monitor;
+class PenDelegate;
+class PenModel;
 class QTranslator;
 class TavroSettings;
 
@@ -43,11 +49,35 @@ public:
     // The settings object, made again with the same arguments should it be gone.
     TavroSettings *settings();
 
+    PenModel *penList() const { return penModel; }
+    Monitor *controller() const;
+
+    // The job's settings as the Source page holds them now.
+    JobParameters jobParameters() const;
+
 public Q_SLOTS:
     void loadConfigurations(QString filepath);
     virtual void on_page1goTo2_clicked();
     virtual void updateTotalPens(QChar letter);
     virtual void on_btRestart_clicked();
+
+    // Driven by the job controller.
+    void updateLog(QString log);
+    void initProgressBars();
+    void startProgressBars(QPair<int, int> overall, QPair<int, int> perset);
+    void updateProgressBarsCurrentValue(int overall, int perset);
+    void updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies);
+    void updateTime(QString time);
+    void setPenOnCopy(QChar letter);
+    void penPlugIn(QChar letter);
+    void penPlugOut(QChar letter);
+    void startCopyWith(int portsUsb, Tools::PenList pluggedPens);
+    void finished(int sucessfull, int fail);
+
+    // Driven by the size calculator and the source field.
+    void sourcetextChanged(QString text);
+    void updateSourceSizeCalc(quint64 size);
+    void updateSourceSize(quint64 size);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -73,8 +103,14 @@ private Q_SLOTS:
     void on_spinBoxTotalCopies_valueChanged(int i);
     void on_spinBoxThreadNum_valueChanged(int i);
     void on_startCopy_clicked();
+    void on_addPath_clicked();
+    void on_btMoreDetails_clicked();
+    void on_btAbort_clicked();
+    void on_btForceCopy_clicked();
 
 private:
+    void showReport();
+    void applyAccessibleTexts();
     void buildLanguageMenu();
     void selectStartupLanguage(const QString &stored);
     void fillReview();
@@ -90,6 +126,10 @@ private:
     QPointer<TavroSettings> settingsStore;
     LineEdit *sourceEdit = nullptr;
     LineEdit *labelEdit = nullptr;
+    PenModel *penModel = nullptr;
+    PenDelegate *penDelegate = nullptr;
+    CalcFilesSizeThread *sizeCalculator = nullptr;
+    QPointer<Monitor> monitor;
 
     quint64 sourceSize = 0;
     quint64 jobSize = 0;
@@ -120,6 +160,7 @@ private:
         QString showDetails;
         QString hideDetails;
         QString calculating;
+        QString bytes;
     } texts;
 
     // Templates of the labels that show values, read from the translated form.
