@@ -1,0 +1,3 @@
+#include "drive/drivelog.h"
+
+Q_LOGGING_CATEGORY(lcDrive, "vexo.drive", QtInfoMsg)

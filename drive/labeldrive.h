@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/drivebackend.h"
+
+#include <QChar>
+#include <QString>
+
+// Longest volume label each file system holds; "autorun.inf" always gets the
+// whole label.
+inline constexpr int FatLabelLength = 11;
+inline constexpr int NtfsLabelLength = 32;
+int volumeLabelLength(Platform::FileSystem fileSystem);
+
+// Control characters and the command interpreter's special characters are
+// refused, so that a label stays one plain line wherever it is written.
+bool isRefusedLabel(const QString &label);
+
+// The pen's "autorun.inf" text with the label in it: after the first
+// "[autorun]" header every "label=" line is dropped and a new one follows each
+// header; the text ends with one extra empty line.
+QString relabelAutorun(const QString &text, const QString &label);
+
+// Whether the label operation writes "autorun.inf", or leaves it to the copy
+// because the source brings its own.
+enum class AutorunFile { Write, LeaveToSource };
+
+// Sets the volume label of the pen at a letter and writes the label into its
+// "autorun.inf". An empty label does nothing and succeeds. True only when
+// everything asked for took place. Blocks the calling thread.
+bool labelDrive(QChar letter, const QString &label);
+
+// fileSystem decides how long the volume label may be.
+bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *backend,
+                Platform::FileSystem fileSystem, AutorunFile autorun);
