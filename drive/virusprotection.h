@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+namespace Platform {
+class DriveBackend;
+}
+
+// Locks the pen's "autorun.inf" against change and deletion, so that a virus
+// cannot replace it. Only when the job's file system is NTFS (1) and the file
+// exists: it is made read-only, hidden and system, then locked through the
+// backend. True only when both took place. Blocks the calling thread.
+bool protectAgainstVirus(QChar letter, int fileSystem);
+
+bool protectAgainstVirus(QChar letter, int fileSystem, Platform::DriveBackend *backend);
+
+// The lock itself, done natively by the backend.
+bool lockAutorunFile(QChar letter, const QString &path, Platform::DriveBackend *backend);
