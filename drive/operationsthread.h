@@ -50,6 +50,8 @@ private:
     enum Step { BeforeCopy = 0, AfterCopy = 1 };
 
     void handOver(QChar letter, const OperationSettings &settings, int step);
+    void runBeforeCopy(QChar letter, const OperationSettings &settings, quint64 generation);
+    void runAfterCopy(QChar letter, const OperationSettings &settings, quint64 generation);
     // True when the step handed over as `generation` must stop: aborted, or
     // replaced by a newer hand-over.
     bool stopped(quint64 generation);
