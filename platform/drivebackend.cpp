@@ -22,9 +22,18 @@ bool DriveBackend::setAttributes(const QString &path, quint32 word)
     return FileAttributes::applyDerived(path, word);
 }
 
+bool DriveBackend::derivesAttributes(QChar) const
+{
+    return false;
+}
+
 QString DriveBackend::pathOnPen(QChar letter, const QString &targetTemplate) const
 {
-    const QString root = rootPath(letter);
+    return joinOnPen(rootPath(letter), targetTemplate);
+}
+
+QString DriveBackend::joinOnPen(const QString &root, const QString &targetTemplate)
+{
     if (root.isEmpty())
         return {};
     const QString relative = DriveLetter::relativePart(targetTemplate);

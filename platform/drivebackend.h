@@ -65,6 +65,12 @@ public:
     virtual quint32 attributes(const QString &path) const;
     virtual bool setAttributes(const QString &path, quint32 word);
 
+    // Whether the word of files on this pen is the derived one of the default
+    // setAttributes(), so that a writer holding a file open may apply it to
+    // the descriptor. False unless a backend says so, because a backend that
+    // stores a real word must always be asked through setAttributes().
+    virtual bool derivesAttributes(QChar letter) const;
+
     // Locks a file on a pen against change and deletion.
     virtual bool lockFile(QChar letter, const QString &path, QString *error) = 0;
 
@@ -72,6 +78,11 @@ public:
     // followed by the path relative to the pen's root. Empty when the pen is
     // absent; never creates anything.
     QString pathOnPen(QChar letter, const QString &targetTemplate) const;
+
+    // How pathOnPen() joins a root taken from rootPath() and a target
+    // template, for a caller that checked the root once for a whole set. It
+    // touches nothing: a pen gone since then fails when its files are opened.
+    static QString joinOnPen(const QString &root, const QString &targetTemplate);
 
 Q_SIGNALS:
     void volumeArrived(QChar letter);

@@ -13,5 +13,7 @@ quint32 derived(const QString &path);
 // clears the write bits of a file (never of a folder, whose children must
 // stay writable); other bits are kept by the name or cannot be stored.
 bool applyDerived(const QString &path, quint32 word);
+// The same for a file held open, through its descriptor: no path is looked up.
+bool applyDerived(int fd, quint32 word);
 
 } // namespace Platform::FileAttributes
