@@ -7,8 +7,15 @@
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/fileattributes.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TargetWriter::TargetWriter(FifoDataBuffer *queue, QObject *parent)
     : AbstractThread(parent)
@@ -76,6 +83,7 @@ void TargetWriter::doWork()
             discardFile();
         m_filePen = pen;
         m_madeDirectories.clear();
+        takePen(letter);
     }
     if (!block.valid)
         return;
@@ -108,6 +116,14 @@ void TargetWriter::doWork()
     }
 }
 
+void TargetWriter::takePen(QChar letter)
+{
+    Platform::DriveBackend *backend = Platform::drives();
+    const bool present = backend && letter != DriveLetter::None;
+    m_root = present ? backend->rootPath(letter) : QString();
+    m_derivedAttributes = present && backend->derivesAttributes(letter);
+}
+
 bool TargetWriter::writeBlock(const DataBlock &block, QChar letter)
 {
     if (block.isEndMark())
@@ -118,14 +134,15 @@ bool TargetWriter::writeBlock(const DataBlock &block, QChar letter)
         return false;
     }
 
-    Platform::DriveBackend *backend = Platform::drives();
     if (block.isDir) {
-        const QString path = backend ? backend->pathOnPen(letter, block.targetPath) : QString();
-        if (!makeDirectory(letter, path)) {
+        const QString path = Platform::DriveBackend::joinOnPen(m_root, block.targetPath);
+        if (!makeDirectory(path)) {
             qCDebug(lcCopy) << "cannot create" << block.targetPath << "on pen" << letter;
             return false;
         }
-        backend->setAttributes(path, block.attributes);
+        // A derived word never changes a folder.
+        if (!m_derivedAttributes)
+            Platform::drives()->setAttributes(path, block.attributes);
         Q_EMIT fileCopied(block.sizepc);
         return true;
     }
@@ -133,42 +150,68 @@ bool TargetWriter::writeBlock(const DataBlock &block, QChar letter)
     if (!m_inFile) {
         m_inFile = true;
         m_fileFailed = false;
-        const QString path = backend ? backend->pathOnPen(letter, block.targetPath) : QString();
-        m_file.setFileName(path);
-        if (path.isEmpty() || !makeDirectory(letter, QFileInfo(path).path())
-            || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-            qCDebug(lcCopy) << "cannot open" << block.targetPath << "on pen" << letter << m_file.errorString();
+        m_filePath = Platform::DriveBackend::joinOnPen(m_root, block.targetPath);
+        if (m_filePath.isEmpty() || !makeDirectory(m_filePath.left(m_filePath.lastIndexOf(u'/'))) || !openFile()) {
+            qCDebug(lcCopy) << "cannot open" << block.targetPath << "on pen" << letter << qt_error_string(errno);
             m_fileFailed = true;
         }
     }
-    if (!m_fileFailed && !block.data.isEmpty()
-        && m_file.write(block.data.constData(), block.data.size()) != block.data.size()) {
-        qCDebug(lcCopy) << "cannot write" << m_file.fileName() << m_file.errorString();
+    if (!m_fileFailed && !writeAll(block.data)) {
+        qCDebug(lcCopy) << "cannot write" << m_filePath << qt_error_string(errno);
         m_fileFailed = true;
     }
     if (!block.fileEnd)
         return !m_fileFailed;
 
-    if (!finishFile())
+    if (!finishFile(block.attributes))
         return false;
-    backend->setAttributes(m_file.fileName(), block.attributes);
     Q_EMIT fileCopied(block.sizepc);
     return true;
 }
 
+bool TargetWriter::openFile()
+{
+    m_fd = ::open(QFile::encodeName(m_filePath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return m_fd >= 0;
+}
+
+// False on an error or on a write that takes nothing more: a full pen.
+bool TargetWriter::writeAll(const QByteArray &data)
+{
+    const char *next = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
 // Closes the current file; false unless every byte of it reached the pen.
-bool TargetWriter::finishFile()
+bool TargetWriter::finishFile(quint32 attributes)
 {
     m_inFile = false;
     if (m_fileFailed) {
         discardFile();
         return false;
     }
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError) {
-        qCDebug(lcCopy) << "cannot close" << m_file.fileName() << m_file.errorString();
+    // The descriptor still names the file, so the derived word needs no
+    // lookup of its path.
+    if (m_derivedAttributes)
+        Platform::FileAttributes::applyDerived(m_fd, attributes);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        qCDebug(lcCopy) << "cannot close" << m_filePath << qt_error_string(errno);
         return false;
     }
+    if (!m_derivedAttributes)
+        Platform::drives()->setAttributes(m_filePath, attributes);
     return true;
 }
 
@@ -177,21 +220,23 @@ void TargetWriter::discardFile()
 {
     m_inFile = false;
     m_fileFailed = false;
-    if (m_file.isOpen())
-        m_file.close();
-    if (!m_file.fileName().isEmpty())
-        QFile::remove(m_file.fileName());
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_filePath.isEmpty())
+        ::unlink(QFile::encodeName(m_filePath).constData());
 }
 
 // Creates path and its missing parents, but never the pen's root: a pen that
 // is gone must fail, not reappear as an empty folder.
-bool TargetWriter::makeDirectory(QChar letter, const QString &path)
+bool TargetWriter::makeDirectory(const QString &path)
 {
     if (path.isEmpty())
         return false;
     if (m_madeDirectories.contains(path))
         return true;
-    const QString root = Platform::drives()->pathOnPen(letter, QStringLiteral("%1:"));
+    const QString &root = m_root;
     if (root.isEmpty() || (path != root && !path.startsWith(root + u'/')))
         return false;
 
@@ -202,8 +247,12 @@ bool TargetWriter::makeDirectory(QChar letter, const QString &path)
         if (m_madeDirectories.contains(current))
             continue;
         // mkdir makes one level only, so a vanished root stays vanished.
-        if (!QFileInfo(current).isDir() && !QDir().mkdir(current))
-            return false;
+        const QByteArray native = QFile::encodeName(current);
+        if (::mkdir(native.constData(), 0777) != 0) {
+            struct stat st {};
+            if (errno != EEXIST || ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return false;
+        }
         m_madeDirectories.insert(current);
     }
     m_madeDirectories.insert(path);

@@ -3,7 +3,6 @@
 #include "copy/abstractthread.h"
 
 #include <QChar>
-#include <QFile>
 #include <QMutex>
 #include <QSet>
 #include <QString>
@@ -40,9 +39,12 @@ protected:
     void doWork() override;
 
 private:
+    void takePen(QChar letter);
     bool writeBlock(const DataBlock &block, QChar letter);
-    bool makeDirectory(QChar letter, const QString &path);
-    bool finishFile();
+    bool makeDirectory(const QString &path);
+    bool openFile();
+    bool writeAll(const QByteArray &data);
+    bool finishFile(quint32 attributes);
     void discardFile();
 
     FifoDataBuffer *m_queue;
@@ -55,7 +57,13 @@ private:
     // recognised and thrown away.
     quint64 m_pen = 0;
 
-    QFile m_file;
+    // The pen's root, looked up once when the writer takes the pen: the pen
+    // cannot come back while a set runs, and a pen gone since then fails at
+    // the next open because nothing here creates the root.
+    QString m_root;
+    bool m_derivedAttributes = false;
+    QString m_filePath;
+    int m_fd = -1;
     bool m_inFile = false;
     bool m_fileFailed = false;
     quint64 m_filePen = 0;
