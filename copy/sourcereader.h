@@ -41,7 +41,8 @@ protected:
 private:
     struct Outcome;
     Outcome readEntry(const FileEntry &entry, bool final, quint64 epoch);
-    Outcome readFile(DataBlock &block, const FileEntry &entry, bool final, quint64 epoch);
+    Outcome readFile(DataBlock &block, int fd, qint64 size, const FileEntry &entry, bool final, quint64 epoch);
+    Outcome failSource(DataBlock &block, const FileEntry &entry, const QString &failure, bool final, quint64 epoch);
 
     FifoDataBuffer *m_queue;
     QList<FileEntry> m_entries;
