@@ -84,3 +84,9 @@ bool FolderDrives::lockFile(QChar, const QString &, QString *error)
     *error = QStringLiteral("the benchmark does not lock files");
     return false;
 }
+
+// Plain folders hold no word of their own: the default derived one applies.
+bool FolderDrives::derivesAttributes(QChar) const
+{
+    return true;
+}

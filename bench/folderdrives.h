@@ -23,6 +23,7 @@ public:
     bool setLabel(QChar letter, const QString &label, QString *error) override;
     bool eject(QChar letter, QString *error) override;
     bool lockFile(QChar letter, const QString &path, QString *error) override;
+    bool derivesAttributes(QChar letter) const override;
 
 private:
     QMap<QChar, QString> m_roots;
