@@ -5,9 +5,8 @@
 #include "copy/datablock.h"
 #include "copy/fifodatabuffer.h"
 #include "platform/drivebackend.h"
-#include "platform/platform.h"
-
 #include "platform/fileattributes.h"
+#include "platform/platform.h"
 
 #include <QFile>
 
