@@ -2,6 +2,23 @@
 
 #include <atomic>
 
+#include <sys/mman.h>
+
+namespace {
+
+// Asks for huge pages under a new pool buffer before its first touch: on these
+// machines every first touch of a small page costs more than copying it.
+void preferHugePages(char *data, qsizetype size)
+{
+    constexpr quintptr Huge = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(data) + Huge - 1) & ~(Huge - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(Huge - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+} // namespace
+
 FifoDataBuffer::FifoDataBuffer(int consumers, QObject *parent)
     : QObject(parent)
     , m_consumers(consumers)
@@ -113,6 +130,7 @@ char *FifoDataBuffer::reserveBuffer(quint64 epoch)
             QByteArray &buffer = m_pool[i];
             if (buffer.isNull()) {
                 buffer = QByteArray(BlockSize, Qt::Uninitialized);
+                preferHugePages(buffer.data(), buffer.size());
             } else if (buffer.isDetached()) {
                 // The last other owner let go on another thread; see its reads
                 // of the bytes as finished before this thread overwrites them.
