@@ -414,4 +414,9 @@ bool VirtualDrives::lockFile(QChar letter, const QString &path, QString *error)
     return writeVolume(upper, {{QStringLiteral("locked"), locked}}, error);
 }
 
+bool VirtualDrives::derivesAttributes(QChar) const
+{
+    return true;
+}
+
 } // namespace Platform

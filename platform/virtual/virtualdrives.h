@@ -41,6 +41,8 @@ public:
     bool format(QChar letter, FileSystem fileSystem, const QString &label, QString *error) override;
     bool setLabel(QChar letter, const QString &label, QString *error) override;
     bool eject(QChar letter, QString *error) override;
+    // Virtual pens are plain folders: their attribute word is the derived one.
+    bool derivesAttributes(QChar letter) const override;
     bool lockFile(QChar letter, const QString &path, QString *error) override;
 
     QString directory() const { return m_directory; }
