@@ -329,9 +329,12 @@ void Monitor::doStartFinished()
 {
     if (aborted)
         return;
-    // A preparation left over from an aborted job ends here after the next
-    // job has taken over; only the preparation of the set in hand may form it.
-    if (preparing() || (state != Idle && state != Starting && state != Forced))
+    // The preparation's end is its thread's last act, so the list is whole
+    // once the thread is gone; a preparation left over from an aborted job
+    // may end here too, after the next job has formed its set.
+    if (preProcess)
+        preProcess->wait();
+    if (state != Idle && state != Starting && state != Forced)
         return;
 
     Q_EMIT enableForce(false);

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "copy/preprocessthread.h"
+#include "job/monitor.h"
+#include "platform/platform.h"
+#include "platform/virtual/virtualdrives.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Opens the controller's job state, which the window never sees, to the tests.
+class MonitorProbe : public Monitor
+{
+public:
+    using Monitor::copiesDone;
+    using Monitor::effectivePens;
+    using Monitor::elapsedMs;
+    using Monitor::excludedLetters;
+    using Monitor::fileList;
+    using Monitor::finishedCount;
+    using Monitor::jobRunning;
+    using Monitor::manualRemovePens;
+    using Monitor::onWorkPens;
+    using Monitor::operations;
+    using Monitor::parameters;
+    using Monitor::pluggedPens;
+    using Monitor::preProcess;
+    using Monitor::state;
+    using Monitor::step;
+    using Monitor::timerRunning;
+    using Monitor::writers;
+};
+
+namespace JobTest {
+
+// The pens of every set that starts, in order.
+class SetRecorder : public QObject
+{
+public:
+    explicit SetRecorder(MonitorProbe *monitor)
+    {
+        connect(monitor, &Monitor::startProgressBars, this, [this, monitor] { sets.append(monitor->onWorkPens); });
+    }
+    QList<Tools::PenList> sets;
+};
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+inline QByteArray pattern(int size, char seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(seed + i * 7 + i / 251);
+    return bytes;
+}
+
+// A small source of a few files and folders; its size in bytes.
+inline quint64 makeSource(const QString &folder)
+{
+    writeFile(folder + "/a.txt", "first file\n");
+    writeFile(folder + "/docs/b.bin", pattern(70000, 'b'));
+    writeFile(folder + "/docs/deeper/c.txt", pattern(3000, 'c'));
+    writeFile(folder + "/empty.dat", QByteArray());
+    QDir().mkpath(folder + "/nothing-inside");
+    return 11 + 70000 + 3000;
+}
+
+// Relative paths of every file and folder under a folder, with their bytes.
+inline QMap<QString, QByteArray> tree(const QString &folder)
+{
+    QMap<QString, QByteArray> result;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            result.insert(relative + u'/', QByteArray());
+        } else {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                result.insert(relative, file.readAll());
+        }
+    }
+    return result;
+}
+
+// Parts of a job log line after its time stamp.
+inline QStringList texts(const QSignalSpy &logSpy)
+{
+    QStringList result;
+    for (const QList<QVariant> &arguments : logSpy)
+        result.append(arguments.at(0).toString().mid(11));
+    return result;
+}
+
+} // namespace JobTest

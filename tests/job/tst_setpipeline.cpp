@@ -1,0 +1,431 @@
+#include "cli/autopens.h"
+#include "job/processreport.h"
+#include "jobtestsupport.h"
+
+using namespace JobTest;
+
+using Range = QPair<int, int>;
+
+class TestSetPipeline : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_pens;
+    std::unique_ptr<QTemporaryDir> m_source;
+    std::unique_ptr<Platform::VirtualDrives> m_drives;
+    quint64 m_sourceSize = 0;
+
+    QString pen(QChar letter) const { return m_pens->path() + u'/' + letter; }
+    QString ejected(QChar letter, int n = 1) const
+    {
+        return m_pens->path() + QStringLiteral("/ejected/%1-%2").arg(letter).arg(n);
+    }
+
+    void plug(const QString &letters)
+    {
+        for (QChar letter : letters)
+            QVERIFY(QDir().mkpath(pen(letter)));
+        m_drives->rescan();
+    }
+
+    void openPens(const QString &letters)
+    {
+        for (QChar letter : letters)
+            QVERIFY(QDir().mkpath(pen(letter)));
+        m_drives = Platform::VirtualDrives::open(m_pens->path(), nullptr);
+        QVERIFY(m_drives);
+        Platform::setDrives(m_drives.get());
+    }
+
+    JobParameters job(int copies, int ports) const
+    {
+        JobParameters p;
+        p.format = false;
+        p.sourcePath = m_source->path();
+        p.sourceSize = m_sourceSize;
+        p.totalCopies = copies;
+        p.portsUsb = ports;
+        return p;
+    }
+
+    void verifyCopy(const QString &folder)
+    {
+        QCOMPARE(tree(folder), tree(m_source->path()));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_pens = std::make_unique<QTemporaryDir>();
+        m_source = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_pens->isValid() && m_source->isValid());
+        m_sourceSize = makeSource(m_source->path());
+        ProcessReport::instance()->clearLists();
+        ProcessReport::instance()->beginSet({});
+    }
+
+    void cleanup()
+    {
+        Platform::setDrives(nullptr);
+        m_drives.reset();
+        m_pens.reset();
+        m_source.reset();
+    }
+
+    void promptsForMissingPens_data()
+    {
+        QTest::addColumn<QString>("pens");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("no pen") << "" << "<b>Please insert 3 USB pen drives.</b>";
+        QTest::newRow("two pens") << "EF" << "<b>Please insert 1 USB pen drive.</b>";
+        QTest::newRow("three pens") << "EFG" << "";
+    }
+
+    void promptsForMissingPens()
+    {
+        QFETCH(QString, pens);
+        QFETCH(QString, prompt);
+        openPens(pens);
+        MonitorProbe monitor;
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        SetRecorder recorder(&monitor);
+        monitor.setParameters(job(10, 3));
+        monitor.start();
+
+        if (prompt.isEmpty()) {
+            QTRY_COMPARE(recorder.sets.size(), 1);
+            QCOMPARE(recorder.sets.at(0), Tools::PenList({'E', 'F', 'G'}));
+            QVERIFY(!texts(log).join('\n').contains("Please insert"));
+        } else {
+            QCOMPARE(monitor.state, Monitor::WaitingForPens);
+            QCOMPARE(texts(log), QStringList{prompt});
+        }
+        monitor.abortProcess();
+    }
+
+    void morePensThanStepStartsWithTheFirst()
+    {
+        openPens("EFG");
+        MonitorProbe monitor;
+        SetRecorder recorder(&monitor);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        monitor.setParameters(job(2, 2));
+        monitor.start();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(recorder.sets, QList<Tools::PenList>({{'E', 'F'}}));
+        // The third pen stays plugged for a later job.
+        QCOMPARE(monitor.effectivePens(), Tools::PenList({'G'}));
+    }
+
+    void fiveCopiesOnTwoPorts()
+    {
+        openPens("");
+        MonitorProbe monitor;
+        AutoPens operatorHands(&monitor, m_drives.get());
+        QSignalSpy labels(&monitor, &Monitor::updateProgressLabel);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        monitor.setParameters(job(5, 2));
+        monitor.start();
+        QVERIFY(finished.wait(60000));
+
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0), QVariantList({5, 0}));
+        QList<QVariantList> expected{{2, 0, 5}, {2, 0, 5}, {0, 2, 5}, {2, 2, 5}, {0, 4, 5}, {1, 4, 5}};
+        QCOMPARE(QList<QVariantList>(labels.begin(), labels.end()), expected);
+        QCOMPARE(monitor.state, Monitor::Finished);
+        QVERIFY(!monitor.jobRunning);
+        // The job's end comes before its last log line.
+        QCOMPARE(texts(log).last(), QStringLiteral("<b>Vexo job finished.</b>"));
+
+        QCOMPARE(operatorHands.plugged().size(), 5);
+        QStringList copies = QDir(m_pens->path() + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(copies.size(), 5);
+        for (const QString &copy : copies)
+            verifyCopy(m_pens->path() + "/ejected/" + copy);
+    }
+
+    void failedCopyIsReplacedByOnePen()
+    {
+        openPens("EFG");
+        // A folder where a file must go makes this pen's copy fail.
+        QVERIFY(QDir().mkpath(pen('F') + "/a.txt"));
+        MonitorProbe monitor;
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        QSignalSpy sets(&monitor, &Monitor::startProgressBars);
+        monitor.setParameters(job(3, 3));
+        monitor.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.state == Monitor::SetFinished, 30000);
+        QVERIFY(texts(log).contains("<b>Copy process failed for drive F.</b>"));
+        QCOMPARE(texts(log).last(), "<b>Please remove USB pens from all drives and insert more 1 pen.</b>");
+        QCOMPARE(monitor.copiesDone, 2);
+        QCOMPARE(monitor.step(), 1);
+
+        plug("H");
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0), QVariantList({3, 1}));
+        QCOMPARE(sets.size(), 2);
+        QCOMPARE(sets.at(1).at(1).value<Range>().second * 3, sets.at(0).at(1).value<Range>().second);
+        verifyCopy(ejected('E'));
+        verifyCopy(ejected('G'));
+        verifyCopy(ejected('H'));
+    }
+
+    void failedOperationAfterTheCopyDoesNotCount()
+    {
+        openPens("EF");
+        MonitorProbe monitor;
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy labels(&monitor, &Monitor::updateProgressLabel);
+        JobParameters p = job(3, 2);
+        // The protection only works on NTFS pens, so it fails on these.
+        p.virusProtection = true;
+        p.fileSystem = 0;
+        monitor.setParameters(p);
+        monitor.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.state == Monitor::SetFinished, 30000);
+        QVERIFY(texts(log).contains("Copy process finished sucessefully for drive E."));
+        QVERIFY(texts(log).contains("<b>Virus protection process failed for drive E.</b>"));
+        QCOMPARE(monitor.copiesDone, 0);
+        QCOMPARE(labels.last(), QVariantList({0, 0, 3}));
+        QCOMPARE(texts(log).last(), "<b>Please remove USB pens from all drives and insert more 2 pens.</b>");
+        monitor.abortProcess();
+    }
+
+    void penWithoutSpaceIsTurnedAway_data()
+    {
+        QTest::addColumn<bool>("format");
+        QTest::addColumn<QString>("capacity");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too small") << true << "1K"
+                                   << "The USB pen <E> does not have enough disk space. It should have at least ";
+        QTest::newRow("formatted pens count their capacity") << true << "200K" << "";
+    }
+
+    void penWithoutSpaceIsTurnedAway()
+    {
+        QFETCH(bool, format);
+        QFETCH(QString, capacity);
+        QFETCH(QString, message);
+        openPens("");
+        QVERIFY(QDir().mkpath(m_pens->path() + "/.vexo"));
+        writeFile(m_pens->path() + "/.vexo/E.ini", QStringLiteral("capacity=%1\n").arg(capacity).toUtf8());
+        plug("EF");
+        MonitorProbe monitor;
+        SetRecorder recorder(&monitor);
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        JobParameters p = job(2, 2);
+        p.format = format;
+        monitor.setParameters(p);
+        monitor.start();
+
+        if (message.isEmpty()) {
+            QTRY_COMPARE(recorder.sets.size(), 1);
+            QCOMPARE(recorder.sets.at(0), Tools::PenList({'E', 'F'}));
+        } else {
+            QTRY_COMPARE(monitor.state, Monitor::WaitingForPens);
+            const QStringList lines = texts(log);
+            QVERIFY2(lines.filter(message).size() == 1, qPrintable(lines.join('\n')));
+            QVERIFY(lines.contains("<b>Drive E is ejected.</b>"));
+            QVERIFY(QFileInfo::exists(ejected('E')));
+            QCOMPARE(lines.last(), "<b>Please insert 1 USB pen drive.</b>");
+            // The pen that passed waits to be unplugged.
+            QCOMPARE(monitor.manualRemovePens, Tools::PenList({'F'}));
+            QVERIFY(ProcessReport::instance()->currentTable().isEmpty());
+        }
+        monitor.abortProcess();
+    }
+
+    void nextSetByArrivalOrRemoval_data()
+    {
+        QTest::addColumn<QString>("plugged");
+        QTest::addColumn<QString>("manual");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("startsAfter");
+        QTest::addColumn<QString>("set");
+        QTest::newRow("arrivals while used pens are in") << "EF" << "EF" << QStringList{"+G", "+H"} << 1 << "GH";
+        QTest::newRow("removals wait for every used pen")
+            << "EFGH" << "EF" << QStringList{"-E", "-F"} << 1 << "GH";
+        QTest::newRow("an arrival does not wait") << "EFG" << "EF" << QStringList{"+H"} << 0 << "GH";
+    }
+
+    void nextSetByArrivalOrRemoval()
+    {
+        QFETCH(QString, plugged);
+        QFETCH(QString, manual);
+        QFETCH(QStringList, events);
+        QFETCH(int, startsAfter);
+        QFETCH(QString, set);
+        openPens(plugged);
+        MonitorProbe monitor;
+        SetRecorder recorder(&monitor);
+        monitor.setParameters(job(4, 2));
+        monitor.jobRunning = true;
+        monitor.state = Monitor::SetFinished;
+        monitor.manualRemovePens = Tools::PenList(manual.begin(), manual.end());
+
+        for (int i = 0; i < events.size(); ++i) {
+            const QString event = events.at(i);
+            if (event.startsWith(u'+'))
+                plug(event.mid(1));
+            else
+                monitor.setPenPlugOut(event.at(1));
+            if (i < startsAfter) {
+                QVERIFY(monitor.state == Monitor::WaitingForPens || monitor.state == Monitor::SetFinished);
+                QVERIFY(monitor.onWorkPens.isEmpty());
+            }
+        }
+        QTRY_COMPARE(recorder.sets.size(), 1);
+        QCOMPARE(recorder.sets.at(0), Tools::PenList(set.begin(), set.end()));
+        monitor.abortProcess();
+    }
+
+    void abortDuringTheCopy()
+    {
+        // Enough data that the copy is still on when the abort comes.
+        for (int i = 0; i < 6; ++i)
+            writeFile(m_source->path() + QStringLiteral("/big/%1.bin").arg(i), pattern(3 << 20, char('k' + i)));
+        m_sourceSize += 6 * (3 << 20);
+        openPens("EF");
+        MonitorProbe monitor;
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        connect(&monitor, &Monitor::updateLog, &monitor, [&monitor](const QString &line) {
+            if (line.endsWith("Starting copying process for drive F."))
+                QMetaObject::invokeMethod(&monitor, &Monitor::abortProcess, Qt::QueuedConnection);
+        });
+        monitor.setParameters(job(2, 2));
+        monitor.start();
+        QTRY_COMPARE(monitor.state, Monitor::Aborted);
+        QVERIFY(!monitor.timerRunning);
+        QVERIFY(monitor.onWorkPens.isEmpty());
+
+        const QStringList lines = texts(log);
+        const qsizetype abortLine = lines.indexOf("<b>Process is aborted.</b>");
+        QVERIFY(abortLine > 0);
+        // The next job starts from an empty queue and an idle reader.
+        QDir(pen('E')).removeRecursively();
+        QDir(pen('F')).removeRecursively();
+        m_drives->rescan();
+        QTRY_VERIFY(monitor.pluggedPens.isEmpty());
+
+        // Whatever was still in flight counts as failed, and no step follows.
+        const QStringList after = texts(log).mid(abortLine + 1);
+        for (const QString &line : after)
+            QVERIFY2(line.startsWith("<b>Copy process failed"), qPrintable(line));
+        QVERIFY(finished.isEmpty());
+        QVERIFY(!texts(log).join('\n').contains("Starting eject"));
+        monitor.setParameters(job(2, 2));
+        monitor.start();
+        plug("GH");
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.at(0), QVariantList({2, 0}));
+        verifyCopy(ejected('G'));
+        verifyCopy(ejected('H'));
+    }
+
+    void abortWhilePreparing()
+    {
+        openPens("EF");
+        MonitorProbe monitor;
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        QSignalSpy force(&monitor, &Monitor::enableForce);
+        monitor.setParameters(job(2, 2));
+        monitor.start();
+        // The force button stays off while the job is prepared.
+        QCOMPARE(force.last().at(0).toBool(), false);
+        monitor.abortProcess();
+        QTRY_VERIFY(!monitor.preProcess->isRunning());
+        QCoreApplication::processEvents();
+        QCOMPARE(monitor.state, Monitor::Aborted);
+        QVERIFY(monitor.onWorkPens.isEmpty());
+        QVERIFY(monitor.manualRemovePens.isEmpty());
+
+        monitor.start();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0), QVariantList({2, 0}));
+        verifyCopy(ejected('E'));
+    }
+
+    void forcingWhilePreparingFormsOneSet()
+    {
+        openPens("EF");
+        MonitorProbe monitor;
+        QSignalSpy sets(&monitor, &Monitor::startProgressBars);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        monitor.setParameters(job(2, 2));
+        monitor.start();
+        monitor.forceContinue();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(sets.size(), 1);
+        QCOMPARE(finished.at(0), QVariantList({2, 0}));
+    }
+
+    void progressValuesAndWeights()
+    {
+        QDir(m_source->path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_source->path()));
+        // 101 + 101 + 48 units: 250 units per pen.
+        writeFile(m_source->path() + "/a.bin", pattern(10000, 'a'));
+        writeFile(m_source->path() + "/b.bin", pattern(10000, 'b'));
+        writeFile(m_source->path() + "/c.bin", pattern(4700, 'c'));
+        m_sourceSize = 24700;
+        openPens("");
+        MonitorProbe monitor;
+        AutoPens operatorHands(&monitor, m_drives.get());
+        QSignalSpy bars(&monitor, &Monitor::startProgressBars);
+        QSignalSpy values(&monitor, &Monitor::updateProgressBarsCurrentValue);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        JobParameters p = job(4, 2);
+        p.format = true;
+        p.label = "VEXO";
+        monitor.setParameters(p);
+        monitor.start();
+        QVERIFY(finished.wait(60000));
+
+        QCOMPARE(bars.size(), 2);
+        for (const QList<QVariant> &set : std::as_const(bars)) {
+            QCOMPARE(set.at(0).value<Range>(), qMakePair(1, 1000));
+            QCOMPARE(set.at(1).value<Range>(), qMakePair(1, 500));
+        }
+        QList<QVariantList> seen(values.begin(), values.end());
+        // Two pens: 250 units copied and 25 + 13 for format and label each.
+        const qsizetype endOfFirstSet = seen.indexOf(QVariantList({577, 577}));
+        QVERIFY(endOfFirstSet > 0);
+        QCOMPARE(seen.at(endOfFirstSet + 1), QVariantList({577, 1}));
+        QCOMPARE(seen.last(), QVariantList({1000, 500}));
+        QVERIFY(seen.contains(QVariantList({1 + 25, 1 + 25})));
+    }
+
+    void clockPausesBetweenSets()
+    {
+        openPens("EF");
+        MonitorProbe monitor;
+        QSignalSpy times(&monitor, &Monitor::updateTime);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        monitor.setParameters(job(4, 2));
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.state == Monitor::SetFinished, 30000);
+        QCOMPARE(times.at(0).at(0).toString(), "00:00:00");
+        // The first set shows its first second at once.
+        QCOMPARE(times.at(1).at(0).toString(), "00:00:01");
+        QVERIFY(!monitor.timerRunning);
+        const int paused = monitor.elapsedMs;
+        QCOMPARE(ProcessReport::instance()->elapsed(), paused);
+
+        const qsizetype before = times.size();
+        plug("GH");
+        QCOMPARE(monitor.state, Monitor::Running);
+        QCOMPARE(times.at(before).at(0).toString(), QTime(0, 0).addMSecs(paused + 1000).toString("hh:mm:ss"));
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!monitor.timerRunning);
+        QCOMPARE(ProcessReport::instance()->elapsed(), monitor.elapsedMs);
+    }
+};
+
+QTEST_MAIN(TestSetPipeline)
+#include "tst_setpipeline.moc"
