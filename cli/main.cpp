@@ -1,15 +1,25 @@
+#include "cli/interruptnotifier.h"
+#include "cli/jobrunner.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
+#include "platform/virtual/virtualdrives.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
 #include <memory>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // A runner without a window: no display is needed, and the tray stays quiet.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("vexo.*.debug=false"));
+    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("vexo-cli"));
 
@@ -27,31 +37,48 @@ int main(int argc, char **argv)
     parser.addOption(autoPensOption);
     parser.addPositionalArgument(QStringLiteral("JOBFILE"), QStringLiteral("The job file (*.vexojob) to run."));
 
+    QTextStream out(stdout);
     QTextStream err(stderr);
     if (!parser.parse(QCoreApplication::arguments())) {
         err << "vexo-cli: " << parser.errorText() << "\n\n" << parser.helpText();
-        return 2;
+        return JobRunner::Usage;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        QTextStream(stdout) << parser.helpText();
+        out << parser.helpText();
         return 0;
     }
     if (parser.positionalArguments().size() != 1) {
         err << "vexo-cli: exactly one JOBFILE is needed\n\n" << parser.helpText();
-        return 2;
+        return JobRunner::Usage;
+    }
+
+    JobRunner runner(out, ::isatty(STDOUT_FILENO) == 1);
+    QString error;
+    if (!runner.load(parser.positionalArguments().constFirst(), &error)) {
+        err << "vexo-cli: " << error << '\n';
+        return JobRunner::BadJob;
     }
 
     QStringList backendArguments;
     if (parser.isSet(drivesOption))
         backendArguments << QStringLiteral("--drives=") + parser.value(drivesOption);
-    QString error;
     std::unique_ptr<Platform::DriveBackend> drives(Platform::installFromArguments(backendArguments, &error));
     if (!drives) {
         err << "vexo-cli: " << error << '\n';
-        return 2;
+        return JobRunner::Usage;
     }
+    const bool autoPens = parser.isSet(autoPensOption);
+    if (autoPens && !qobject_cast<Platform::VirtualDrives *>(drives.get())) {
+        err << "vexo-cli: --auto-pens plugs virtual pens only\n";
+        Platform::setDrives(nullptr);
+        return JobRunner::Usage;
+    }
+    err << "vexo-cli: pens from " << drives->description() << '\n';
+    err.flush();
 
-    err << "vexo-cli: pens from " << drives->description() << "; running jobs is not part of this build yet\n";
+    InterruptNotifier interrupts;
+    QObject::connect(&interrupts, &InterruptNotifier::interrupted, &runner, &JobRunner::interrupt);
+    const int status = runner.run(autoPens);
     Platform::setDrives(nullptr);
-    return 3;
+    return status;
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class Monitor;
+
+namespace Platform {
+class VirtualDrives;
+}
+
+// Plays the operator of an unattended run on virtual pens: whenever the
+// controller waits for pens, it plugs as many new ones as it asks for.
+class AutoPens : public QObject
+{
+    Q_OBJECT
+
+public:
+    AutoPens(Monitor *monitor, Platform::VirtualDrives *drives, QObject *parent = nullptr);
+
+    // Letters plugged so far, in order.
+    QString plugged() const { return m_plugged; }
+
+public Q_SLOTS:
+    void plugWhatIsMissing();
+
+private:
+    QPointer<Monitor> m_monitor;
+    QPointer<Platform::VirtualDrives> m_drives;
+    QString m_plugged;
+};

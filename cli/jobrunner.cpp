@@ -1,0 +1,216 @@
+#include "cli/jobrunner.h"
+
+#include "cli/autopens.h"
+#include "copy/filelist.h"
+#include "job/monitor.h"
+#include "job/processreport.h"
+#include "platform/drivebackend.h"
+#include "platform/platform.h"
+#include "platform/virtual/virtualdrives.h"
+#include "storage/jobfile.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTextStream>
+#include <QTime>
+
+namespace {
+
+constexpr int MaxCopies = 99;
+
+QString clockText(qint64 ms)
+{
+    return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("hh:mm:ss"));
+}
+
+} // namespace
+
+JobRunner::JobRunner(QTextStream &out, bool progressLine, QObject *parent)
+    : QObject(parent)
+    , m_out(out)
+    , m_progressLine(progressLine)
+{
+}
+
+JobRunner::~JobRunner() = default;
+
+bool JobRunner::load(const QString &jobFile, QString *error)
+{
+    const QFileInfo info(jobFile);
+    if (!info.isFile() || !info.isReadable()) {
+        *error = tr("cannot read the job file %1").arg(jobFile);
+        return false;
+    }
+    {
+        // An empty or foreign file would load as the defaults; a job to run
+        // must at least say something.
+        QSettings settings(jobFile, QSettings::IniFormat);
+        if (settings.status() != QSettings::NoError || settings.allKeys().isEmpty()) {
+            *error = tr("%1 is not a job file").arg(jobFile);
+            return false;
+        }
+    }
+
+    const JobFile job = JobFile::load(jobFile);
+    if (job.spinBoxTotalCopies < 1 || job.spinBoxTotalCopies > MaxCopies) {
+        *error = tr("the job asks for %1 copies; it can make 1 to %2").arg(job.spinBoxTotalCopies).arg(MaxCopies);
+        return false;
+    }
+    if (job.spinBoxThreadNum < 1 || job.spinBoxThreadNum > job.spinBoxTotalCopies) {
+        *error = tr("the job uses %1 USB ports; it can use 1 to %2, the number of copies")
+                     .arg(job.spinBoxThreadNum)
+                     .arg(job.spinBoxTotalCopies);
+        return false;
+    }
+    if (job.sourcePath.isEmpty()) {
+        *error = tr("the job names no source folder");
+        return false;
+    }
+    if (!QFileInfo(job.sourcePath).isDir()) {
+        *error = tr("the source folder %1 does not exist").arg(job.sourcePath);
+        return false;
+    }
+
+    FileList list;
+    list.build(job.sourcePath);
+    quint64 size = 0;
+    int files = 0;
+    for (const FileEntry &entry : list.entries()) {
+        if (entry.attributes & Platform::Attribute::Directory)
+            continue;
+        ++files;
+        size += quint64(entry.size);
+    }
+    if (files == 0) {
+        *error = tr("the source folder %1 holds no file").arg(job.sourcePath);
+        return false;
+    }
+
+    m_parameters = JobParameters();
+    m_parameters.format = job.groupBoxFormat;
+    m_parameters.virusProtection =
+        JobFile::virusProtectionAfterLoad(job.groupBoxFormat, job.radioButtonNtfs, job.groupBoxVirusProt);
+    m_parameters.integrity = job.groupBoxIntegrity;
+    m_parameters.integrityMd5 = job.radioButtonCheckMd5 ? 1 : 0;
+    m_parameters.fileSystem = job.radioButtonNtfs && !job.radioButtonFat32 ? 1 : 0;
+    m_parameters.label = job.penLabel;
+    m_parameters.sourcePath = job.sourcePath;
+    m_parameters.portsUsb = job.spinBoxThreadNum;
+    m_parameters.totalCopies = job.spinBoxTotalCopies;
+    m_parameters.sourceSize = size;
+    return true;
+}
+
+int JobRunner::run(bool autoPens)
+{
+    m_monitor = new Monitor(this);
+    if (autoPens) {
+        if (auto *virtualDrives = qobject_cast<Platform::VirtualDrives *>(Platform::drives()))
+            new AutoPens(m_monitor, virtualDrives, m_monitor);
+    }
+
+    connect(m_monitor, &Monitor::updateLog, this, &JobRunner::printLine);
+    int sucessfull = 0;
+    int fail = 0;
+    bool finished = false;
+    connect(m_monitor, &Monitor::jobFinished, this, [&, this](int pensCopied, int pensFailed) {
+        sucessfull = pensCopied;
+        fail = pensFailed;
+        finished = true;
+        m_status = Success;
+        if (m_loop)
+            m_loop->quit();
+    });
+    connect(m_monitor, &Monitor::startProgressBars, this, [this](QPair<int, int> overall, QPair<int, int>) {
+        m_overallMax = overall.second;
+        showProgress();
+    });
+    connect(m_monitor, &Monitor::updateProgressBarsCurrentValue, this, [this](int overall, int) {
+        m_overall = overall;
+        showProgress();
+    });
+    connect(m_monitor, &Monitor::updateProgressLabel, this, [this](int, int copied, int) {
+        m_copied = copied;
+        showProgress();
+    });
+    connect(m_monitor, &Monitor::updateTime, this, [this](const QString &time) {
+        m_time = time;
+        showProgress();
+    });
+
+    QEventLoop loop;
+    m_loop = &loop;
+    m_monitor->setParameters(m_parameters);
+    m_monitor->start();
+    loop.exec();
+    m_loop = nullptr;
+    clearProgress();
+    // The report follows the job's last log line, which comes after the end.
+    if (finished)
+        printReport(sucessfull, fail);
+
+    m_monitor->waitForThredsDone();
+    delete m_monitor;
+    return m_status;
+}
+
+void JobRunner::interrupt()
+{
+    if (!m_monitor || !m_loop)
+        return;
+    m_monitor->abortProcess();
+    m_status = Interrupted;
+    m_loop->quit();
+}
+
+QString JobRunner::plainLine(const QString &line)
+{
+    QString plain = line;
+    plain.remove(QStringLiteral("<b>"));
+    plain.remove(QStringLiteral("</b>"));
+    return plain;
+}
+
+void JobRunner::printLine(const QString &line)
+{
+    clearProgress();
+    m_out << plainLine(line) << '\n';
+    m_out.flush();
+    showProgress();
+}
+
+void JobRunner::printReport(int sucessfull, int fail)
+{
+    clearProgress();
+    const int copies = m_parameters.totalCopies;
+    const qint64 ms = ProcessReport::instance()->elapsed();
+    m_out << tr("Number of USB pens copied: %1 / %2").arg(sucessfull).arg(copies) << '\n'
+          << tr("Number of failed USB pens: %1").arg(fail) << '\n'
+          << tr("Total time: %1").arg(clockText(ms)) << '\n'
+          << tr("Average time per USB pen: %1").arg(clockText(ms / copies)) << '\n';
+    m_out.flush();
+}
+
+void JobRunner::showProgress()
+{
+    if (!m_progressLine || !m_loop)
+        return;
+    const int percent = m_overallMax > 1 ? int(qBound(0LL, qint64(m_overall) * 100 / m_overallMax, 100LL)) : 0;
+    m_out << "\r\033[K" << tr("%1 of %2 pens copied, %3% done, %4")
+                                 .arg(m_copied)
+                                 .arg(m_parameters.totalCopies)
+                                 .arg(percent)
+                                 .arg(m_time);
+    m_out.flush();
+    m_progressShown = true;
+}
+
+void JobRunner::clearProgress()
+{
+    if (!m_progressShown)
+        return;
+    m_out << "\r\033[K";
+    m_out.flush();
+    m_progressShown = false;
+}

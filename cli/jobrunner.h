@@ -1,0 +1,59 @@
+#pragma once
+
+#include "job/jobparameters.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class Monitor;
+class QEventLoop;
+class QTextStream;
+
+// Runs one job file without a window: checks it, runs the job on the
+// installed pens and prints the job log, the progress and the report.
+class JobRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ExitStatus { Success = 0, BadJob = 1, Usage = 2, Interrupted = 130 };
+
+    JobRunner(QTextStream &out, bool progressLine, QObject *parent = nullptr);
+    ~JobRunner() override;
+
+    // Reads and checks the job file and measures its source; touches no pen.
+    // False with a message when the job cannot run.
+    bool load(const QString &jobFile, QString *error);
+    JobParameters parameters() const { return m_parameters; }
+
+    // Runs the loaded job until it has its copies or is interrupted, and
+    // returns the exit status. autoPens plugs virtual pens when asked.
+    int run(bool autoPens);
+
+    // The job log line as plain text: the bold tags go.
+    static QString plainLine(const QString &line);
+
+public Q_SLOTS:
+    // Aborts the job as the window's abort button does.
+    void interrupt();
+
+private:
+    void printLine(const QString &line);
+    void printReport(int sucessfull, int fail);
+    void showProgress();
+    void clearProgress();
+
+    QTextStream &m_out;
+    bool m_progressLine;
+    JobParameters m_parameters;
+    QPointer<Monitor> m_monitor;
+    QPointer<QEventLoop> m_loop;
+    int m_status = Success;
+
+    int m_overall = 0;
+    int m_overallMax = 0;
+    int m_copied = 0;
+    QString m_time = QStringLiteral("00:00:00");
+    bool m_progressShown = false;
+};

@@ -1,0 +1,187 @@
+#include "storage/jobfile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QMap<QString, QByteArray> tree(const QString &folder)
+{
+    QMap<QString, QByteArray> result;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        QFile file(path);
+        result.insert(relative, it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray("/") : file.readAll());
+    }
+    return result;
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_pens;
+    QString m_source;
+
+    QString jobFile(int copies, int ports, const QString &source)
+    {
+        JobFile job;
+        job.spinBoxTotalCopies = copies;
+        job.spinBoxThreadNum = ports;
+        job.sourcePath = source;
+        const QString path = m_dir.filePath(QStringLiteral("job-%1-%2.vexojob").arg(copies).arg(ports));
+        QFile::remove(path);
+        job.save(path);
+        return path;
+    }
+
+    int run(const QStringList &arguments, QString *out = nullptr, QString *err = nullptr)
+    {
+        QProcess process;
+        process.start(VEXO_CLI, arguments);
+        if (!process.waitForFinished(120000))
+            return -1;
+        if (out)
+            *out = QString::fromUtf8(process.readAllStandardOutput());
+        if (err)
+            *err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    }
+
+    QStringList ejected() const
+    {
+        return QDir(m_pens + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_pens = m_dir.filePath("pens");
+        QDir(m_pens).removeRecursively();
+        QVERIFY(QDir().mkpath(m_pens));
+        m_source = m_dir.filePath("source");
+        QDir(m_source).removeRecursively();
+        writeFile(m_source + "/readme.txt", "hello\n");
+        writeFile(m_source + "/data/table.bin", QByteArray(50000, 'x') + QByteArray(123, 'y'));
+        writeFile(m_source + "/data/more/notes.txt", "notes\n");
+    }
+
+    void goodJobWithAutoPens()
+    {
+        QString out;
+        const int status = run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(3, 2, m_source)}, &out);
+        QCOMPARE(status, 0);
+        QVERIFY2(out.contains("Number of USB pens copied: 3 / 3"), qPrintable(out));
+        QVERIFY(out.contains("Number of failed USB pens: 0"));
+        QVERIFY(out.contains("Total time: "));
+        QVERIFY(out.contains("Average time per USB pen: "));
+        QVERIFY(out.contains(" : Vexo job finished.\n"));
+        QVERIFY(!out.contains("<b>"));
+        QCOMPARE(ejected().size(), 3);
+        for (const QString &copy : ejected())
+            QCOMPARE(tree(m_pens + "/ejected/" + copy), tree(m_source));
+    }
+
+    void failingPenIsReplaced()
+    {
+        // Pen E is plugged already, with a folder where a file must go.
+        QVERIFY(QDir().mkpath(m_pens + "/E/readme.txt"));
+        QString out;
+        const int status = run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(2, 2, m_source)}, &out);
+        QCOMPARE(status, 0);
+        QVERIFY2(out.contains("Copy process failed for drive E."), qPrintable(out));
+        QVERIFY(out.contains("Number of USB pens copied: 2 / 2"));
+        QVERIFY(out.contains("Number of failed USB pens: 1"));
+        const QStringList copies = ejected();
+        QCOMPARE(copies.size(), 3);
+        int good = 0;
+        for (const QString &copy : copies)
+            good += tree(m_pens + "/ejected/" + copy) == tree(m_source) ? 1 : 0;
+        QCOMPARE(good, 2);
+    }
+
+    void badJobsTouchNoPen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing job file") << "missing";
+        QTest::newRow("not a job file") << "empty";
+        QTest::newRow("no copies") << "copies0";
+        QTest::newRow("more ports than copies") << "ports";
+        QTest::newRow("missing source") << "nosource";
+        QTest::newRow("empty source") << "emptysource";
+        QTest::newRow("no source named") << "unnamed";
+    }
+
+    void badJobsTouchNoPen()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir().mkpath(m_pens + "/E"));
+        writeFile(m_pens + "/E/keep.txt", "mine");
+        QString job;
+        if (kind == "missing") {
+            job = m_dir.filePath("absent.vexojob");
+        } else if (kind == "empty") {
+            job = m_dir.filePath("empty.vexojob");
+            writeFile(job, QByteArray());
+        } else if (kind == "copies0") {
+            job = jobFile(0, 1, m_source);
+        } else if (kind == "ports") {
+            job = jobFile(2, 3, m_source);
+        } else if (kind == "nosource") {
+            job = jobFile(1, 1, m_dir.filePath("nowhere"));
+        } else if (kind == "emptysource") {
+            QVERIFY(QDir().mkpath(m_dir.filePath("hollow/inner")));
+            job = jobFile(1, 1, m_dir.filePath("hollow"));
+        } else {
+            job = jobFile(1, 1, QString());
+        }
+        QString err;
+        const int status = run({"--drives=virtual:" + m_pens, "--auto-pens", job}, nullptr, &err);
+        QVERIFY(status > 0);
+        QVERIFY2(err.contains("vexo-cli: "), qPrintable(err));
+        QCOMPARE(QDir(m_pens).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"E"});
+        QCOMPARE(tree(m_pens + "/E"), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
+    }
+
+    void interruptAbortsTheJob()
+    {
+        // No pen ever comes, so the job waits until it is interrupted.
+        QProcess process;
+        process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, jobFile(2, 2, m_source)});
+        QVERIFY(process.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please insert 2 USB pen drives."),
+                                 30000);
+        ::kill(pid_t(process.processId()), SIGINT);
+        QVERIFY(process.waitForFinished(30000));
+        out += process.readAllStandardOutput();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY(process.exitCode() != 0);
+        QVERIFY2(out.contains("Process is aborted."), out.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
