@@ -36,9 +36,11 @@ bool FifoDataBuffer::addBlock(const DataBlock &block, quint64 epoch)
         }
         m_blocks.append(block);
         m_blocks.last().readCount = 0;
+        // A block is counted as filled the moment it is visible, so that a
+        // consumer that takes the slot under the lock never waits for it.
+        m_filledSlots.release();
     }
     Q_EMIT newBlock();
-    m_filledSlots.release();
     return true;
 }
 
