@@ -26,6 +26,23 @@ namespace Platform {
 
 namespace {
 
+// A "key=value" line of a pen's settings file, which a person writes by hand
+// while the program runs. Read afresh each time: QSettings keeps a cache that
+// misses a rewrite of the same size within the same second.
+QString operatorSetting(const QString &path, const QString &key)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0 && line.left(equals).trimmed() == key)
+            return line.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
 const QLatin1String MetadataFolder(".vexo");
 const QLatin1String EjectedFolder("ejected");
 
@@ -193,9 +210,8 @@ bool VirtualDrives::isHotPluggable(QChar letter) const
 {
     if (rootPath(letter).isEmpty())
         return false;
-    QMutexLocker locker(&m_metadataLock);
-    const QSettings settings(settingsFile(letter), QSettings::IniFormat);
-    return settings.value(QStringLiteral("hotPluggable"), true).toBool();
+    const QString value = operatorSetting(settingsFile(letter), QStringLiteral("hotPluggable"));
+    return value.isNull() || !(value == QLatin1String("false") || value == QLatin1String("0"));
 }
 
 std::optional<quint64> VirtualDrives::parseCapacity(const QString &text)
@@ -224,14 +240,9 @@ std::optional<quint64> VirtualDrives::parseCapacity(const QString &text)
 
 quint64 VirtualDrives::capacity(QChar letter) const
 {
-    QMutexLocker locker(&m_metadataLock);
-    const QSettings settings(settingsFile(letter), QSettings::IniFormat);
-    const QVariant value = settings.value(QStringLiteral("capacity"));
-    if (!value.isValid())
+    const QString text = operatorSetting(settingsFile(letter), QStringLiteral("capacity"));
+    if (text.isNull())
         return DefaultCapacity;
-    // QSettings splits an unquoted value at commas into a list.
-    const QString text = value.metaType().id() == QMetaType::QStringList ? value.toStringList().join(u',')
-                                                                          : value.toString();
     if (const std::optional<quint64> bytes = parseCapacity(text))
         return *bytes;
     qCWarning(lcVirtualDrives).noquote() << "pen" << letter << ": capacity" << text << "in" << settingsFile(letter)
