@@ -448,6 +448,9 @@ void Monitor::beforeCopyProcess()
     state = Running;
     finishedCount = 0;
     report->beginSet(onWorkPens);
+    // The pen lamps turn yellow for the pens of the set being processed.
+    for (QChar letter : std::as_const(onWorkPens))
+        Q_EMIT setPenOnCopy(letter);
 
     const OperationSettings settings = operationSettings();
     for (int i = 0; i < operations.size() && i < onWorkPens.size(); ++i)
