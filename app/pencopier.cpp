@@ -11,6 +11,7 @@
 #include "job/processreport.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
+#include "storage/jobfile.h"
 #include "storage/tavrosettings.h"
 #include "ui_pencopier.h"
 
@@ -38,6 +39,7 @@ const QString keyShowFirstPage = QStringLiteral("actionShow_First_Page");
 const QString keyEnablePorts = QStringLiteral("actionEnable_setting_USB_ports");
 const QString keyFixedPorts = QStringLiteral("N_USB_PORTS");
 const QString keyOpenDir = QStringLiteral("OPEN_DIR");
+const QString keyJobFile = QStringLiteral("action_Open_Save");
 const QString hms = QStringLiteral("hh:mm:ss");
 
 // The short label after the product name on the start button: the version.
@@ -559,14 +561,78 @@ void PenCopier::startJob()
     monitor->start();
 }
 
+JobFile PenCopier::jobFileFromForm() const
+{
+    JobFile job;
+    job.groupBoxIntegrity = ui->groupBoxIntegrity->isChecked();
+    job.radioButtonCheckQuick = ui->radioButtonCheckQuick->isChecked();
+    job.radioButtonCheckMd5 = ui->radioButtonCheckMd5->isChecked();
+    job.groupBoxFormat = ui->groupBoxFormat->isChecked();
+    job.radioButtonFat32 = ui->radioButtonFat32->isChecked();
+    job.radioButtonNtfs = ui->radioButtonNtfs->isChecked();
+    job.groupBoxVirusProt = ui->groupBoxVirusProt->isChecked();
+    job.spinBoxTotalCopies = ui->spinBoxTotalCopies->value();
+    job.spinBoxThreadNum = ui->spinBoxThreadNum->value();
+    job.sourcePath = sourceEdit->enteredText();
+    job.penLabel = labelEdit->enteredText();
+    return job;
+}
+
 void PenCopier::loadConfigurations(QString filepath)
 {
-    qCDebug(lcWindow) << "job file given:" << filepath;
+    const JobFile job = JobFile::load(filepath);
+    ui->groupBoxIntegrity->setChecked(job.groupBoxIntegrity);
+    ui->radioButtonCheckQuick->setChecked(job.radioButtonCheckQuick);
+    ui->radioButtonCheckMd5->setChecked(job.radioButtonCheckMd5);
+    ui->groupBoxVirusProt->setChecked(job.groupBoxVirusProt);
+    ui->radioButtonFat32->setChecked(job.radioButtonFat32);
+    ui->radioButtonNtfs->setChecked(job.radioButtonNtfs);
+    ui->spinBoxTotalCopies->setValue(job.spinBoxTotalCopies);
+    ui->spinBoxThreadNum->setValue(job.spinBoxThreadNum);
+    sourceEdit->QLineEdit::setText(job.sourcePath);
+    labelEdit->QLineEdit::setText(job.penLabel);
+
+    ui->groupBoxFormat->setChecked(job.groupBoxFormat);
+    on_groupBoxFormat_clicked(job.groupBoxFormat);
+    // The same rule the command-line runner applies to a loaded job.
+    ui->groupBoxVirusProt->setChecked(JobFile::virusProtectionAfterLoad(
+        job.groupBoxFormat, ui->radioButtonNtfs->isChecked(), job.groupBoxVirusProt));
+
+    ui->stackedWidget1->setCurrentIndex(1);
+    showPage(WindowRules::Page::Source);
 }
 
 void PenCopier::saveConfigurations(QString filepath)
 {
-    qCDebug(lcWindow) << "job file to save:" << filepath;
+    if (!jobFileFromForm().save(filepath))
+        qCDebug(lcWindow) << "the job file could not be written:" << filepath;
+}
+
+QString PenCopier::jobFileDialogStart()
+{
+    QString documents = TavroSettings::documentsFolder();
+    documents.replace(u'\\', u'/');
+    return settings()->value(keyJobFile, documents);
+}
+
+void PenCopier::on_action_Open_triggered()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open Job"), jobFileDialogStart(),
+                                                      tr("Vexo job (*.vexojob)"));
+    if (path.isEmpty())
+        return;
+    settings()->setValue(keyJobFile, path);
+    loadConfigurations(path);
+}
+
+void PenCopier::on_action_Save_triggered()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save Job"), jobFileDialogStart(),
+                                                      tr("Vexo job (*.vexojob)"));
+    if (path.isEmpty())
+        return;
+    settings()->setValue(keyJobFile, path);
+    saveConfigurations(path);
 }
 
 void PenCopier::changeEvent(QEvent *event)

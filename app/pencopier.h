@@ -23,6 +23,7 @@ class PenDelegate;
 class PenModel;
 class QTranslator;
 class TavroSettings;
+struct JobFile;
 
 // The wizard window: welcome page, then Source, Review, Copy and Report.
 class PenCopier : public QMainWindow
@@ -106,9 +107,13 @@ private Q_SLOTS:
     void on_addPath_clicked();
     void on_btMoreDetails_clicked();
     void on_btAbort_clicked();
+    void on_action_Open_triggered();
+    void on_action_Save_triggered();
     void on_btForceCopy_clicked();
 
 private:
+    JobFile jobFileFromForm() const;
+    QString jobFileDialogStart();
     void showReport();
     void applyAccessibleTexts();
     void buildLanguageMenu();

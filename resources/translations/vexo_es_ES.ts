@@ -2,6 +2,184 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>JobRunner</name>
+    <message>
+        <source>cannot read the job file %1</source>
+        <translation>no se puede leer el archivo de trabajo %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a job file</source>
+        <translation>%1 no es un archivo de trabajo</translation>
+    </message>
+    <message>
+        <source>the job asks for %1 copies; it can make 1 to %2</source>
+        <translation>el trabajo pide %1 copias; puede hacer de 1 a %2</translation>
+    </message>
+    <message>
+        <source>the job uses %1 USB ports; it can use 1 to %2, the number of copies</source>
+        <translation>el trabajo usa %1 puertos USB; puede usar de 1 a %2, el número de copias</translation>
+    </message>
+    <message>
+        <source>the job names no source folder</source>
+        <translation>el trabajo no indica ninguna carpeta de origen</translation>
+    </message>
+    <message>
+        <source>the source folder %1 does not exist</source>
+        <translation>la carpeta de origen %1 no existe</translation>
+    </message>
+    <message>
+        <source>the source folder %1 holds no file</source>
+        <translation>la carpeta de origen %1 no contiene ningún archivo</translation>
+    </message>
+    <message>
+        <source>Number of USB pens copied: %1 / %2</source>
+        <translation>Pendrives USB copiados: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Number of failed USB pens: %1</source>
+        <translation>Pendrives USB con errores: %1</translation>
+    </message>
+    <message>
+        <source>Total time: %1</source>
+        <translation>Tiempo total: %1</translation>
+    </message>
+    <message>
+        <source>Average time per USB pen: %1</source>
+        <translation>Tiempo medio por pendrive USB: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pens copied, %3% done, %4</source>
+        <translation>%1 de %2 pendrives copiados, %3 % hecho, %4</translation>
+    </message>
+</context>
+<context>
+    <name>Monitor</name>
+    <message>
+        <source>Vexo need more USB pens.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Vexo necesita más pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Please insert more USB pens.</source>
+        <translation>Conecte más pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Preparing vexo job...</source>
+        <translation>Preparando el trabajo de Vexo...</translation>
+    </message>
+    <message>
+        <source>Please insert %1 USB pen drive%2.</source>
+        <translation>Conecte %1 pendrive%2 USB.</translation>
+    </message>
+    <message>
+        <source>The USB pen &lt;%1&gt; does not have enough disk space. It should have at least %2.</source>
+        <translation>El pendrive USB &lt;%1&gt; no tiene capacidad suficiente. Debería tener al menos %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen &lt;%1&gt; does not have enough free space. It should have at least %2 available.</source>
+        <translation>El pendrive USB &lt;%1&gt; no tiene suficiente espacio libre. Debería tener al menos %2 disponibles.</translation>
+    </message>
+    <message>
+        <source>Drive %1 is ejected.</source>
+        <translation>La unidad %1 se ha expulsado.</translation>
+    </message>
+    <message>
+        <source>Drive %1 isn&apos;t ejected. &lt;b&gt;Remove manually.&lt;/b&gt;</source>
+        <translation>La unidad %1 no se ha expulsado. &lt;b&gt;Retírela a mano.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Copy process finished sucessefully for drive %1.</source>
+        <translation>La copia ha terminado correctamente en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Copy process failed for drive %1.</source>
+        <translation>La copia ha fallado en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Please remove USB pens from all drives and insert more %1 pen%2.</source>
+        <comment>%1 - pen number; %2 - pen(s)</comment>
+        <translation>Retire los pendrives USB de todas las unidades y conecte %1 pendrive%2 más.</translation>
+    </message>
+    <message>
+        <source>Remove pens.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Retire los pendrives.</translation>
+    </message>
+    <message>
+        <source>Vexo job finished.</source>
+        <comment>Title for System tray message</comment>
+        <translation>El trabajo de Vexo ha terminado.</translation>
+    </message>
+    <message>
+        <source>Vexo job finished.</source>
+        <translation>El trabajo de Vexo ha terminado.</translation>
+    </message>
+    <message>
+        <source>Process is aborted.</source>
+        <translation>El proceso se ha interrumpido.</translation>
+    </message>
+    <message>
+        <source>Starting formating process for drive %1.</source>
+        <translation>Empieza el formateo de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Set label ( %1 ) for USB pen drive %2.</source>
+        <translation>Asignando la etiqueta ( %1 ) al pendrive USB %2.</translation>
+    </message>
+    <message>
+        <source>Starting copying process for drive %1.</source>
+        <translation>Empieza la copia en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Starting virus protection process for drive %1.</source>
+        <translation>Empieza la protección antivirus de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Starting check integrity process for drive %1.</source>
+        <translation>Empieza la comprobación de integridad de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Starting eject process for drive %1.</source>
+        <translation>Expulsando la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Formating process finished successfully for drive %1.</source>
+        <translation>El formateo ha terminado correctamente en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Formating process failed for drive %1.</source>
+        <translation>El formateo ha fallado en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Labeling process finished sucessefully for drive %1.</source>
+        <translation>El etiquetado ha terminado correctamente en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Labeling process failed for drive %1.</source>
+        <translation>El etiquetado ha fallado en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Virus protection process finished sucessefully for drive %1.</source>
+        <translation>La protección antivirus ha terminado correctamente en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Virus protection process failed for drive %1.</source>
+        <translation>La protección antivirus ha fallado en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Check integrity process finished sucessefully for drive %1.</source>
+        <translation>La comprobación de integridad ha terminado correctamente en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Check integrity process failed for drive %1.</source>
+        <translation>La comprobación de integridad ha fallado en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Drive %1 isn&apos;t ejected.</source>
+        <translation>La unidad %1 no se ha expulsado.</translation>
+    </message>
+</context>
+<context>
     <name>PenCopier</name>
     <message>
         <source>[ Type the path to the source folder ]</source>
@@ -63,6 +241,72 @@
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+    <message>
+        <source> bytes</source>
+        <translation> bytes</translation>
+    </message>
+    <message>
+        <source>Open Job</source>
+        <translation>Abrir trabajo</translation>
+    </message>
+    <message>
+        <source>Vexo job (*.vexojob)</source>
+        <translation>Trabajo de Vexo (*.vexojob)</translation>
+    </message>
+    <message>
+        <source>Save Job</source>
+        <translation>Guardar trabajo</translation>
+    </message>
+    <message>
+        <source>open Directory</source>
+        <translation>Abrir carpeta</translation>
+    </message>
+    <message>
+        <source>Show the full report</source>
+        <translation>Mostrar el informe completo</translation>
+    </message>
+    <message>
+        <source>Hide the full report</source>
+        <translation>Ocultar el informe completo</translation>
+    </message>
+    <message>
+        <source>Source folder</source>
+        <translation>Carpeta de origen</translation>
+    </message>
+    <message>
+        <source>Pen label</source>
+        <translation>Etiqueta del pendrive</translation>
+    </message>
+    <message>
+        <source>Current pen step</source>
+        <translation>Paso actual de los pendrives</translation>
+    </message>
+    <message>
+        <source>Total progress of job</source>
+        <translation>Progreso total del trabajo</translation>
+    </message>
+    <message>
+        <source>Choose the source folder</source>
+        <translation>Elegir la carpeta de origen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interrumpir</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to abort the process?</source>
+        <translation>¿Seguro que desea interrumpir el proceso?</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Forzar</translation>
+    </message>
+    <message>
+        <source>You have only %1 pen%2.
+Are you sure you want to force the process?</source>
+        <translation>Solo tiene %1 pendrive%2.
+¿Seguro que desea forzar el proceso?</translation>
     </message>
 </context>
 <context>
@@ -433,6 +677,29 @@
         <source>Free USB port</source>
         <extracomment>Spoken name of a grey lamp, a port with no pen.</extracomment>
         <translation>Puerto USB libre</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessReport</name>
+    <message>
+        <source>Unavailable</source>
+        <translation>No disponible</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>Disponible</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>En curso</translation>
+    </message>
+    <message>
+        <source>Sucessfull</source>
+        <translation>Correcto</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Con error</translation>
     </message>
 </context>
 <context>

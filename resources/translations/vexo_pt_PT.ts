@@ -2,6 +2,184 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT">
 <context>
+    <name>JobRunner</name>
+    <message>
+        <source>cannot read the job file %1</source>
+        <translation>não é possível ler o ficheiro de trabalho %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a job file</source>
+        <translation>%1 não é um ficheiro de trabalho</translation>
+    </message>
+    <message>
+        <source>the job asks for %1 copies; it can make 1 to %2</source>
+        <translation>o trabalho pede %1 cópias; pode fazer de 1 a %2</translation>
+    </message>
+    <message>
+        <source>the job uses %1 USB ports; it can use 1 to %2, the number of copies</source>
+        <translation>o trabalho usa %1 portas USB; pode usar de 1 a %2, o número de cópias</translation>
+    </message>
+    <message>
+        <source>the job names no source folder</source>
+        <translation>o trabalho não indica nenhuma pasta de origem</translation>
+    </message>
+    <message>
+        <source>the source folder %1 does not exist</source>
+        <translation>a pasta de origem %1 não existe</translation>
+    </message>
+    <message>
+        <source>the source folder %1 holds no file</source>
+        <translation>a pasta de origem %1 não contém nenhum ficheiro</translation>
+    </message>
+    <message>
+        <source>Number of USB pens copied: %1 / %2</source>
+        <translation>Pens USB copiadas: %1 / %2</translation>
+    </message>
+    <message>
+        <source>Number of failed USB pens: %1</source>
+        <translation>Pens USB com falhas: %1</translation>
+    </message>
+    <message>
+        <source>Total time: %1</source>
+        <translation>Tempo total: %1</translation>
+    </message>
+    <message>
+        <source>Average time per USB pen: %1</source>
+        <translation>Tempo médio por pen USB: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pens copied, %3% done, %4</source>
+        <translation>%1 de %2 pens copiadas, %3% concluído, %4</translation>
+    </message>
+</context>
+<context>
+    <name>Monitor</name>
+    <message>
+        <source>Vexo need more USB pens.</source>
+        <comment>Title for System tray message</comment>
+        <translation>O Vexo precisa de mais pens USB.</translation>
+    </message>
+    <message>
+        <source>Please insert more USB pens.</source>
+        <translation>Ligue mais pens USB.</translation>
+    </message>
+    <message>
+        <source>Preparing vexo job...</source>
+        <translation>A preparar o trabalho do Vexo...</translation>
+    </message>
+    <message>
+        <source>Please insert %1 USB pen drive%2.</source>
+        <translation>Ligue %1 pen%2 USB.</translation>
+    </message>
+    <message>
+        <source>The USB pen &lt;%1&gt; does not have enough disk space. It should have at least %2.</source>
+        <translation>A pen USB &lt;%1&gt; não tem capacidade suficiente. Deveria ter pelo menos %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen &lt;%1&gt; does not have enough free space. It should have at least %2 available.</source>
+        <translation>A pen USB &lt;%1&gt; não tem espaço livre suficiente. Deveria ter pelo menos %2 disponíveis.</translation>
+    </message>
+    <message>
+        <source>Drive %1 is ejected.</source>
+        <translation>A unidade %1 foi ejetada.</translation>
+    </message>
+    <message>
+        <source>Drive %1 isn&apos;t ejected. &lt;b&gt;Remove manually.&lt;/b&gt;</source>
+        <translation>A unidade %1 não foi ejetada. &lt;b&gt;Retire-a manualmente.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Copy process finished sucessefully for drive %1.</source>
+        <translation>A cópia terminou com êxito na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Copy process failed for drive %1.</source>
+        <translation>A cópia falhou na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Please remove USB pens from all drives and insert more %1 pen%2.</source>
+        <comment>%1 - pen number; %2 - pen(s)</comment>
+        <translation>Retire as pens USB de todas as unidades e ligue mais %1 pen%2.</translation>
+    </message>
+    <message>
+        <source>Remove pens.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Retire as pens.</translation>
+    </message>
+    <message>
+        <source>Vexo job finished.</source>
+        <comment>Title for System tray message</comment>
+        <translation>O trabalho do Vexo terminou.</translation>
+    </message>
+    <message>
+        <source>Vexo job finished.</source>
+        <translation>O trabalho do Vexo terminou.</translation>
+    </message>
+    <message>
+        <source>Process is aborted.</source>
+        <translation>O processo foi interrompido.</translation>
+    </message>
+    <message>
+        <source>Starting formating process for drive %1.</source>
+        <translation>A iniciar a formatação da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Set label ( %1 ) for USB pen drive %2.</source>
+        <translation>A atribuir o nome ( %1 ) à pen USB %2.</translation>
+    </message>
+    <message>
+        <source>Starting copying process for drive %1.</source>
+        <translation>A iniciar a cópia para a unidade %1.</translation>
+    </message>
+    <message>
+        <source>Starting virus protection process for drive %1.</source>
+        <translation>A iniciar a proteção antivírus da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Starting check integrity process for drive %1.</source>
+        <translation>A iniciar a verificação de integridade da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Starting eject process for drive %1.</source>
+        <translation>A ejetar a unidade %1.</translation>
+    </message>
+    <message>
+        <source>Formating process finished successfully for drive %1.</source>
+        <translation>A formatação terminou com êxito na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Formating process failed for drive %1.</source>
+        <translation>A formatação falhou na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Labeling process finished sucessefully for drive %1.</source>
+        <translation>A atribuição do nome terminou com êxito na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Labeling process failed for drive %1.</source>
+        <translation>A atribuição do nome falhou na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Virus protection process finished sucessefully for drive %1.</source>
+        <translation>A proteção antivírus terminou com êxito na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Virus protection process failed for drive %1.</source>
+        <translation>A proteção antivírus falhou na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Check integrity process finished sucessefully for drive %1.</source>
+        <translation>A verificação de integridade terminou com êxito na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Check integrity process failed for drive %1.</source>
+        <translation>A verificação de integridade falhou na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Drive %1 isn&apos;t ejected.</source>
+        <translation>A unidade %1 não foi ejetada.</translation>
+    </message>
+</context>
+<context>
     <name>PenCopier</name>
     <message>
         <source>[ Type the path to the source folder ]</source>
@@ -63,6 +241,72 @@ Quer substituí-lo pelo nome:
     <message>
         <source>No</source>
         <translation>Não</translation>
+    </message>
+    <message>
+        <source> bytes</source>
+        <translation> bytes</translation>
+    </message>
+    <message>
+        <source>Open Job</source>
+        <translation>Abrir trabalho</translation>
+    </message>
+    <message>
+        <source>Vexo job (*.vexojob)</source>
+        <translation>Trabalho do Vexo (*.vexojob)</translation>
+    </message>
+    <message>
+        <source>Save Job</source>
+        <translation>Guardar trabalho</translation>
+    </message>
+    <message>
+        <source>open Directory</source>
+        <translation>Abrir pasta</translation>
+    </message>
+    <message>
+        <source>Show the full report</source>
+        <translation>Mostrar o relatório completo</translation>
+    </message>
+    <message>
+        <source>Hide the full report</source>
+        <translation>Ocultar o relatório completo</translation>
+    </message>
+    <message>
+        <source>Source folder</source>
+        <translation>Pasta de origem</translation>
+    </message>
+    <message>
+        <source>Pen label</source>
+        <translation>Nome da pen</translation>
+    </message>
+    <message>
+        <source>Current pen step</source>
+        <translation>Passo atual das pens</translation>
+    </message>
+    <message>
+        <source>Total progress of job</source>
+        <translation>Progresso total do trabalho</translation>
+    </message>
+    <message>
+        <source>Choose the source folder</source>
+        <translation>Escolher a pasta de origem</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interromper</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to abort the process?</source>
+        <translation>Tem a certeza de que quer interromper o processo?</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Forçar</translation>
+    </message>
+    <message>
+        <source>You have only %1 pen%2.
+Are you sure you want to force the process?</source>
+        <translation>Só tem %1 pen%2.
+Tem a certeza de que quer forçar o processo?</translation>
     </message>
 </context>
 <context>
@@ -433,6 +677,29 @@ Quer substituí-lo pelo nome:
         <source>Free USB port</source>
         <extracomment>Spoken name of a grey lamp, a port with no pen.</extracomment>
         <translation>Porta USB livre</translation>
+    </message>
+</context>
+<context>
+    <name>ProcessReport</name>
+    <message>
+        <source>Unavailable</source>
+        <translation>Indisponível</translation>
+    </message>
+    <message>
+        <source>Available</source>
+        <translation>Disponível</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Em curso</translation>
+    </message>
+    <message>
+        <source>Sucessfull</source>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Falhou</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,264 @@
+#include "app/lineedit.h"
+#include "app/pencopier.h"
+#include "feedback/penmodel.h"
+#include "job/monitor.h"
+#include "platform/platform.h"
+#include "platform/virtual/virtualdrives.h"
+#include "ui_pencopier.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+// Answers the next modal message box with the given button once it shows.
+void answerNextMessageBox(QMessageBox::StandardButton button, QString *seenText = nullptr)
+{
+    QTimer::singleShot(0, qApp, [button, seenText] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextMessageBox(button, seenText);
+            return;
+        }
+        if (seenText)
+            *seenText = box->text();
+        box->button(button)->click();
+    });
+}
+
+} // namespace
+
+class TestWindowJob : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir configDir;
+    QTemporaryDir pensDir;
+    QTemporaryDir sourceDir;
+    std::unique_ptr<Platform::VirtualDrives> drives;
+
+    void plug(QChar letter)
+    {
+        QVERIFY(QDir(pensDir.path()).mkdir(QString(letter)));
+        drives->rescan();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
+        QSettings(configDir.path() + QStringLiteral("/Norvane.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("Global/actionShow_First_Page"), QStringLiteral("0"));
+        QString error;
+        drives = Platform::VirtualDrives::open(pensDir.path(), &error);
+        QVERIFY2(drives, qPrintable(error));
+        Platform::setDrives(drives.get());
+
+        writeFile(sourceDir.filePath(QStringLiteral("readme.txt")), "Welcome to the conference\n");
+        writeFile(sourceDir.filePath(QStringLiteral("slides/day one.pdf")), QByteArray(300 * 1024, 'p'));
+        writeFile(sourceDir.filePath(QStringLiteral("slides/extra/notes.md")), "# notes\n");
+    }
+
+    void cleanupTestCase() { Platform::setDrives(nullptr); }
+
+    void wholeJobThroughTheWidgets()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        QCOMPARE(ui->stackedWidget1->currentIndex(), 1);
+
+        // Every lamp state each pen went through, in order.
+        QHash<QString, QList<int>> lampHistory;
+        PenModel *pens = window.penList();
+        connect(pens, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex &from, const QModelIndex &to) {
+            for (int row = from.row(); row <= to.row(); ++row) {
+                QList<int> &history = lampHistory[pens->letterAt(row)];
+                if (history.isEmpty() || history.last() != pens->stateAt(row))
+                    history.append(pens->stateAt(row));
+            }
+        });
+
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // Clicking into the field takes its hint away, as for an operator.
+        QTest::mouseClick(window.sourceField(), Qt::LeftButton);
+        QVERIFY(window.sourceField()->text().isEmpty());
+        QTest::keyClicks(window.sourceField(), sourceDir.path());
+        QTRY_VERIFY(ui->page1goTo2->isEnabled());
+        QVERIFY(ui->labelTotalSize->text().startsWith(QStringLiteral("Space required in each USB pen : ")));
+
+        ui->spinBoxTotalCopies->setValue(3);
+        ui->spinBoxThreadNum->setValue(2);
+        QTest::mouseClick(ui->page1goTo2, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copies: 3"));
+        QCOMPARE(ui->labelConfPensTime->text(), QStringLiteral("USB ports: 2"));
+
+        QTest::mouseClick(ui->startCopy, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+
+        plug(u'E');
+        plug(u'F');
+        // The first set is ejected into DIR/ejected; one more pen finishes the job.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pensDir.filePath(QStringLiteral("ejected/F-1"))), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pensDir.filePath(QStringLiteral("ejected/E-1"))), 30000);
+        plug(u'G');
+
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 3 / 3"));
+        QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 0"));
+        QVERIFY(ui->commandLinkButtonDone->isEnabled());
+        QVERIFY(!ui->commandLinkButtonSource->isEnabled());
+        QVERIFY(ui->textEditDoneLog->isVisible() || !window.isVisible());
+        QVERIFY(!ui->textEditDoneLog->toPlainText().isEmpty());
+
+        for (const QString &pen : {QStringLiteral("E-1"), QStringLiteral("F-1"), QStringLiteral("G-1")}) {
+            const QString copy = pensDir.filePath(QStringLiteral("ejected/") + pen);
+            QFile notes(copy + QStringLiteral("/slides/extra/notes.md"));
+            QVERIFY2(notes.open(QIODevice::ReadOnly), qPrintable(copy));
+            QCOMPARE(notes.readAll(), QByteArray("# notes\n"));
+            QCOMPARE(QFileInfo(copy + QStringLiteral("/slides/day one.pdf")).size(), 300 * 1024);
+        }
+
+        for (const QString &letter : {QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")}) {
+            const QList<int> history = lampHistory.value(letter);
+            const qsizetype red = history.indexOf(PenModel::PluggedIn);
+            const qsizetype yellow = history.indexOf(PenModel::OnCopy, red);
+            const qsizetype grey = history.indexOf(PenModel::Free, yellow);
+            QVERIFY2(red >= 0 && yellow > red && grey > yellow, qPrintable(letter + QStringLiteral(": ") + QDebug::toString(history)));
+        }
+    }
+
+    void progressLabelAndForceQuestion_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("overall");
+        QTest::newRow("one pen") << 1 << 0 << QStringLiteral("1 pen") << QStringLiteral("Overall 0/5 ");
+        QTest::newRow("three pens") << 3 << 2 << QStringLiteral("3 pens") << QStringLiteral("Overall 2/5 ");
+    }
+
+    void progressLabelAndForceQuestion()
+    {
+        QFETCH(int, set);
+        QFETCH(int, done);
+        QFETCH(QString, steps);
+        QFETCH(QString, overall);
+        PenCopier window;
+        window.updateProgressLabel(set, done, 5);
+        QCOMPARE(window.form()->labelSteps->text(), steps);
+        QCOMPARE(window.form()->labelOverall->text(), overall);
+    }
+
+    void progressBarsTakeValuesAboveTheirMaximum()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.startProgressBars({0, 10}, {0, 4});
+        window.updateProgressBarsCurrentValue(3, 2);
+        QCOMPARE(ui->progressBarOverAll->value(), 3);
+        QCOMPARE(ui->progressBarPenPlug->value(), 2);
+        window.updateProgressBarsCurrentValue(12, 9);
+        QCOMPARE(ui->progressBarOverAll->value(), 10);
+        QCOMPARE(ui->progressBarPenPlug->value(), 4);
+        window.updateProgressBarsCurrentValue(-1, -5);
+        QCOMPARE(ui->progressBarOverAll->value(), 10);
+        window.initProgressBars();
+        QCOMPARE(ui->progressBarOverAll->value(), 0);
+    }
+
+    void abortAsksFirst()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.showReview();
+        QTest::mouseClick(ui->startCopy, Qt::LeftButton);
+
+        answerNextMessageBox(QMessageBox::No);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+
+        QString question;
+        answerNextMessageBox(QMessageBox::Yes, &question);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("Are you sure you want to abort the process?"));
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReport);
+        QVERIFY(!ui->commandLinkButtonSource->isEnabled());
+        QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
+        QVERIFY(!ui->commandLinkButtonCopy->isEnabled());
+        QVERIFY(ui->commandLinkButtonDone->isEnabled());
+    }
+
+    void forceNamesTheUsablePens()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        ui->btForceCopy->setEnabled(true);
+        const int usable = window.controller()->effectivePluginPens();
+        QString question;
+        answerNextMessageBox(QMessageBox::No, &question);
+        QTest::mouseClick(ui->btForceCopy, Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("You have only %1 pen%2.\nAre you sure you want to force the process?")
+                               .arg(usable)
+                               .arg(usable > 1 ? QStringLiteral("s") : QString()));
+    }
+
+    void detailsToggle()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        QVERIFY(ui->textEditDoneLog->isHidden());
+        window.finished(2, 1);
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 2 / 1"));
+        QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 1"));
+        QVERIFY(!ui->textEditDoneLog->isHidden());
+        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to hide the full Vexo copy process report."));
+        QVERIFY(!ui->btMoreDetails->accessibleName().isEmpty());
+
+        QTest::mouseClick(ui->btMoreDetails, Qt::LeftButton);
+        QVERIFY(ui->textEditDoneLog->isHidden());
+        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to show the full Vexo copy process report."));
+    }
+
+    void everyControlIsNamedForAssistiveTools()
+    {
+        PenCopier window;
+        const QList<QWidget *> widgets = window.findChildren<QWidget *>();
+        for (QWidget *widget : widgets) {
+            const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
+                                 || qobject_cast<QLineEdit *>(widget) || qobject_cast<QProgressBar *>(widget)
+                                 || qobject_cast<QAbstractItemView *>(widget);
+            if (!control || widget->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            QString name = widget->accessibleName();
+            if (name.isEmpty()) {
+                if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                    name = button->text();
+            }
+            QVERIFY2(!name.isEmpty(), qPrintable(widget->objectName()));
+            if (widget->isEnabled() && !qobject_cast<QProgressBar *>(widget))
+                QVERIFY2(widget->focusPolicy() & Qt::TabFocus, qPrintable(widget->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(TestWindowJob)
+#include "tst_windowjob.moc"
