@@ -389,7 +389,7 @@ Are you sure you want to force the process?</source>
     </message>
     <message>
         <source>Integrity check</source>
-        <translation>Comprobación de integridad</translation>
+        <translation>Integridad</translation>
     </message>
     <message>
         <source>Click to enable integrity check on the files copied to the USB pens.</source>
@@ -425,7 +425,7 @@ Are you sure you want to force the process?</source>
     </message>
     <message>
         <source>This method is 99% eficiente agains pen virus but required Format NTFS on all pens.</source>
-        <translation>Este método es eficaz al 99 % contra los virus de pendrive, pero requiere formatear todos los pendrives en NTFS.</translation>
+        <translation>Eficaz al 99 % contra los virus de pendrive; requiere formatear en NTFS.</translation>
     </message>
     <message>
         <source>Duplication</source>
@@ -597,7 +597,7 @@ Are you sure you want to force the process?</source>
     </message>
     <message>
         <source>Restart process</source>
-        <translation>Repetir el proceso</translation>
+        <translation>Repetir proceso</translation>
     </message>
     <message>
         <source>Click to repeat the current Vexo job.</source>

@@ -389,7 +389,7 @@ Tem a certeza de que quer forçar o processo?</translation>
     </message>
     <message>
         <source>Integrity check</source>
-        <translation>Verificação de integridade</translation>
+        <translation>Integridade</translation>
     </message>
     <message>
         <source>Click to enable integrity check on the files copied to the USB pens.</source>
@@ -425,7 +425,7 @@ Tem a certeza de que quer forçar o processo?</translation>
     </message>
     <message>
         <source>This method is 99% eficiente agains pen virus but required Format NTFS on all pens.</source>
-        <translation>Este método é 99% eficaz contra vírus de pens, mas exige formatar todas as pens em NTFS.</translation>
+        <translation>Eficaz a 99% contra vírus de pens; exige formatação em NTFS.</translation>
     </message>
     <message>
         <source>Duplication</source>
@@ -597,7 +597,7 @@ Tem a certeza de que quer forçar o processo?</translation>
     </message>
     <message>
         <source>Restart process</source>
-        <translation>Repetir o processo</translation>
+        <translation>Recomeçar</translation>
     </message>
     <message>
         <source>Click to repeat the current Vexo job.</source>
