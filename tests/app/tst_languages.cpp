@@ -1,9 +1,8 @@
 #include "app/languageaction.h"
 #include "app/lineedit.h"
 #include "app/pencopier.h"
-#include "platform/platform.h"
-#include "platform/virtual/virtualdrives.h"
 #include "ui_pencopier.h"
+#include "windowenvironment.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -15,15 +14,10 @@ class TestLanguages : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir configDir;
-    QTemporaryDir pensDir;
-    std::unique_ptr<Platform::VirtualDrives> drives;
+    WindowEnvironment env;
 
-    QString settingsFile() const { return configDir.path() + QStringLiteral("/Norvane.ini"); }
-    QString storedLanguage() const
-    {
-        return QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Global/LANGUAGE")).toString();
-    }
+    QString settingsFile() const { return env.settingsFile(); }
+    QString storedLanguage() const { return env.stored(QStringLiteral("LANGUAGE")); }
     static QStringList checkedEntries(PenCopier &window)
     {
         QStringList texts;
@@ -37,16 +31,10 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
-        QString error;
-        drives = Platform::VirtualDrives::open(pensDir.path(), &error);
-        QVERIFY2(drives, qPrintable(error));
-        Platform::setDrives(drives.get());
+        env.setUp();
     }
 
-    void cleanupTestCase() { Platform::setDrives(nullptr); }
-    void init() { QFile::remove(settingsFile()); }
+    void init() { env.forgetSettings(); }
 
     void codeOfFileName_data()
     {

@@ -2,9 +2,8 @@
 #include "app/pencopier.h"
 #include "feedback/penmodel.h"
 #include "job/monitor.h"
-#include "platform/platform.h"
-#include "platform/virtual/virtualdrives.h"
 #include "ui_pencopier.h"
+#include "windowenvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,35 +47,26 @@ class TestWindowJob : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir configDir;
-    QTemporaryDir pensDir;
+    WindowEnvironment env;
     QTemporaryDir sourceDir;
-    std::unique_ptr<Platform::VirtualDrives> drives;
 
     void plug(QChar letter)
     {
-        QVERIFY(QDir(pensDir.path()).mkdir(QString(letter)));
-        drives->rescan();
+        QVERIFY(QDir(env.pens().path()).mkdir(QString(letter)));
+        env.drives()->rescan();
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
-        QSettings(configDir.path() + QStringLiteral("/Norvane.ini"), QSettings::IniFormat)
-            .setValue(QStringLiteral("Global/actionShow_First_Page"), QStringLiteral("0"));
-        QString error;
-        drives = Platform::VirtualDrives::open(pensDir.path(), &error);
-        QVERIFY2(drives, qPrintable(error));
-        Platform::setDrives(drives.get());
+        env.setUp();
+        env.store(QStringLiteral("actionShow_First_Page"), QStringLiteral("0"));
 
         writeFile(sourceDir.filePath(QStringLiteral("readme.txt")), "Welcome to the conference\n");
         writeFile(sourceDir.filePath(QStringLiteral("slides/day one.pdf")), QByteArray(300 * 1024, 'p'));
         writeFile(sourceDir.filePath(QStringLiteral("slides/extra/notes.md")), "# notes\n");
     }
 
-    void cleanupTestCase() { Platform::setDrives(nullptr); }
 
     void wholeJobThroughTheWidgets()
     {
@@ -117,8 +107,8 @@ private Q_SLOTS:
         plug(u'E');
         plug(u'F');
         // The first set is ejected into DIR/ejected; one more pen finishes the job.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pensDir.filePath(QStringLiteral("ejected/F-1"))), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pensDir.filePath(QStringLiteral("ejected/E-1"))), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.pens().filePath(QStringLiteral("ejected/F-1"))), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.pens().filePath(QStringLiteral("ejected/E-1"))), 30000);
         plug(u'G');
 
         QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
@@ -130,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(!ui->textEditDoneLog->toPlainText().isEmpty());
 
         for (const QString &pen : {QStringLiteral("E-1"), QStringLiteral("F-1"), QStringLiteral("G-1")}) {
-            const QString copy = pensDir.filePath(QStringLiteral("ejected/") + pen);
+            const QString copy = env.pens().filePath(QStringLiteral("ejected/") + pen);
             QFile notes(copy + QStringLiteral("/slides/extra/notes.md"));
             QVERIFY2(notes.open(QIODevice::ReadOnly), qPrintable(copy));
             QCOMPARE(notes.readAll(), QByteArray("# notes\n"));

@@ -1,8 +1,7 @@
 #include "app/lineedit.h"
 #include "app/pencopier.h"
-#include "platform/platform.h"
-#include "platform/virtual/virtualdrives.h"
 #include "ui_pencopier.h"
+#include "windowenvironment.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -15,10 +14,8 @@ class TestWindowSettings : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir configDir;
-    QTemporaryDir pensDir;
+    WindowEnvironment env;
     QTemporaryDir work;
-    std::unique_ptr<Platform::VirtualDrives> drives;
 
     // Toggles a checkable group box as the keyboard does, so its clicked() runs.
     static void toggle(QGroupBox *box) { QTest::keyClick(box, Qt::Key_Space); }
@@ -49,15 +46,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
-        QString error;
-        drives = Platform::VirtualDrives::open(pensDir.path(), &error);
-        QVERIFY2(drives, qPrintable(error));
-        Platform::setDrives(drives.get());
+        env.setUp();
     }
 
-    void cleanupTestCase() { Platform::setDrives(nullptr); }
 
     void roundTripKeepsEveryChoice()
     {

@@ -1,10 +1,9 @@
 #include "app/lineedit.h"
 #include "app/pencopier.h"
 #include "app/windowrules.h"
-#include "platform/platform.h"
-#include "platform/virtual/virtualdrives.h"
 #include "storage/tavrosettings.h"
 #include "ui_pencopier.h"
+#include "windowenvironment.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -24,32 +23,20 @@ class TestWindowShell : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir configDir;
-    QTemporaryDir pensDir;
-    std::unique_ptr<Platform::VirtualDrives> drives;
+    WindowEnvironment env;
 
-    QString settingsFile() const { return configDir.path() + QStringLiteral("/Norvane.ini"); }
+    QString settingsFile() const { return env.settingsFile(); }
 
-    void store(const QString &key, const QString &value)
-    {
-        QSettings raw(settingsFile(), QSettings::IniFormat);
-        raw.setValue(QStringLiteral("Global/") + key, value);
-    }
+    void store(const QString &key, const QString &value) { env.store(key, value); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir.path());
-        QString error;
-        drives = Platform::VirtualDrives::open(pensDir.path(), &error);
-        QVERIFY2(drives, qPrintable(error));
-        Platform::setDrives(drives.get());
+        env.setUp();
     }
 
-    void cleanupTestCase() { Platform::setDrives(nullptr); }
 
-    void init() { QFile::remove(settingsFile()); }
+    void init() { env.forgetSettings(); }
 
     void firstRunUsesDefaults()
     {

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/virtual/virtualdrives.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// Where a window under test keeps its settings and finds its pens: both in
+// temporary folders, so that no test touches the user's own.
+class WindowEnvironment
+{
+public:
+    // Call from initTestCase(), before any window or settings object exists.
+    void setUp()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_config.path());
+        QString error;
+        m_drives = Platform::VirtualDrives::open(m_pens.path(), &error);
+        QVERIFY2(m_drives, qPrintable(error));
+        Platform::setDrives(m_drives.get());
+    }
+
+    ~WindowEnvironment() { Platform::setDrives(nullptr); }
+
+    QString settingsFile() const { return m_config.path() + QStringLiteral("/Norvane.ini"); }
+    void forgetSettings() const { QFile::remove(settingsFile()); }
+    void store(const QString &key, const QString &value) const
+    {
+        QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Global/") + key, value);
+    }
+    QString stored(const QString &key) const
+    {
+        return QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Global/") + key).toString();
+    }
+
+    const QTemporaryDir &pens() const { return m_pens; }
+    Platform::VirtualDrives *drives() const { return m_drives.get(); }
+
+private:
+    QTemporaryDir m_config;
+    QTemporaryDir m_pens;
+    std::unique_ptr<Platform::VirtualDrives> m_drives;
+};
