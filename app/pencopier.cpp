@@ -528,6 +528,8 @@ void PenCopier::fillReview()
     }
     ui->labelConfFileSystem->setText(templates.confFileSystem.arg(fileSystem));
     ui->labelConfTotalPens->setText(templates.confTotalPens.arg(ui->spinBoxTotalCopies->value()));
+    // A job with nothing to copy would end with every pen reported good.
+    ui->startCopy->setEnabled(jobSize != 0 && !sourceEdit->isTextEmpty());
     ui->labelConfPensTime->setText(templates.confPensTime.arg(ui->spinBoxThreadNum->value()));
 }
 

@@ -179,8 +179,10 @@ private Q_SLOTS:
     {
         PenCopier window;
         auto *ui = window.form();
+        env.chooseSource(window);
         window.showReview();
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
 
         answerNextMessageBox(QMessageBox::No);
         QTest::mouseClick(ui->btAbort, Qt::LeftButton);

@@ -113,7 +113,12 @@ private Q_SLOTS:
         QTest::mouseClick(ui->startvexo, Qt::LeftButton);
         QCOMPARE(ui->stackedWidget1->currentIndex(), 1);
 
+        // Nothing to copy, nothing to start.
         window.showReview();
+        QVERIFY(!ui->startCopy->isEnabled());
+        env.chooseSource(window);
+        window.showReview();
+        QVERIFY(ui->startCopy->isEnabled());
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
         QVERIFY(ui->commandLinkButtonConfig->isEnabled());
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Label: Undefined"));
@@ -177,6 +182,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *ui = window.form();
         ui->spinBoxTotalCopies->setValue(7);
+        env.chooseSource(window);
         window.showReview();
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/lineedit.h"
+#include "app/pencopier.h"
 #include "platform/platform.h"
+#include "ui_pencopier.h"
 #include "platform/virtual/virtualdrives.h"
 
 #include <QFile>
@@ -40,11 +43,24 @@ public:
         return QSettings(settingsFile(), QSettings::IniFormat).value(QStringLiteral("Global/") + key).toString();
     }
 
+    // Gives the window a small source folder and waits until it is measured,
+    // as the Source page asks before a job can start.
+    void chooseSource(PenCopier &window) const
+    {
+        QFile file(m_source.filePath(QStringLiteral("handout.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write("Programme of the day\n"), qint64(21));
+        file.close();
+        window.sourceField()->setText(m_source.path());
+        QTRY_VERIFY(window.form()->page1goTo2->isEnabled());
+    }
+
     const QTemporaryDir &pens() const { return m_pens; }
     Platform::VirtualDrives *drives() const { return m_drives.get(); }
 
 private:
     QTemporaryDir m_config;
     QTemporaryDir m_pens;
+    QTemporaryDir m_source;
     std::unique_ptr<Platform::VirtualDrives> m_drives;
 };
