@@ -5,6 +5,8 @@
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
+#include "testsupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,13 +19,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(data), data.size());
-}
 
 // Answers the next modal message box with the given button once it shows.
 void answerNextMessageBox(QMessageBox::StandardButton button, QString *seenText = nullptr)

@@ -3,6 +3,8 @@
 #include "fakedrives.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include "testsupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -32,12 +34,6 @@ private:
         return QSettings(m_virtual->volumeFile('E'), QSettings::IniFormat).value(key).toString();
     }
 
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
 
     static QByteArray read(const QString &path)
     {
@@ -111,8 +107,8 @@ private Q_SLOTS:
         QFETCH(int, fileSystem);
         QFETCH(QString, recorded);
         QVERIFY(QDir(pen()).mkpath("docs/deep"));
-        write(pen() + "/docs/a.txt", "a");
-        write(autorun(), "[autorun]\n");
+        writeFile(pen() + "/docs/a.txt", "a");
+        writeFile(autorun(), "[autorun]\n");
 
         QVERIFY(formatDrive('E', fileSystem, m_virtual.get()));
         QVERIFY(QFileInfo(pen()).isDir());
@@ -173,7 +169,7 @@ private Q_SLOTS:
 
     void labelRewritesExistingAutorunAndRestoresAttributes()
     {
-        write(autorun(), "[AutoRun]\nopen=setup.exe\nLabel=OLD\n");
+        writeFile(autorun(), "[AutoRun]\nopen=setup.exe\nLabel=OLD\n");
         const quint32 former = Hidden | Platform::Attribute::System | Platform::Attribute::Archive;
         m_fake->setWord(autorun(), former);
         QVERIFY(labelDrive('E', "NEW", m_fake.get(), FileSystem::Fat32, AutorunFile::Write));
@@ -184,7 +180,7 @@ private Q_SLOTS:
 
     void emptyLabelDoesNothing()
     {
-        write(autorun(), "[autorun]\nlabel=OLD\n");
+        writeFile(autorun(), "[autorun]\nlabel=OLD\n");
         QVERIFY(labelDrive('E', QString(), m_fake.get(), FileSystem::Fat32, AutorunFile::Write));
         QVERIFY(m_fake->calls().isEmpty());
         QCOMPARE(read(autorun()), QByteArray("[autorun]\nlabel=OLD\n"));
@@ -260,7 +256,7 @@ private Q_SLOTS:
 
     void attributesRefusedLeaveAutorunAsItIs()
     {
-        write(autorun(), "[autorun]\nlabel=OLD\n");
+        writeFile(autorun(), "[autorun]\nlabel=OLD\n");
         m_fake->refuseAttributes = true;
         QVERIFY(!labelDrive('E', "PEN", m_fake.get(), FileSystem::Fat32, AutorunFile::Write));
         QCOMPARE(read(autorun()), QByteArray("[autorun]\nlabel=OLD\n"));

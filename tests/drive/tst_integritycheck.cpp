@@ -3,6 +3,8 @@
 #include "drive/integritycheck.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include "testsupport.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -21,13 +23,6 @@ private:
     QString source() const { return m_dir->path() + QLatin1String("/source"); }
     QString pen() const { return m_dir->path() + QLatin1String("/pens/E"); }
 
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
 
     // The source tree as the copy leaves it on the pen.
     void copyToPen()
@@ -57,9 +52,9 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         QVERIFY(QDir().mkpath(pen()));
-        write(source() + "/a.txt", "alpha");
-        write(source() + "/docs/b.txt", QByteArray(10000, 'b'));
-        write(source() + "/docs/deep/c.bin", QByteArray(4096, 'c'));
+        writeFile(source() + "/a.txt", "alpha");
+        writeFile(source() + "/docs/b.txt", QByteArray(10000, 'b'));
+        writeFile(source() + "/docs/deep/c.bin", QByteArray(4096, 'c'));
         m_drives = Platform::VirtualDrives::open(m_dir->path() + "/pens", nullptr);
         QVERIFY(m_drives);
         m_files.clear();
@@ -103,7 +98,7 @@ private Q_SLOTS:
         QByteArray changed(10000, 'b');
         changed[5000] = 'x';
         QVERIFY(QFile::remove(pen() + "/docs/b.txt"));
-        write(pen() + "/docs/b.txt", changed);
+        writeFile(pen() + "/docs/b.txt", changed);
         QVERIFY(!check(IntegrityMd5));
         QVERIFY(check(IntegrityQuick));
     }
@@ -130,7 +125,7 @@ private Q_SLOTS:
 
     void zeroByteSource()
     {
-        write(source() + "/empty.txt", QByteArray());
+        writeFile(source() + "/empty.txt", QByteArray());
         scan();
         copyToPen();
         QVERIFY(check(IntegrityMd5));

@@ -1,6 +1,8 @@
 #include "drive/penprotection.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include "testsupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -9,31 +11,6 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-
-namespace {
-
-void writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(contents), contents.size());
-}
-
-QList<QChar> letters(const QString &text)
-{
-    return QList<QChar>(text.cbegin(), text.cend());
-}
-
-QList<QChar> spied(const QSignalSpy &spy)
-{
-    QList<QChar> result;
-    for (const QList<QVariant> &arguments : spy)
-        result.append(arguments.at(0).value<QChar>());
-    return result;
-}
-
-} // namespace
 
 class TestPenProtection : public QObject
 {

@@ -5,6 +5,8 @@
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include "testsupport.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -50,13 +52,6 @@ public:
     QList<Tools::PenList> sets;
 };
 
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 inline QByteArray pattern(int size, char seed)
 {
