@@ -94,9 +94,7 @@ PenCopier::PenCopier(QWidget *parent)
         QRegularExpression(QStringLiteral("[^\\/:|<>\\\\*\"\\?]*")), this));
     ui->horizontalLayoutPenLabel->addWidget(labelEdit);
 
-    sourceEdit->setHint(texts.sourceHint);
-    sourceEdit->setToolTip(texts.sourceToolTip);
-    labelEdit->setHint(texts.labelHint);
+    applyFieldTexts();
 
     penModel = new PenModel(this);
     ui->listViewPens->setModel(penModel);
@@ -277,10 +275,8 @@ void PenCopier::resetJob()
     applyNavigation(WindowRules::NavigationEvent::Reset);
     ui->groupBoxVirusProt->setEnabled(false);
 
-    ui->btMoreDetails->setToolTip(texts.showDetails);
-    ui->btMoreDetails->setIcon(QIcon(QStringLiteral(":/more")));
-    ui->textEditDoneLog->setVisible(false);
     detailsHidden = true;
+    applyDetailsState();
 
     ui->stackedWidget->setCurrentIndex(static_cast<int>(WindowRules::Page::Source));
 
@@ -343,9 +339,7 @@ void PenCopier::retranslateDynamicTexts(QString)
     if (!sourceEdit || !labelEdit)
         return;
 
-    sourceEdit->setHint(texts.sourceHint);
-    labelEdit->setHint(texts.labelHint);
-    sourceEdit->setToolTip(texts.sourceToolTip);
+    applyFieldTexts();
 
     ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(static_cast<qint64>(sourceSize))));
     ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(ui->spinBoxTotalCopies->value()));
@@ -357,6 +351,13 @@ void PenCopier::retranslateDynamicTexts(QString)
     applyWindowState();
     fillReview();
     applyAccessibleTexts();
+}
+
+void PenCopier::applyFieldTexts()
+{
+    sourceEdit->setHint(texts.sourceHint);
+    labelEdit->setHint(texts.labelHint);
+    sourceEdit->setToolTip(texts.sourceToolTip);
 }
 
 void PenCopier::applyNavigation(WindowRules::NavigationEvent event)
@@ -767,25 +768,31 @@ void PenCopier::finished(int sucessfull, int fail)
 
 void PenCopier::on_btMoreDetails_clicked()
 {
-    if (detailsHidden) {
-        ui->btMoreDetails->setToolTip(texts.hideDetails);
-        ui->btMoreDetails->setIcon(QIcon(QStringLiteral(":/less")));
-    } else {
-        ui->btMoreDetails->setToolTip(texts.showDetails);
-        ui->btMoreDetails->setIcon(QIcon(QStringLiteral(":/more")));
-        ui->textEditDoneLog->setVisible(false);
-    }
-    ui->btMoreDetails->setVisible(true);
-    ui->textEditDoneLog->setVisible(detailsHidden);
     detailsHidden = !detailsHidden;
-    applyAccessibleTexts();
+    ui->btMoreDetails->setVisible(true);
+    applyDetailsState();
+}
+
+QString PenCopier::detailsButtonName() const
+{
+    return detailsHidden ? tr("Show the full report") : tr("Hide the full report");
+}
+
+void PenCopier::applyDetailsState()
+{
+    // The button offers the opposite of what the report shows now.
+    ui->btMoreDetails->setToolTip(detailsHidden ? texts.showDetails : texts.hideDetails);
+    ui->btMoreDetails->setIcon(QIcon(detailsHidden ? QStringLiteral(":/more") : QStringLiteral(":/less")));
+    ui->btMoreDetails->setAccessibleName(detailsButtonName());
+    ui->btMoreDetails->setAccessibleDescription(ui->btMoreDetails->toolTip());
+    ui->textEditDoneLog->setVisible(!detailsHidden);
 }
 
 void PenCopier::applyAccessibleTexts()
 {
     // Widgets that show no text of their own get a name a screen reader can say;
     // every control also describes itself with its tool tip.
-    ui->btMoreDetails->setAccessibleName(detailsHidden ? tr("Show the full report") : tr("Hide the full report"));
+    ui->btMoreDetails->setAccessibleName(detailsButtonName());
     sourceEdit->setAccessibleName(tr("Source folder"));
     labelEdit->setAccessibleName(tr("Pen label"));
     ui->spinBoxTotalCopies->setAccessibleName(ui->label_4->text());

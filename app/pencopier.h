@@ -116,6 +116,9 @@ private:
     QString jobFileDialogStart();
     void showReport();
     void applyAccessibleTexts();
+    void applyDetailsState();
+    QString detailsButtonName() const;
+    void applyFieldTexts();
     void buildLanguageMenu();
     void selectStartupLanguage(const QString &stored);
     void fillReview();
