@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // Small fixtures shared by the suites of every room.
 
 // Writes a file, making its folders first; the test fails if any byte is lost.
@@ -32,4 +34,14 @@ inline QList<QChar> spied(const QSignalSpy &spy)
     for (const QList<QVariant> &arguments : spy)
         result.append(arguments.at(0).value<QChar>());
     return result;
+}
+
+// True when both folders exist and lie on different file systems, so that
+// one can stand for a pen with sizes of its own.
+inline bool onDifferentFileSystems(const QString &first, const QString &second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0
+           && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev != b.st_dev;
 }

@@ -191,10 +191,7 @@ private Q_SLOTS:
     void penOnItsOwnFileSystemReportsRealSizes()
     {
         QTemporaryDir elsewhere(QStringLiteral("/dev/shm/vexo-pen-XXXXXX"));
-        struct stat here {};
-        struct stat there {};
-        if (!elsewhere.isValid() || ::stat(QFile::encodeName(m_dir->path()).constData(), &here) != 0
-            || ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        if (!elsewhere.isValid() || !onDifferentFileSystems(m_dir->path(), elsewhere.path()))
             QSKIP("no second file system to hold a pen");
         QVERIFY(QFile::link(elsewhere.path(), pen('M')));
         auto drives = openPens();
