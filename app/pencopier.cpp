@@ -276,7 +276,6 @@ void PenCopier::resetJob()
     ui->groupBoxVirusProt->setEnabled(false);
 
     detailsHidden = true;
-    applyDetailsState();
 
     ui->stackedWidget->setCurrentIndex(static_cast<int>(WindowRules::Page::Source));
 
@@ -312,7 +311,8 @@ void PenCopier::applyWindowState()
     ui->groupBoxFormat->setEnabled(true);
     ui->radioButtonNtfs->setEnabled(false);
     ui->btMoreDetails->setVisible(true);
-    ui->textEditDoneLog->setVisible(!detailsHidden);
+    // Also after a retranslation, which gives the button the form's tool tip.
+    applyDetailsState();
     ui->startvexo->setDescription(templates.startDescription.arg(startLabel()));
     ui->startvexo->setToolTip(templates.startToolTip.arg(startLabel()));
     updateTotalPens(QChar(u' '));

@@ -108,10 +108,15 @@ private Q_SLOTS:
         ui->spinBoxTotalCopies->setValue(3);
         window.showReview();
 
+        // The report's log is shown when the language changes.
+        window.finished(0, 0);
         QAction *spanish = ui->menuLanguage->actions().at(1);
         spanish->trigger();
         QCOMPARE(storedLanguage(), QStringLiteral("es_ES"));
         QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Configuración"));
+        QCOMPARE(ui->btMoreDetails->toolTip(),
+                 QStringLiteral("Haga clic para ocultar el informe completo del proceso de copia de Vexo."));
+        QVERIFY(!ui->textEditDoneLog->isHidden());
         QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copias: 3"));
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Etiqueta: Sin definir"));
         QCOMPARE(ui->labelElapsedTime->text(), QStringLiteral("Tiempo transcurrido: 00:00:00"));
