@@ -2,6 +2,7 @@
 
 #include "drive/drivelog.h"
 #include "platform/platform.h"
+#include "platform/volumelabel.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -67,21 +68,6 @@ bool writeAutorun(QChar letter, const QString &label, Platform::DriveBackend *ba
 
 } // namespace
 
-int volumeLabelLength(Platform::FileSystem fileSystem)
-{
-    return fileSystem == Platform::FileSystem::Ntfs ? NtfsLabelLength : FatLabelLength;
-}
-
-bool isRefusedLabel(const QString &label)
-{
-    static const QString special = QStringLiteral("&|<>^%\"");
-    for (QChar c : label) {
-        if (c.unicode() < 32 || special.contains(c))
-            return true;
-    }
-    return false;
-}
-
 QString relabelAutorun(const QString &text, const QString &label)
 {
     QString input = text;
@@ -112,8 +98,9 @@ bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *back
 {
     if (label.isEmpty())
         return true;
-    if (isRefusedLabel(label)) {
-        qCDebug(lcDrive) << "label of" << letter << "refused:" << label;
+    const QString refused = VolumeLabel::refusal(label, fileSystem);
+    if (!refused.isEmpty()) {
+        qCWarning(lcDrive).noquote() << "label of" << letter << "refused:" << label << "-" << refused;
         return false;
     }
     if (!backend) {
@@ -122,7 +109,7 @@ bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *back
     }
 
     QString error;
-    const QString volumeLabel = label.left(volumeLabelLength(fileSystem));
+    const QString volumeLabel = VolumeLabel::forVolume(label, fileSystem);
     const bool labelled = backend->setLabel(letter, volumeLabel, &error);
     if (!labelled)
         qCDebug(lcDrive).noquote() << "volume label of" << letter << "failed:" << error;

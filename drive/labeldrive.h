@@ -5,16 +5,6 @@
 #include <QChar>
 #include <QString>
 
-// Longest volume label each file system holds; "autorun.inf" always gets the
-// whole label.
-inline constexpr int FatLabelLength = 11;
-inline constexpr int NtfsLabelLength = 32;
-int volumeLabelLength(Platform::FileSystem fileSystem);
-
-// Control characters and the command interpreter's special characters are
-// refused, so that a label stays one plain line wherever it is written.
-bool isRefusedLabel(const QString &label);
-
 // The pen's "autorun.inf" text with the label in it: after the first
 // "[autorun]" header every "label=" line is dropped and a new one follows each
 // header; the text ends with one extra empty line.
