@@ -20,7 +20,10 @@ bool write(int fd, const QByteArray &descriptor, QString *error);
 // Gives a file or folder the lock descriptor (everyone may read, no one may
 // write, delete or change its permissions), then reads it back and fails
 // unless the file system kept it byte for byte. The decoded descriptor goes
-// to the diagnostic trace.
+// to the diagnostic trace. Deleting also answers to the parent folder: on
+// Windows whoever may delete children there may delete the file whatever it
+// says (a volume root made by mkntfs grants that to Administrators and SYSTEM
+// only), and on Linux ntfs-3g follows the parent's POSIX permissions.
 bool lock(const QString &path, QString *error);
 
 } // namespace Platform::NtfsAcl

@@ -45,29 +45,44 @@ public:
                    : found;
     }
 
-    // Makes and mounts the volume; the reason when it fails.
-    QString mount()
+    // Makes the volume on first use and mounts it with ntfs-3g options (by
+    // default with permissions enforced); the reason when it fails.
+    QString mount(const QStringList &options = {QStringLiteral("permissions")})
     {
         if (!m_dir.isValid())
             return QStringLiteral("no temporary folder");
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         const QString image = m_dir.filePath(QStringLiteral("pen.img"));
-        QFile file(image);
-        if (!file.open(QIODevice::WriteOnly) || !file.resize(16 * 1024 * 1024))
-            return QStringLiteral("cannot make %1").arg(image);
-        file.close();
-        QString failure = run(tool(QStringLiteral("mkntfs")), {QStringLiteral("-F"), QStringLiteral("-Q"), QStringLiteral("-q"),
-                                                         QStringLiteral("-L"), QStringLiteral("PEN"), image});
-        if (!failure.isEmpty())
-            return failure;
-        if (!QDir().mkpath(root()))
-            return QStringLiteral("cannot make %1").arg(root());
-        failure = run(tool(QStringLiteral("ntfs-3g")), {QStringLiteral("-o"), QStringLiteral("permissions"), image, root()});
+        if (!QFile::exists(image)) {
+            QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                    | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                    | QFile::ExeOther);
+            QFile file(image);
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(16 * 1024 * 1024))
+                return QStringLiteral("cannot make %1").arg(image);
+            file.close();
+            const QString failure = run(tool(QStringLiteral("mkntfs")),
+                                        {QStringLiteral("-F"), QStringLiteral("-Q"), QStringLiteral("-q"),
+                                         QStringLiteral("-L"), QStringLiteral("PEN"), image});
+            if (!failure.isEmpty())
+                return failure;
+            if (!QDir().mkpath(root()))
+                return QStringLiteral("cannot make %1").arg(root());
+        }
+        const QString failure =
+            run(tool(QStringLiteral("ntfs-3g")), {QStringLiteral("-o"), options.join(u','), image, root()});
         if (!failure.isEmpty())
             return failure;
         m_mounted = true;
         return QString();
+    }
+
+    // Mounts the volume afresh, so what is read comes from the volume.
+    QString remount(const QStringList &options = {QStringLiteral("permissions")})
+    {
+        unmount();
+        if (m_mounted)
+            return QStringLiteral("cannot unmount %1").arg(root());
+        return mount(options);
     }
 
     void unmount()

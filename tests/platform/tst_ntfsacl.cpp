@@ -191,6 +191,32 @@ private Q_SLOTS:
         QCOMPARE(after.toHex(), before.toHex());
     }
 
+    // A pen is mounted for the user who runs the program, without
+    // permissions enforced on Linux; the owner may still lock, and the
+    // descriptor is on the volume for the next mount (and for Windows).
+    void lockMadeOnAUserMountStaysOnTheVolume()
+    {
+        if (!mounted())
+            QSKIP(qPrintable(m_unavailable));
+        QString failure = m_image.remount({QStringLiteral("uid=65534"), QStringLiteral("gid=65534")});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QString path = m_image.path(QStringLiteral("pen-autorun.inf"));
+        const QByteArray content = "[autorun]\n";
+        writeFile(path, content);
+        const int lockedByNobody = asNobody([&] { return NtfsAcl::lock(path, nullptr) ? 0 : 1; });
+
+        failure = m_image.remount();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(lockedByNobody, 0);
+        QByteArray kept;
+        QString error;
+        QVERIFY2(NtfsAcl::read(path, &kept, &error), qPrintable(error));
+        QCOMPARE(kept.toHex(' '), NtfsSecurity::lockDescriptor(NtfsSecurity::Target::File).toHex(' '));
+        const QByteArray native = QFile::encodeName(path);
+        QCOMPARE(asNobody([&] { return openError(native, O_WRONLY | O_APPEND); }), EACCES);
+        QCOMPARE(readAll(path), content);
+    }
+
     // ntfs-3g's own audit tool reads the descriptor as Windows would: the
     // deny entry for Everyone first, then the grant of read and execute.
     void securityAuditListsTheLock()
