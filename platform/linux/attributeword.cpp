@@ -28,7 +28,7 @@ constexpr quint32 FatBits = Settable | Attribute::Directory;
 
 QString cause(Store store, int errorCode)
 {
-    if (store == Store::Fat && (errorCode == ENOTTY || errorCode == EINVAL))
+    if (store == Store::Fat && errorCode == ENOTTY)
         return QStringLiteral("it is not on a FAT file system (the FAT attribute call is unknown there)");
     if (store == Store::Ntfs && (errorCode == ENODATA || errorCode == ENOTSUP))
         return QStringLiteral("it is not on an ntfs-3g mount (no NTFS attribute word)");
@@ -47,8 +47,8 @@ QString descriptorName(int fd)
     return QStringLiteral("descriptor %1").arg(fd);
 }
 
-// The word as it is written: only the settable bits, read-only never on a
-// folder, and normal when nothing else is left.
+// The bits a word sets: only the settable ones, and read-only never on a
+// folder.
 quint32 storedWord(quint32 word, bool folder)
 {
     quint32 stored = word & Settable;

@@ -49,7 +49,7 @@ private Q_SLOTS:
         QTest::newRow("msdos") << "msdos" << Store::Fat;
         QTest::newRow("ntfs") << "ntfs" << Store::Ntfs;
         QTest::newRow("ntfs3") << "ntfs3" << Store::Ntfs;
-        QTest::newRow("exfat keeps no word Linux can reach") << "exfat" << Store::Derived;
+        QTest::newRow("exfat") << "exfat" << Store::Derived;
         QTest::newRow("ext4") << "ext4" << Store::Derived;
         QTest::newRow("unknown") << "" << Store::Derived;
     }
