@@ -22,10 +22,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("vexo-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEXO_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Duplicates a source folder onto USB pens without a window."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption drivesOption(QStringLiteral("drives"),
                                           QStringLiteral("Pens to use: virtual:DIR (folders DIR/E, DIR/F, ...) "
                                                          "or system. Default: virtual pens in the user's data folder."),
@@ -45,6 +47,10 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
         return 0;
     }
     if (parser.positionalArguments().size() != 1) {

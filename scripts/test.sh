@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Vexo with the sanitizers and runs every test.
+# Sets up what is missing, builds Vexo with the sanitizers and runs every test;
+# then, as root, builds the Debian package, installs it into this machine and
+# checks the installed program (scripts/check-package.sh; VEXO_SKIP_PACKAGE_CHECK=1
+# leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,5 +11,13 @@ cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON -
 cmake --build build-tests -j "$(nproc)"
 
 # The suites run offscreen; those that speak D-Bus get a session bus of their own.
-cd build-tests
-exec dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
+(cd build-tests && dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@")
+
+# A run of chosen suites (arguments for ctest) leaves the package alone.
+if [[ $# -eq 0 && ${VEXO_SKIP_PACKAGE_CHECK:-0} != 1 ]]; then
+  if [[ $(id -u) -eq 0 ]]; then
+    ./scripts/check-package.sh
+  else
+    echo "Package check skipped: it installs the package, so it needs root."
+  fi
+fi
