@@ -73,7 +73,7 @@ bool JobRunner::load(const QString &jobFile, QString *error)
     }
 
     FileList list;
-    list.build(job.sourcePath);
+    list.build(job.sourcePath, Platform::drives());
     quint64 size = 0;
     int files = 0;
     for (const FileEntry &entry : list.entries()) {

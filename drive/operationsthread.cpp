@@ -135,7 +135,12 @@ void OperationsThread::runAfterCopy(QChar letter, const OperationSettings &setti
     }
     if (settings.integrityEnabled) {
         Q_EMIT startIntegrity(letter);
-        Q_EMIT doIntegrityResult(letter, checkIntegrity(letter, settings.files.entries(), settings.integrityMode));
+        IntegrityCheck check(Platform::drives(), settings.integrityMode);
+        check.setAbortCheck([this, generation] { return stopped(generation); });
+        const bool passed = check.run(letter, settings.files);
+        if (!passed)
+            Q_EMIT integrityFailed(letter, check.failure());
+        Q_EMIT doIntegrityResult(letter, passed);
         if (stopped(generation))
             return;
     }

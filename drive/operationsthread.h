@@ -39,6 +39,9 @@ Q_SIGNALS:
     void doVirusProtectionResult(QChar letter, bool result);
     void doIntegrityResult(QChar letter, bool result);
     void doEjectResult(QChar letter, bool result);
+    // Before a failed check's result: the first entry that failed, named
+    // below the pen's root, and why (a sentence for the job log).
+    void integrityFailed(QChar letter, const QString &reason);
     void finishedOperationsStep1();
     void finishedOperationsStep2();
 

@@ -142,7 +142,7 @@ void Monitor::createWorkers(int n)
     raisePoolLimit(2 * n);
     QThreadPool *pool = QThreadPool::globalInstance();
     for (int i = 0; i < n; ++i) {
-        auto *writer = new TargetWriter(fifo, this);
+        auto *writer = new TargetWriter(fifo, Platform::drives(), this);
         pool->start(writer);
         writers.append(writer);
         connect(fifo, &FifoDataBuffer::newBlock, writer, &TargetWriter::wakeUp);
@@ -239,7 +239,7 @@ void Monitor::doStart()
     messageLog(tr("Preparing vexo job..."));
     const FileList::AbortCheck abortCheck = [this] { return isAborted(); };
     fileList.clear();
-    fileList.build(parameters.sourcePath, abortCheck);
+    fileList.build(parameters.sourcePath, Platform::drives(), abortCheck);
     fileList.computeUnits(abortCheck);
     initProgress();
 }
