@@ -70,7 +70,7 @@ bool JobRunner::load(const QString &jobFile, QString *error)
     }
 
     FileList list;
-    list.build(job.sourcePath);
+    list.build(job.sourcePath, m_drives);
     quint64 size = 0;
     for (const FileEntry &entry : list.entries()) {
         if (!(entry.attributes & Platform::Attribute::Directory))

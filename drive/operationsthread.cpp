@@ -150,9 +150,11 @@ void OperationsThread::runAfterCopy(const HandOver &work)
         }))
         return;
     if (settings.integrityEnabled && !run(work, PenOperation::Integrity, [&](QString *reason) {
-            const bool ok = checkIntegrity(letter, settings.files.entries(), settings.integrityMode, m_backend);
+            IntegrityCheck check(m_backend, settings.integrityMode);
+            check.setAbortCheck([this, &work] { return stopped(work.generation); });
+            const bool ok = check.run(letter, settings.files);
             if (!ok)
-                *reason = QCoreApplication::translate("Drive", "a copied file is missing or differs from the source");
+                *reason = check.failure();
             return ok;
         }))
         return;

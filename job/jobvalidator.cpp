@@ -6,7 +6,6 @@
 #include "platform/volumelabel.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 
 namespace {
@@ -82,27 +81,25 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
     }
 
     FileList files;
-    files.build(p.sourcePath);
+    files.build(p.sourcePath, nullptr);
     int fileCount = 0;
     QStringList unreadable;
     QStringList special;
-    // Pipes, sockets and devices, which a scan may leave out without a word.
-    QDirIterator it(p.sourcePath, QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        if (!info.isSymLink() && !info.isDir() && !info.isFile())
-            special << QDir::toNativeSeparators(path);
-    }
     for (const FileEntry &entry : files.entries()) {
-        const QFileInfo info(entry.sourcePath);
-        if (info.isDir() && !info.isSymLink())
-            continue;
-        if (info.isSymLink() && !info.exists())
-            continue; // a link to nowhere holds nothing to copy; the copy names it
-        ++fileCount;
-        if (info.isFile() && !info.isReadable())
-            unreadable << QDir::toNativeSeparators(entry.sourcePath);
+        const QString path = QDir::toNativeSeparators(entry.sourcePath);
+        switch (entry.kind) {
+        case FileEntry::Directory:
+        case FileEntry::DeadLink: // holds nothing; the copy names it and leaves it out
+            break;
+        case FileEntry::Uncopyable:
+            special << (entry.problem.isEmpty() ? path : tr("%1 (%2)").arg(path, entry.problem));
+            break;
+        case FileEntry::File:
+            ++fileCount;
+            if (!QFileInfo(entry.sourcePath).isReadable())
+                unreadable << path;
+            break;
+        }
     }
     if (fileCount == 0)
         reasons << tr("The source folder %1 holds no file.").arg(p.sourcePath);
@@ -110,7 +107,7 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
         reasons << tr("%n source file(s) cannot be read: %1", nullptr, int(unreadable.size()))
                        .arg(unreadable.mid(0, MaxNamedFiles).join(QStringLiteral(", ")));
     if (!special.isEmpty())
-        reasons << tr("%n source entry(s) are not plain files (a pipe, a socket or a device) and cannot be copied: %1",
+        reasons << tr("%n source entry(s) cannot be copied: %1",
                       nullptr, int(special.size()))
                        .arg(special.mid(0, MaxNamedFiles).join(QStringLiteral(", ")));
     if (p.virusProtection && p.label.isEmpty() && !bringsAutorun(files))

@@ -40,8 +40,10 @@ QString bold(const QString &text)
 quint64 bytesOf(const FileList &files)
 {
     quint64 bytes = 0;
-    for (const FileEntry &entry : files.entries())
-        bytes += quint64(std::max<qint64>(0, entry.size));
+    for (const FileEntry &entry : files.entries()) {
+        if (entry.kind == FileEntry::File)
+            bytes += quint64(std::max<qint64>(0, entry.size));
+    }
     return bytes;
 }
 
@@ -49,7 +51,7 @@ int filesIn(const FileList &files)
 {
     int count = 0;
     for (const FileEntry &entry : files.entries()) {
-        if (!(entry.attributes & Platform::Attribute::Directory))
+        if (entry.kind == FileEntry::File)
             ++count;
     }
     return count;
@@ -88,9 +90,10 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
     connect(this, &Monitor::emitabortProcess, m_reader, &SourceReader::abortCopy);
     connect(m_reader, &SourceReader::sourceFileFailed, this, &Monitor::sourceFileFailed, Qt::QueuedConnection);
     connect(
-        m_reader, &SourceReader::brokenLinkSkipped, this,
-        [this](const QString &path) {
-            messageLog(tr("The link %1 leads nowhere; it is left out.").arg(QDir::toNativeSeparators(path)));
+        m_reader, &SourceReader::linkSkipped, this,
+        [this](const QString &path, const QString &reason) {
+            if (m_state == Running)
+                messageLog(tr("The link %1 is left out: %2").arg(path, reason));
         },
         Qt::QueuedConnection);
     m_pool.start(m_reader);
@@ -155,9 +158,10 @@ void Monitor::createWorkers(int n)
     m_pool.setMaxThreadCount(m_pool.maxThreadCount() + 2 * n);
     const auto queued = Qt::QueuedConnection;
     for (int i = 0; i < n; ++i) {
-        auto *writer = new TargetWriter(m_fifo, this);
+        auto *writer = new TargetWriter(m_fifo, m_drives, this);
         m_writers.append(writer);
         connect(writer, &TargetWriter::finishedCopyResult, this, &Monitor::copyResult, queued);
+        connect(writer, &TargetWriter::fileFailed, this, &Monitor::fileFailed, queued);
         connect(writer, &TargetWriter::fileCopied, &m_progress, &JobProgress::add, queued);
         connect(this, &Monitor::emitabortProcess, writer, &TargetWriter::abort);
         m_pool.start(writer);
@@ -257,12 +261,13 @@ void Monitor::startPreparation()
     m_preparationAborted = aborted;
     const QString source = m_parameters.sourcePath;
     const quint64 job = m_job;
+    Platform::DriveBackend *drives = m_drives;
     auto *thread = new PreProcessThread(
-        [result, aborted, source] {
+        [result, aborted, source, drives] {
             const FileList::AbortCheck check = [aborted] { return aborted->load(); };
             result->sourceFound = QFileInfo(source).isDir();
             if (result->sourceFound) {
-                result->files.build(source, check);
+                result->files.build(source, drives, check);
                 result->files.computeUnits(check);
             }
         },
@@ -506,6 +511,7 @@ void Monitor::beforeCopy()
     m_state = Running;
     ++m_set;
     m_lostPens.clear();
+    m_copyFailures.clear();
     m_copyEnded = false;
     m_failures.clear();
     m_sourceFailures.clear();
@@ -564,6 +570,15 @@ void Monitor::penLost(QChar letter, const QString &reason)
     messageLog(bold(tr("The USB pen %1 left while its set was processed (%2); it counts as failed.").arg(letter).arg(reason)));
 }
 
+void Monitor::fileFailed(QChar letter, const QString &relativePath, const QString &reason)
+{
+    if (m_state != Running || !m_pending.contains(letter))
+        return;
+    const QString failure = relativePath.isEmpty() ? reason : tr("%1: %2").arg(relativePath, reason);
+    m_copyFailures.insert(letter, failure);
+    messageLog(bold(tr("Drive %1: %2").arg(letter).arg(failure)));
+}
+
 void Monitor::recordFailure(QChar letter, const QString &failure)
 {
     if (!m_failures.contains(letter))
@@ -584,6 +599,8 @@ void Monitor::copyResult(QChar letter, bool result)
         reason = tr("the pen was removed");
     } else if (!result && !m_sourceFailures.isEmpty()) {
         reason = tr("the source file %1 could not be read").arg(m_sourceFailures.constFirst());
+    } else if (!result) {
+        reason = m_copyFailures.value(letter);
     }
     messageLog(m_table.finished(letter, PenOperation::Copy, result, reason));
     if (!result)

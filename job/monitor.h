@@ -169,6 +169,7 @@ private:
     void stepFinished(QChar letter, quint64 ticket, bool beforeTheCopy);
     void copyResult(QChar letter, bool result);
     void penLost(QChar letter, const QString &reason);
+    void fileFailed(QChar letter, const QString &relativePath, const QString &reason);
     void sourceFileFailed(const QString &sourcePath, const QString &reason);
     void recordFailure(QChar letter, const QString &failure);
 
@@ -213,6 +214,8 @@ private:
     // eject, and the operations worker tells a pen that left before it.
     bool m_copyEnded = false;
     QHash<QChar, QString> m_failures;
+    // The first file each pen's writer could not write, with its reason.
+    QHash<QChar, QString> m_copyFailures;
     QStringList m_sourceFailures;
     // The failure that failed every pen of the last set, if one did.
     QString m_lastSetFailure;

@@ -1,12 +1,12 @@
 #include "platform/drivebackend.h"
 
-#include "common/driveletter.h"
 #include "platform/fileattributes.h"
 #include "platform/penlock.h"
+#include "platform/penpath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,16 +70,13 @@ QString DriveBackend::pathOnPen(QChar letter, const QString &targetTemplate) con
     return joinOnPen(rootPath(letter), targetTemplate);
 }
 
-QString DriveBackend::joinOnPen(const QString &root, const QString &targetTemplate)
+QString DriveBackend::joinOnPen(const QString &root, const QString &targetTemplate, QString *refusal)
 {
-    if (root.isEmpty())
-        return {};
-    const QString relative = DriveLetter::relativePart(targetTemplate);
-    if (relative.isEmpty())
-        return root;
-    QString tail = relative;
-    tail.replace(u'\\', u'/');
-    return root + u'/' + tail;
+    QStringView relative = targetTemplate;
+    if (relative.startsWith(QLatin1String("%1:")))
+        relative = relative.mid(3);
+    const QByteArray joined = PenPath::join(QFile::encodeName(root), QFile::encodeName(relative.toString()), refusal);
+    return joined.isEmpty() ? QString() : QFile::decodeName(joined);
 }
 
 } // namespace Platform

@@ -94,14 +94,16 @@ public:
     virtual bool holdsPens(const QString &path) const;
 
     // The one place where paths on a pen are made: a target template is "%1:"
-    // followed by the path relative to the pen's root. Empty when the pen is
-    // absent; never creates anything.
+    // followed by the path relative to the pen's root, its components split
+    // at '/' only (a backslash is part of a name). Empty when the pen is
+    // absent or a component is empty, "." or "..", so that the path never
+    // leaves the pen's root; never creates anything.
     QString pathOnPen(QChar letter, const QString &targetTemplate) const;
 
     // How pathOnPen() joins a root taken from rootPath() and a target
     // template, for a caller that checked the root once for a whole set. It
     // touches nothing: a pen gone since then fails when its files are opened.
-    static QString joinOnPen(const QString &root, const QString &targetTemplate);
+    static QString joinOnPen(const QString &root, const QString &targetTemplate, QString *refusal = nullptr);
 
 Q_SIGNALS:
     void volumeArrived(QChar letter);

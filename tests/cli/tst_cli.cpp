@@ -59,9 +59,15 @@ private:
             return -1;
         if (out)
             *out = QString::fromUtf8(process.readAllStandardOutput());
+        const QByteArray errors = process.readAllStandardError();
         if (err)
-            *err = QString::fromUtf8(process.readAllStandardError());
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+            *err = QString::fromUtf8(errors);
+        if (process.exitStatus() != QProcess::NormalExit) {
+            // A crash shows its sanitizer report in the test's output.
+            qWarning("vexo-cli crashed:\n%s", errors.constData());
+            return -2;
+        }
+        return process.exitCode();
     }
 
     QStringList ejected() const

@@ -257,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(file.write("some text") > 0);
         file.close();
         OperationSettings settings = everything();
-        settings.files.build(source);
+        settings.files.build(source, nullptr);
         settings.sourcePath = source;
 
         m_worker->startBeforeCopy('E', settings);
