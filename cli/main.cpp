@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QLoggingCategory>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <memory>
 #include <unistd.h>
@@ -19,6 +20,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("vexo-cli"));
+    // The English texts' plural forms live in the English translation.
+    QTranslator english;
+    if (english.load(QStringLiteral(":/vexo/languages/vexo_en_GB")))
+        QCoreApplication::installTranslator(&english);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Duplicates a source folder onto USB pens without a window."));

@@ -82,9 +82,9 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
     connect(&m_progress, &JobProgress::valuesChanged, this, &Monitor::updateProgressBarsCurrentValue);
     connect(&m_progress, &JobProgress::timeChanged, this, &Monitor::updateTime);
 
-    // One thread for the reader and one for the space checks; the workers
-    // add theirs.
-    m_pool.setMaxThreadCount(2);
+    // One thread for the space checks; the workers add theirs.
+    m_readerPool.setMaxThreadCount(1);
+    m_pool.setMaxThreadCount(1);
     m_fifo = new FifoDataBuffer(2, this);
     m_reader = new SourceReader(m_fifo, this);
     connect(this, &Monitor::emitabortProcess, m_reader, &SourceReader::abortCopy);
@@ -96,7 +96,7 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
                 messageLog(tr("The link %1 is left out: %2").arg(path, reason));
         },
         Qt::QueuedConnection);
-    m_pool.start(m_reader);
+    m_readerPool.start(m_reader);
 
     createWorkers(2);
 }
@@ -785,14 +785,17 @@ void Monitor::waitForThreadsDone()
         Q_EMIT emitabortProcess();
     if (m_preparationAborted)
         *m_preparationAborted = true;
+    // The reader ends first: it wakes the writers straight from its thread,
+    // and a writer that ended meanwhile would be woken after its deletion.
+    if (m_reader)
+        m_reader->done();
+    m_readerPool.waitForDone();
     for (const QPointer<OperationsThread> &worker : std::as_const(m_operations))
         if (worker)
             worker->done();
     for (const QPointer<TargetWriter> &writer : std::as_const(m_writers))
         if (writer)
             writer->done();
-    if (m_reader)
-        m_reader->done();
     m_pool.waitForDone();
     for (const QPointer<PreProcessThread> &thread : std::as_const(m_preparations))
         if (thread)

@@ -189,6 +189,9 @@ private:
     QPointer<PenProtection> m_penProtection;
     QPointer<FifoDataBuffer> m_fifo;
     QPointer<SourceReader> m_reader;
+    // The reader has a pool of its own, so that it can be seen to end before
+    // the writers it wakes straight from its thread are let go.
+    QThreadPool m_readerPool;
     QThreadPool m_pool;
 
     // Counts the jobs, so that the late end of an aborted job's preparation

@@ -238,7 +238,7 @@ private Q_SLOTS:
         process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, jobFile(2, 2, m_source)});
         QVERIFY(process.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please insert 2 more USB pen(s)."),
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please insert 2 more USB pens."),
                                  30000);
         ::kill(pid_t(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(30000));
