@@ -9,6 +9,7 @@
 #include "feedback/systemtray.h"
 #include "job/monitor.h"
 #include "job/processreport.h"
+#include "job/traynotifier.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
 #include "storage/jobfile.h"
@@ -101,7 +102,7 @@ PenCopier::PenCopier(QWidget *parent)
     penDelegate = new PenDelegate(penModel, this);
     ui->listViewPens->setItemDelegate(penDelegate);
 
-    monitor = new Monitor(this);
+    monitor = new Monitor(Platform::drives(), new ProcessReport(this), new TrayNotifier(tray, this), this);
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateTotalPens);
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateTotalPens);
     connect(monitor, &Monitor::updateLog, this, &PenCopier::updateLog);
@@ -149,7 +150,7 @@ PenCopier::PenCopier(QWidget *parent)
 PenCopier::~PenCopier()
 {
     if (monitor)
-        monitor->waitForThredsDone();
+        monitor->waitForThreadsDone();
     delete settingsStore.data();
 }
 
@@ -726,10 +727,10 @@ void PenCopier::updateProgressBarsCurrentValue(int overall, int perset)
         bar->setValue(qMin(value, bar->maximum()));
 }
 
-void PenCopier::updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies)
+void PenCopier::updateProgressLabel(int currentSet, int nSuccessfulCopies, int totalCopies)
 {
-    lastSuccessful = nSucessfullCopies;
-    ui->labelOverall->setText(templates.overall.arg(nSucessfullCopies).arg(totalCopies));
+    lastSuccessful = nSuccessfulCopies;
+    ui->labelOverall->setText(templates.overall.arg(nSuccessfulCopies).arg(totalCopies));
     ui->labelSteps->setText(
         templates.steps.arg(currentSet).arg(currentSet > 1 ? QStringLiteral("s") : QString()));
 }
@@ -759,9 +760,9 @@ void PenCopier::startCopyWith(int portsUsb, Tools::PenList pluggedPens)
     penModel->setTotalPens(portsUsb, pluggedPens);
 }
 
-void PenCopier::finished(int sucessfull, int fail)
+void PenCopier::finished(int successful, int fail)
 {
-    successfulPens = sucessfull;
+    successfulPens = successful;
     failedPens = fail;
     showReport();
 }
@@ -844,7 +845,7 @@ void PenCopier::showReport()
     ui->textEditDoneLog->setHtml(ui->textEditLog->toHtml());
 
     const int copies = ui->spinBoxTotalCopies->value();
-    const qint64 ms = ProcessReport::instance()->elapsed();
+    const qint64 ms = monitor ? monitor->report()->elapsed() : 0;
     totalTime = QTime(0, 0).addMSecs(static_cast<int>(ms % (24 * 3600 * 1000)));
     averageTime = QTime(0, 0).addMSecs(static_cast<int>((ms / qMax(1, copies)) % (24 * 3600 * 1000)));
 

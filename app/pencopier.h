@@ -67,13 +67,13 @@ public Q_SLOTS:
     void initProgressBars();
     void startProgressBars(QPair<int, int> overall, QPair<int, int> perset);
     void updateProgressBarsCurrentValue(int overall, int perset);
-    void updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies);
+    void updateProgressLabel(int currentSet, int nSuccessfulCopies, int totalCopies);
     void updateTime(QString time);
     void setPenOnCopy(QChar letter);
     void penPlugIn(QChar letter);
     void penPlugOut(QChar letter);
     void startCopyWith(int portsUsb, Tools::PenList pluggedPens);
-    void finished(int sucessfull, int fail);
+    void finished(int successful, int fail);
 
     // Driven by the size calculator and the source field.
     void sourcetextChanged(QString text);

@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     FileList list;
-    list.build(source);
+    list.build(source, &drives);
     list.computeUnits();
 
     FifoDataBuffer queue(int(letters.size()));
@@ -60,8 +60,8 @@ int main(int argc, char *argv[])
         err << "cannot read " << path << ": " << why << "\n";
         sourceOk = false;
     });
-    QObject::connect(reader, &SourceReader::brokenLinkSkipped, &app,
-                     [&](const QString &path) { err << "broken link left out: " << path << "\n"; });
+    QObject::connect(reader, &SourceReader::linkSkipped, &app,
+                     [&](const QString &path, const QString &why) { err << "left out " << path << ": " << why << "\n"; });
     pool->start(reader);
 
     qint64 units = 0;
@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     bool allOk = true;
     QList<QPointer<TargetWriter>> writers;
     for (QChar letter : letters) {
-        auto *writer = new TargetWriter(&queue, &app);
+        auto *writer = new TargetWriter(&queue, &drives, &app);
         QObject::connect(writer, &TargetWriter::fileCopied, &app, [&](int sizepc) { units += sizepc; });
         QObject::connect(writer, &TargetWriter::finishedCopyResult, &app, [&](QChar pen, bool result) {
             if (!result)

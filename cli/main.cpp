@@ -4,25 +4,27 @@
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QLoggingCategory>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <memory>
 #include <unistd.h>
 
 int main(int argc, char **argv)
 {
-    // A runner without a window: no display is needed, and the tray stays quiet.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("vexo.*.debug=false"));
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("vexo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXO_VERSION));
+    // The English texts' plural forms live in the English translation.
+    QTranslator english;
+    if (english.load(QStringLiteral(":/vexo/languages/vexo_en_GB")))
+        QCoreApplication::installTranslator(&english);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Duplicates a source folder onto USB pens without a window."));
@@ -58,16 +60,10 @@ int main(int argc, char **argv)
         return JobRunner::Usage;
     }
 
-    JobRunner runner(out, ::isatty(STDOUT_FILENO) == 1);
-    QString error;
-    if (!runner.load(parser.positionalArguments().constFirst(), &error)) {
-        err << "vexo-cli: " << error << '\n';
-        return JobRunner::BadJob;
-    }
-
     QStringList backendArguments;
     if (parser.isSet(drivesOption))
         backendArguments << QStringLiteral("--drives=") + parser.value(drivesOption);
+    QString error;
     std::unique_ptr<Platform::DriveBackend> drives(Platform::installFromArguments(backendArguments, &error));
     if (!drives) {
         err << "vexo-cli: " << error << '\n';
@@ -78,6 +74,13 @@ int main(int argc, char **argv)
         err << "vexo-cli: --auto-pens plugs virtual pens only\n";
         Platform::setDrives(nullptr);
         return JobRunner::Usage;
+    }
+
+    JobRunner runner(out, ::isatty(STDOUT_FILENO) == 1, drives.get());
+    if (!runner.load(parser.positionalArguments().constFirst(), &error)) {
+        err << "vexo-cli: " << error << '\n';
+        Platform::setDrives(nullptr);
+        return JobRunner::BadJob;
     }
     err << "vexo-cli: pens from " << drives->description() << '\n';
     err.flush();

@@ -31,6 +31,7 @@ void AbstractThread::run()
 
 void AbstractThread::done()
 {
+    stopping();
     QMutexLocker locker(&m_lock);
     m_stop = true;
     m_wake.wakeAll();
@@ -56,5 +57,9 @@ void AbstractThread::beforeSleep()
 }
 
 void AbstractThread::doWork()
+{
+}
+
+void AbstractThread::stopping()
 {
 }

@@ -32,6 +32,9 @@ protected:
     virtual void beforeSleep();
     // Called without any lock.
     virtual void doWork();
+    // Called by done() before the loop is told to end, without any lock: a
+    // worker that may be waiting inside doWork() releases itself here.
+    virtual void stopping();
 
     // Guards the sleep and wake hand-over and whatever hasWork() reads.
     QMutex m_lock;

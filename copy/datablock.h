@@ -7,8 +7,11 @@
 // the end of the data. Copies share the bytes.
 struct DataBlock
 {
-    // "%1:" and the path below the pen's root; empty only in the end mark.
+    // "%1:" and the path below the pen's root, for display; empty only in
+    // the end mark.
     QString targetPath;
+    // The same path as the exact bytes of its names, components joined by '/'.
+    QByteArray relativeNative;
     QByteArray data;
     bool fileEnd = false;
     int readCount = 0;

@@ -1,25 +1,166 @@
 #include "copy/filelist.h"
 
 #include "platform/drivebackend.h"
-#include "platform/fileattributes.h"
-#include "platform/platform.h"
+#include "platform/penpath.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-quint32 attributesOf(const QString &path)
+QString tr(const char *text)
 {
-    if (Platform::DriveBackend *backend = Platform::drives())
-        return backend->attributes(path);
-    return Platform::FileAttributes::derived(path);
+    return QCoreApplication::translate("FileList", text);
+}
+
+quint32 derivedWord(const struct stat &st, const QByteArray &name)
+{
+    quint32 word = S_ISDIR(st.st_mode) ? Platform::Attribute::Directory : Platform::Attribute::Archive;
+    if (!S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR))
+        word |= Platform::Attribute::ReadOnly;
+    if (name.startsWith('.'))
+        word |= Platform::Attribute::Hidden;
+    return word;
+}
+
+QString kindProblem(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return tr("it is a FIFO, not a file: it cannot be copied");
+    if (S_ISSOCK(mode))
+        return tr("it is a socket, not a file: it cannot be copied");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return tr("it is a device, not a file: it cannot be copied");
+    return tr("it is neither a file nor a folder: it cannot be copied");
 }
 
 } // namespace
+
+// Walks the source through folder descriptors, so that names are never
+// turned into text and back, and a deep tree is not limited by the length of
+// its paths.
+class FileList::Walk
+{
+public:
+    Walk(FileList &list, Platform::DriveBackend *backend, const AbortCheck &aborted)
+        : m_list(list)
+        , m_backend(backend)
+        , m_aborted(aborted)
+    {
+    }
+
+    void folder(int fd, const QByteArray &path, const QByteArray &relative, QList<std::pair<dev_t, ino_t>> &ancestors)
+    {
+        DIR *dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+            return;
+        }
+        QList<QByteArray> names;
+        while (const dirent *item = ::readdir(dir)) {
+            const QByteArray name(item->d_name);
+            if (name != "." && name != "..")
+                names.append(name);
+        }
+        std::sort(names.begin(), names.end());
+        const int dirFd = ::dirfd(dir);
+        for (const QByteArray &name : std::as_const(names)) {
+            if (m_stopped)
+                break;
+            child(dirFd, path + '/' + name, relative.isEmpty() ? name : relative + '/' + name, name, ancestors);
+        }
+        ::closedir(dir);
+    }
+
+    bool stopped() const { return m_stopped; }
+
+private:
+    void child(int dirFd, const QByteArray &path, const QByteArray &relative, const QByteArray &name,
+               QList<std::pair<dev_t, ino_t>> &ancestors)
+    {
+        FileEntry entry;
+        entry.sourceNative = path;
+        entry.relativeNative = relative;
+        entry.sourcePath = Platform::PenPath::display(path);
+        entry.targetPath = QStringLiteral("%1:/") + Platform::PenPath::display(relative);
+
+        struct stat st {};
+        bool readable = ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool link = readable && S_ISLNK(st.st_mode);
+        if (!readable) {
+            entry.kind = FileEntry::Uncopyable;
+            entry.problem = tr("it cannot be read: %1").arg(qt_error_string(errno));
+        } else if (link && ::fstatat(dirFd, name.constData(), &st, 0) != 0) {
+            entry.kind = FileEntry::DeadLink;
+            entry.problem = errno == ELOOP ? tr("the link leads round in a loop") : tr("the link leads nowhere");
+            readable = false;
+        }
+
+        int childFd = -1;
+        if (readable) {
+            entry.attributes = attributesOf(st, path, name);
+            if (S_ISDIR(st.st_mode)) {
+                const auto id = std::make_pair(st.st_dev, st.st_ino);
+                if (ancestors.contains(id)) {
+                    entry.kind = FileEntry::DeadLink;
+                    entry.problem = tr("the link leads back into a folder that holds it");
+                    entry.attributes = 0;
+                } else {
+                    entry.kind = FileEntry::Directory;
+                    childFd = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+                    if (childFd < 0) {
+                        entry.kind = FileEntry::Uncopyable;
+                        entry.problem = tr("the folder cannot be listed: %1").arg(qt_error_string(errno));
+                    }
+                }
+            } else if (S_ISREG(st.st_mode)) {
+                entry.kind = FileEntry::File;
+                entry.size = st.st_size;
+            } else {
+                entry.kind = FileEntry::Uncopyable;
+                entry.problem = kindProblem(st.st_mode);
+            }
+        }
+
+        m_list.m_entries.append(entry);
+        m_list.m_bytesPerUnit = qMax(m_list.m_bytesPerUnit, entry.size);
+        if (m_aborted && m_aborted())
+            m_stopped = true;
+
+        if (childFd >= 0) {
+            ancestors.append(std::make_pair(st.st_dev, st.st_ino));
+            if (m_stopped)
+                ::close(childFd);
+            else
+                folder(childFd, path, relative, ancestors);
+            ancestors.removeLast();
+        }
+    }
+
+    quint32 attributesOf(const struct stat &st, const QByteArray &path, const QByteArray &name) const
+    {
+        // A backend that keeps a word of its own is asked by path; a name that
+        // does not survive the trip through text falls back to the derived word.
+        if (m_backend) {
+            if (const quint32 word = m_backend->attributes(QFile::decodeName(path)))
+                return word;
+        }
+        return derivedWord(st, name);
+    }
+
+    FileList &m_list;
+    Platform::DriveBackend *m_backend;
+    const AbortCheck &m_aborted;
+    bool m_stopped = false;
+};
 
 void FileList::clear()
 {
@@ -28,34 +169,20 @@ void FileList::clear()
     m_totalUnits = 0;
 }
 
-void FileList::build(const QString &sourcePath, const AbortCheck &aborted)
+void FileList::build(const QString &sourcePath, Platform::DriveBackend *backend, const AbortCheck &aborted)
 {
-    const QString nativeSource = QDir::toNativeSeparators(sourcePath);
-    // System brings broken links along (and device files, which are dropped
-    // below: reading a FIFO would hang the copy).
-    QDirIterator it(sourcePath, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const bool brokenLink = info.isSymLink() && !info.exists();
-        if (!info.isDir() && !info.isFile() && !brokenLink)
-            continue;
-
-        FileEntry entry;
-        entry.sourcePath = QDir::toNativeSeparators(info.filePath());
-        QString relative = entry.sourcePath;
-        if (relative.startsWith(nativeSource))
-            relative.remove(0, nativeSource.size());
-        entry.targetPath = QDir::toNativeSeparators(QStringLiteral("%1:") + relative);
-        entry.attributes = attributesOf(info.filePath());
-        entry.size = info.isDir() ? 0 : info.size();
-        m_entries.append(entry);
-        m_bytesPerUnit = qMax(m_bytesPerUnit, entry.size);
-
-        if (aborted && aborted())
-            return;
-    }
+    QByteArray root = QFile::encodeName(sourcePath);
+    while (root.size() > 1 && root.endsWith('/'))
+        root.chop(1);
+    const int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    QList<std::pair<dev_t, ino_t>> ancestors;
+    if (::fstat(fd, &st) == 0)
+        ancestors.append(std::make_pair(st.st_dev, st.st_ino));
+    Walk walk(*this, backend, aborted);
+    walk.folder(fd, root, QByteArray(), ancestors);
 }
 
 void FileList::computeUnits(const AbortCheck &aborted)
@@ -70,7 +197,9 @@ void FileList::computeUnits(const AbortCheck &aborted)
     keyed.reserve(m_entries.size());
     for (FileEntry &entry : m_entries)
         keyed.append({entry.targetPath.toLower(), std::move(entry)});
-    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second.relativeNative < b.second.relativeNative;
+    });
     for (qsizetype i = 0; i < keyed.size(); ++i)
         m_entries[i] = std::move(keyed[i].second);
 

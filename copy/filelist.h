@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace Platform {
+class DriveBackend;
+}
+
 // The job's source directories and files in copy order, with the progress
 // units each one is worth.
 class FileList
@@ -15,9 +19,13 @@ public:
     using AbortCheck = std::function<bool()>;
 
     void clear();
-    // Lists every directory and file under sourcePath. Symbolic links are not
-    // followed into; a broken one is listed so that the copy can name it.
-    void build(const QString &sourcePath, const AbortCheck &aborted = {});
+    // Lists every entry under sourcePath by its exact name bytes. A link is
+    // followed: to a file it is that file, to a folder that folder's tree,
+    // unless it leads back into its own ancestors. Nothing is dropped: links
+    // that lead nowhere and entries that cannot be copied are listed with
+    // their kind and problem, so that the copy can name them. The attribute
+    // words come from the backend (derived when it is null).
+    void build(const QString &sourcePath, Platform::DriveBackend *backend, const AbortCheck &aborted = {});
     // Sorts the entries into copy order and fills the progress units.
     void computeUnits(const AbortCheck &aborted = {});
 
@@ -29,6 +37,8 @@ public:
     qsizetype size() const { return m_entries.size(); }
 
 private:
+    class Walk;
+
     QList<FileEntry> m_entries;
     qint64 m_bytesPerUnit = 0;
     int m_totalUnits = 0;

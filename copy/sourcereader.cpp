@@ -4,10 +4,10 @@
 #include "copy/datablock.h"
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
-
-#include <QFile>
+#include "platform/penpath.h"
 
 #include <cerrno>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,6 +49,13 @@ void SourceReader::abortCopy()
         m_endPending = false;
     }
     m_queue->clear();
+}
+
+void SourceReader::stopping()
+{
+    // A reader waiting for a free slot or buffer is let go, so that shutting
+    // down never waits for a writer that is gone.
+    abortCopy();
 }
 
 bool SourceReader::hasWork()
@@ -98,48 +105,82 @@ qint64 readFully(int fd, char *buffer, size_t wanted)
     return qint64(got);
 }
 
+// Opens a path longer than the system's path limit in pieces, through the
+// folders that lead to it.
+int openLong(const QByteArray &path, int flags)
+{
+    int fd = ::open(path.constData(), flags);
+    if (fd >= 0 || errno != ENAMETOOLONG)
+        return fd;
+    int folder = AT_FDCWD;
+    qsizetype start = 0;
+    while (path.size() - start >= PATH_MAX) {
+        const qsizetype cut = path.lastIndexOf('/', start + PATH_MAX - 2);
+        if (cut <= start) {
+            if (folder != AT_FDCWD)
+                ::close(folder);
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        const QByteArray piece = path.mid(start, cut - start);
+        const int next = ::openat(folder, piece.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int error = errno;
+        if (folder != AT_FDCWD)
+            ::close(folder);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        folder = next;
+        start = cut + 1;
+    }
+    fd = ::openat(folder, path.mid(start).constData(), flags);
+    const int error = errno;
+    if (folder != AT_FDCWD)
+        ::close(folder);
+    errno = error;
+    return fd;
+}
+
 } // namespace
 
 SourceReader::Outcome SourceReader::readEntry(const FileEntry &entry, bool final, quint64 epoch)
 {
     DataBlock block;
     block.targetPath = entry.targetPath;
+    block.relativeNative = entry.relativeNative;
     block.sizepc = entry.sizepc;
     block.attributes = entry.attributes;
     block.valid = true;
 
-    // One open serves to tell a folder from a file and to read the file; a
-    // link is followed, as the scan listed it. A folder that cannot be opened
-    // still is a folder to create.
-    const QByteArray native = QFile::encodeName(entry.sourcePath);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    const int openError = errno;
-    struct stat st {};
-    const bool known = fd >= 0 ? ::fstat(fd, &st) == 0 : ::stat(native.constData(), &st) == 0;
-    if (fd >= 0 && !known) {
-        const QString failure = qt_error_string(errno);
-        ::close(fd);
-        return failSource(block, entry, failure, final, epoch);
-    }
-    block.isDir = known && S_ISDIR(st.st_mode);
-
     Outcome outcome;
-    if (block.isDir) {
-        if (fd >= 0)
-            ::close(fd);
+    switch (entry.kind) {
+    case FileEntry::Directory:
+        block.isDir = true;
         block.last = final;
         outcome.refused = !m_queue->addBlock(block, epoch);
         outcome.ended = block.last;
         return outcome;
+    case FileEntry::DeadLink:
+        qCDebug(lcCopy) << "link left out:" << entry.sourcePath << entry.problem;
+        Q_EMIT linkSkipped(Platform::PenPath::display(entry.relativeNative), entry.problem);
+        return outcome;
+    case FileEntry::Uncopyable:
+        return failSource(block, entry, entry.problem, final, epoch);
+    case FileEntry::File:
+        break;
     }
-    if (fd < 0) {
-        struct stat link {};
-        if (openError == ENOENT && ::lstat(native.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            qCDebug(lcCopy) << "broken link left out:" << entry.sourcePath;
-            Q_EMIT brokenLinkSkipped(entry.sourcePath);
-            return outcome;
-        }
-        return failSource(block, entry, qt_error_string(openError), final, epoch);
+
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; a
+    // regular file reads the same with it.
+    const int fd = openLong(entry.sourceNative, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failSource(block, entry, tr("it cannot be opened: %1").arg(qt_error_string(errno)), final, epoch);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString failure = tr("it is no longer a regular file");
+        ::close(fd);
+        return failSource(block, entry, failure, final, epoch);
     }
     outcome = readFile(block, fd, qint64(st.st_size), entry, final, epoch);
     ::close(fd);
@@ -164,7 +205,8 @@ SourceReader::Outcome SourceReader::readFile(DataBlock &block, int fd, qint64 si
         const qint64 count = readFully(fd, buffer, wanted);
         if (count < 0 || (count == 0 && position < size)) {
             // An error, or a file that shrank under us: never loop on it.
-            failure = count < 0 ? qt_error_string(errno) : QStringLiteral("the file ended before its size");
+            failure = count < 0 ? tr("it cannot be read: %1").arg(qt_error_string(errno))
+                                : tr("it ended before its size, changed since the scan");
             break;
         }
         position += count;
@@ -187,8 +229,8 @@ SourceReader::Outcome SourceReader::readFile(DataBlock &block, int fd, qint64 si
 SourceReader::Outcome SourceReader::failSource(DataBlock &block, const FileEntry &entry, const QString &failure,
                                                bool final, quint64 epoch)
 {
-    qCDebug(lcCopy) << "source file failed:" << entry.sourcePath << failure;
-    Q_EMIT sourceFileFailed(entry.sourcePath, failure);
+    qCWarning(lcCopy).noquote() << "source entry failed:" << entry.sourcePath << failure;
+    Q_EMIT sourceFileFailed(Platform::PenPath::display(entry.relativeNative), failure);
     Outcome outcome;
     block.data.clear();
     block.fileEnd = true;

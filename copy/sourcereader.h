@@ -10,7 +10,9 @@ class FifoDataBuffer;
 class FileList;
 
 // The single producer of the queue: reads every entry of a set's file list
-// once, in order, as blocks of the queue's block size.
+// once, in order, as blocks of the queue's block size. Each file is opened
+// without blocking and read only when it still is a regular file, so that a
+// FIFO put in its place after the scan cannot hang the copy.
 //
 // Lock order: m_lock (the worker lock) guards m_entries, m_endPending and
 // m_epoch; the queue's lock is only taken inside the queue, never under it.
@@ -28,11 +30,16 @@ public Q_SLOTS:
     void abortCopy();
 
 Q_SIGNALS:
-    // A source file could not be opened or failed while it was read; every
-    // pen of the set fails.
-    void sourceFileFailed(const QString &sourcePath, const QString &reason);
-    // A link that leads nowhere: it holds no data and is left out.
-    void brokenLinkSkipped(const QString &sourcePath);
+    // A source entry could not be copied: it cannot be opened or read, it
+    // changed since the scan, or it is no file (a FIFO, a socket). Every pen
+    // of the set fails. relativePath is the entry's path below the source
+    // folder as text (bytes that are no UTF-8 shown as \xNN); reason is a
+    // sentence for the job log. Emitted on the reader's pool thread.
+    void sourceFileFailed(const QString &relativePath, const QString &reason);
+    // A link that leads nowhere or round in a loop holds no data: it is left
+    // out on purpose and the integrity check does not look for it. Same
+    // arguments as above.
+    void linkSkipped(const QString &relativePath, const QString &reason);
 
 protected:
     bool hasWork() override;
@@ -43,6 +50,7 @@ private:
     Outcome readEntry(const FileEntry &entry, bool final, quint64 epoch);
     Outcome readFile(DataBlock &block, int fd, qint64 size, const FileEntry &entry, bool final, quint64 epoch);
     Outcome failSource(DataBlock &block, const FileEntry &entry, const QString &failure, bool final, quint64 epoch);
+    void stopping() override;
 
     FifoDataBuffer *m_queue;
     QList<FileEntry> m_entries;

@@ -6,7 +6,7 @@
 #include "copy/fifodatabuffer.h"
 #include "platform/drivebackend.h"
 #include "platform/fileattributes.h"
-#include "platform/platform.h"
+#include "platform/penpath.h"
 
 #include <QFile>
 
@@ -16,9 +16,38 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TargetWriter::TargetWriter(FifoDataBuffer *queue, QObject *parent)
+namespace {
+
+// Errors after which nothing more of the set can reach the pen.
+bool failsThePen(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+    case ESHUTDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void closeFd(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+} // namespace
+
+TargetWriter::TargetWriter(FifoDataBuffer *queue, Platform::DriveBackend *backend, QObject *parent)
     : AbstractThread(parent)
     , m_queue(queue)
+    , m_backend(backend)
     , m_letter(DriveLetter::None)
 {
     // Woken straight from the reader's thread: a trip through the event loop
@@ -30,6 +59,7 @@ TargetWriter::~TargetWriter()
 {
     if (m_inFile)
         discardFile();
+    releasePen();
 }
 
 void TargetWriter::setLetter(QChar letter)
@@ -81,7 +111,6 @@ void TargetWriter::doWork()
         if (m_inFile)
             discardFile();
         m_filePen = pen;
-        m_madeDirectories.clear();
         takePen(letter);
     }
     if (!block.valid)
@@ -110,6 +139,7 @@ void TargetWriter::doWork()
         }
     }
     if (report) {
+        releasePen();
         qCDebug(lcCopy) << "pen" << letter << "copied:" << result;
         Q_EMIT finishedCopyResult(letter, result);
     }
@@ -117,10 +147,22 @@ void TargetWriter::doWork()
 
 void TargetWriter::takePen(QChar letter)
 {
-    Platform::DriveBackend *backend = Platform::drives();
-    const bool present = backend && letter != DriveLetter::None;
-    m_root = present ? backend->rootPath(letter) : QString();
-    m_derivedAttributes = present && backend->derivesAttributes(letter);
+    releasePen();
+    m_penFailed = false;
+    const bool present = m_backend && letter != DriveLetter::None;
+    m_root = present ? m_backend->rootPath(letter) : QString();
+    m_derivedAttributes = present && m_backend->derivesAttributes(letter);
+    if (!m_root.isEmpty())
+        m_rootFd = ::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void TargetWriter::releasePen()
+{
+    if (m_folderFd != m_rootFd)
+        closeFd(m_folderFd);
+    m_folderFd = -1;
+    m_folder.clear();
+    closeFd(m_rootFd);
 }
 
 bool TargetWriter::writeBlock(const DataBlock &block, QChar letter)
@@ -132,46 +174,130 @@ bool TargetWriter::writeBlock(const DataBlock &block, QChar letter)
             discardFile();
         return false;
     }
-
-    if (block.isDir) {
-        const QString path = Platform::DriveBackend::joinOnPen(m_root, block.targetPath);
-        if (!makeDirectory(path)) {
-            qCDebug(lcCopy) << "cannot create" << block.targetPath << "on pen" << letter;
-            return false;
-        }
-        // A derived word never changes a folder.
-        if (!m_derivedAttributes)
-            Platform::drives()->setAttributes(path, block.attributes);
-        Q_EMIT fileCopied(block.sizepc);
-        return true;
-    }
+    if (block.isDir)
+        return writeFolder(block, letter);
 
     if (!m_inFile) {
         m_inFile = true;
-        m_fileFailed = false;
-        m_filePath = Platform::DriveBackend::joinOnPen(m_root, block.targetPath);
-        if (m_filePath.isEmpty() || !makeDirectory(m_filePath.left(m_filePath.lastIndexOf(u'/'))) || !openFile()) {
-            qCDebug(lcCopy) << "cannot open" << block.targetPath << "on pen" << letter << qt_error_string(errno);
-            m_fileFailed = true;
-        }
+        m_fileFailed = !openFile(block, letter);
     }
     if (!m_fileFailed && !writeAll(block.data)) {
-        qCDebug(lcCopy) << "cannot write" << m_filePath << qt_error_string(errno);
+        fail(letter, m_fileRelative, QString(), errno);
         m_fileFailed = true;
     }
     if (!block.fileEnd)
         return !m_fileFailed;
 
-    if (!finishFile(block.attributes))
+    if (!finishFile(block.attributes, letter))
         return false;
     Q_EMIT fileCopied(block.sizepc);
     return true;
 }
 
-bool TargetWriter::openFile()
+bool TargetWriter::writeFolder(const DataBlock &block, QChar letter)
 {
-    m_fd = ::open(QFile::encodeName(m_filePath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return m_fd >= 0;
+    if (m_penFailed)
+        return false;
+    QList<QByteArray> components;
+    QString refusal;
+    if (!Platform::PenPath::split(block.relativeNative, &components, &refusal)) {
+        fail(letter, block.relativeNative, refusal, 0);
+        return false;
+    }
+    int error = 0;
+    if (folderBelowRoot(components, components.size(), &error) < 0) {
+        fail(letter, block.relativeNative, QString(), error);
+        return false;
+    }
+    // A derived word never changes a folder.
+    if (!m_derivedAttributes)
+        m_backend->setAttributes(QFile::decodeName(Platform::PenPath::join(QFile::encodeName(m_root), block.relativeNative)),
+                                 block.attributes);
+    Q_EMIT fileCopied(block.sizepc);
+    return true;
+}
+
+bool TargetWriter::openFile(const DataBlock &block, QChar letter)
+{
+    m_fileRelative = block.relativeNative;
+    m_fileName.clear();
+    m_fileFolderFd = -1;
+    if (m_penFailed)
+        return false;
+    QList<QByteArray> components;
+    QString refusal;
+    if (!Platform::PenPath::split(block.relativeNative, &components, &refusal) || components.isEmpty()) {
+        fail(letter, block.relativeNative, refusal.isEmpty() ? tr("the file has no name") : refusal, 0);
+        return false;
+    }
+    int error = 0;
+    const int folder = folderBelowRoot(components, components.size() - 1, &error);
+    if (folder < 0) {
+        fail(letter, block.relativeNative, QString(), error);
+        return false;
+    }
+    const QByteArray name = components.last();
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    m_fd = ::openat(folder, name.constData(), flags, 0666);
+    if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == ELOOP || errno == ETXTBSY)) {
+        // A read-only file left by an earlier job, or a link where the file
+        // belongs, is replaced: the link is never followed.
+        struct stat st {};
+        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)
+            && ::unlinkat(folder, name.constData(), 0) == 0)
+            m_fd = ::openat(folder, name.constData(), flags | O_EXCL, 0666);
+        else
+            errno = EACCES;
+    }
+    if (m_fd < 0) {
+        fail(letter, block.relativeNative, QString(), errno);
+        return false;
+    }
+    m_fileFolderFd = folder;
+    m_fileName = name;
+    return true;
+}
+
+// The folder made of the first count components, created where missing,
+// opened without following a link. Keeps the latest one open for the next
+// file; -1 with the error when a component cannot be made or opened.
+int TargetWriter::folderBelowRoot(const QList<QByteArray> &components, qsizetype count, int *error)
+{
+    if (m_rootFd < 0) {
+        *error = ENOENT;
+        return -1;
+    }
+    if (count == 0)
+        return m_rootFd;
+    QByteArray relative;
+    for (qsizetype i = 0; i < count; ++i)
+        relative += (i > 0 ? "/" : "") + components.at(i);
+    if (m_folderFd >= 0 && relative == m_folder)
+        return m_folderFd;
+
+    int current = m_rootFd;
+    for (qsizetype i = 0; i < count; ++i) {
+        const char *name = components.at(i).constData();
+        // mkdirat makes one level only, so a vanished root stays vanished.
+        if (::mkdirat(current, name, 0777) != 0 && errno != EEXIST) {
+            *error = errno;
+            if (current != m_rootFd)
+                ::close(current);
+            return -1;
+        }
+        const int next = ::openat(current, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        *error = errno;
+        if (current != m_rootFd)
+            ::close(current);
+        if (next < 0)
+            return -1;
+        current = next;
+    }
+    if (m_folderFd != m_rootFd)
+        closeFd(m_folderFd);
+    m_folderFd = current;
+    m_folder = relative;
+    return current;
 }
 
 // False on an error or on a write that takes nothing more: a full pen.
@@ -183,6 +309,8 @@ bool TargetWriter::writeAll(const QByteArray &data)
         const ssize_t written = ::write(m_fd, next, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = ENOSPC;
         if (written <= 0)
             return false;
         next += written;
@@ -192,7 +320,7 @@ bool TargetWriter::writeAll(const QByteArray &data)
 }
 
 // Closes the current file; false unless every byte of it reached the pen.
-bool TargetWriter::finishFile(quint32 attributes)
+bool TargetWriter::finishFile(quint32 attributes, QChar letter)
 {
     m_inFile = false;
     if (m_fileFailed) {
@@ -206,11 +334,12 @@ bool TargetWriter::finishFile(quint32 attributes)
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
-        qCDebug(lcCopy) << "cannot close" << m_filePath << qt_error_string(errno);
+        fail(letter, m_fileRelative, QString(), errno);
         return false;
     }
     if (!m_derivedAttributes)
-        Platform::drives()->setAttributes(m_filePath, attributes);
+        m_backend->setAttributes(QFile::decodeName(Platform::PenPath::join(QFile::encodeName(m_root), m_fileRelative)),
+                                 attributes);
     return true;
 }
 
@@ -219,41 +348,60 @@ void TargetWriter::discardFile()
 {
     m_inFile = false;
     m_fileFailed = false;
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    if (!m_filePath.isEmpty())
-        ::unlink(QFile::encodeName(m_filePath).constData());
+    closeFd(m_fd);
+    if (m_fileFolderFd >= 0 && !m_fileName.isEmpty())
+        ::unlinkat(m_fileFolderFd, m_fileName.constData(), 0);
+    m_fileFolderFd = -1;
+    m_fileName.clear();
 }
 
-// Creates path and its missing parents, but never the pen's root: a pen that
-// is gone must fail, not reappear as an empty folder.
-bool TargetWriter::makeDirectory(const QString &path)
+void TargetWriter::fail(QChar letter, const QByteArray &relative, const QString &reason, int error)
 {
-    if (path.isEmpty())
-        return false;
-    if (m_madeDirectories.contains(path))
-        return true;
-    const QString &root = m_root;
-    if (root.isEmpty() || (path != root && !path.startsWith(root + u'/')))
-        return false;
-
-    const QStringList parts = path.mid(root.size()).split(u'/', Qt::SkipEmptyParts);
-    QString current = root;
-    for (const QString &part : parts) {
-        current += u'/' + part;
-        if (m_madeDirectories.contains(current))
-            continue;
-        // mkdir makes one level only, so a vanished root stays vanished.
-        const QByteArray native = QFile::encodeName(current);
-        if (::mkdir(native.constData(), 0777) != 0) {
-            struct stat st {};
-            if (errno != EEXIST || ::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-                return false;
+    QString why = reason;
+    if (why.isEmpty()) {
+        switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            why = tr("the pen is full");
+            break;
+        case EROFS:
+            why = tr("the pen is read-only");
+            break;
+        case EACCES:
+        case EPERM:
+            why = tr("the pen refuses the write (%1)").arg(qt_error_string(error));
+            break;
+        case ENAMETOOLONG:
+            why = tr("the name is too long for the pen's file system");
+            break;
+        case EILSEQ:
+        case EINVAL:
+            why = tr("the pen's file system cannot hold this name");
+            break;
+        case ENOTDIR:
+        case ELOOP:
+        case EEXIST:
+            why = tr("a file or link on the pen stands where a folder must be");
+            break;
+        case ENOENT:
+            why = m_rootFd < 0 ? tr("the pen is gone") : qt_error_string(error);
+            break;
+        case EIO:
+        case ENODEV:
+        case ENXIO:
+        case ESHUTDOWN:
+            why = tr("the pen is gone or failing (%1)").arg(qt_error_string(error));
+            break;
+        default:
+            why = qt_error_string(error);
+            break;
         }
-        m_madeDirectories.insert(current);
     }
-    m_madeDirectories.insert(path);
-    return true;
+    const bool wholePen = failsThePen(error) || m_rootFd < 0;
+    if (m_penFailed)
+        return;
+    m_penFailed = wholePen;
+    const QString path = Platform::PenPath::display(relative);
+    qCWarning(lcCopy).noquote() << "pen" << letter << "cannot write" << path << ":" << why;
+    Q_EMIT fileFailed(letter, path, why);
 }

@@ -2,15 +2,23 @@
 
 #include "copy/abstractthread.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QMutex>
-#include <QSet>
 #include <QString>
 
 class FifoDataBuffer;
 struct DataBlock;
 
+namespace Platform {
+class DriveBackend;
+}
+
 // Writes every block of a set to one pen and reports one result for it.
+//
+// Every path is made below a descriptor of the pen's root, one component at
+// a time and never through a link, so nothing can land outside the root
+// whatever the names hold.
 //
 // Lock order: m_lock (the worker lock), then m_stateLock, then the queue's
 // lock. The state lock guards m_sequence, m_letter, m_result and m_pen; the
@@ -20,7 +28,7 @@ class TargetWriter : public AbstractThread
     Q_OBJECT
 
 public:
-    TargetWriter(FifoDataBuffer *queue, QObject *parent = nullptr);
+    TargetWriter(FifoDataBuffer *queue, Platform::DriveBackend *backend, QObject *parent = nullptr);
     ~TargetWriter() override;
 
     // Gives the writer its pen for the coming set.
@@ -31,8 +39,18 @@ public Q_SLOTS:
     void abort();
 
 Q_SIGNALS:
+    // Once per set, after the block that ends the data; result is false when
+    // anything of the set did not reach the pen.
     void finishedCopyResult(QChar letter, bool result);
+    // Once per folder made and per file completed, with its progress units.
     void fileCopied(int sizepc);
+    // A file or folder could not be written to the pen at letter. relativePath
+    // is its path below the pen's root as text (bytes that are no UTF-8 shown
+    // as \xNN), empty when the pen as a whole failed; reason is a sentence for
+    // the job log: the pen is full, read-only or gone, its file system cannot
+    // hold the name, the name was refused, and so on. Emitted on the writer's
+    // pool thread, at most once per file.
+    void fileFailed(QChar letter, const QString &relativePath, const QString &reason);
 
 protected:
     bool hasWork() override;
@@ -40,14 +58,18 @@ protected:
 
 private:
     void takePen(QChar letter);
+    void releasePen();
     bool writeBlock(const DataBlock &block, QChar letter);
-    bool makeDirectory(const QString &path);
-    bool openFile();
+    bool writeFolder(const DataBlock &block, QChar letter);
+    bool openFile(const DataBlock &block, QChar letter);
+    int folderBelowRoot(const QList<QByteArray> &components, qsizetype count, int *error);
     bool writeAll(const QByteArray &data);
-    bool finishFile(quint32 attributes);
+    bool finishFile(quint32 attributes, QChar letter);
     void discardFile();
+    void fail(QChar letter, const QByteArray &relative, const QString &reason, int error);
 
     FifoDataBuffer *m_queue;
+    Platform::DriveBackend *m_backend;
 
     mutable QMutex m_stateLock;
     int m_sequence = 0;
@@ -57,15 +79,23 @@ private:
     // recognised and thrown away.
     quint64 m_pen = 0;
 
-    // The pen's root, looked up once when the writer takes the pen: the pen
-    // cannot come back while a set runs, and a pen gone since then fails at
-    // the next open because nothing here creates the root.
+    // The pen's root, opened once when the writer takes the pen; a pen gone
+    // by then fails every write, because nothing here creates the root.
     QString m_root;
+    int m_rootFd = -1;
     bool m_derivedAttributes = false;
-    QString m_filePath;
+    // Once the pen as a whole failed (full, read-only, gone), the rest of the
+    // set is consumed without trying.
+    bool m_penFailed = false;
+    // The folder of the latest file, kept open: files come in folder order.
+    QByteArray m_folder;
+    int m_folderFd = -1;
+
+    QByteArray m_fileRelative;
+    QByteArray m_fileName;
+    int m_fileFolderFd = -1;
     int m_fd = -1;
     bool m_inFile = false;
     bool m_fileFailed = false;
     quint64 m_filePen = 0;
-    QSet<QString> m_madeDirectories;
 };

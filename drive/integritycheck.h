@@ -2,22 +2,54 @@
 
 #include "copy/fileentry.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QList>
+#include <QString>
+
+#include <functional>
+
+class FileList;
 
 namespace Platform {
 class DriveBackend;
 }
 
 // Modes of the check: compare MD5 digests of source and copy, or only check
-// that each copy exists.
+// that each folder and file is there, each file with its exact size.
 inline constexpr int IntegrityMd5 = 1;
 inline constexpr int IntegrityQuick = 0;
 
-// Checks that every file of the list arrived on the pen at a letter; stops at
-// the first copy that is missing or differs (or, comparing digests, at a file
-// that cannot be read on either side). Directories are not checked.
-bool checkIntegrity(QChar letter, const QList<FileEntry> &entries, int integrityMode);
+// Checks that every entry of a file list arrived on the pen at a letter, and
+// names the first one that did not. Links that the copy left out on purpose
+// are not looked for; an entry that could not be copied fails the check,
+// which never passes when something is missing.
+class IntegrityCheck
+{
+public:
+    // Asked between files and between chunks; the check fails at once when
+    // it returns true.
+    using AbortCheck = std::function<bool()>;
 
-bool checkIntegrity(QChar letter, const QList<FileEntry> &entries, int integrityMode,
-                    Platform::DriveBackend *backend);
+    IntegrityCheck(Platform::DriveBackend *backend, int mode);
+
+    void setAbortCheck(AbortCheck aborted) { m_aborted = std::move(aborted); }
+
+    bool run(QChar letter, const FileList &files);
+    bool run(QChar letter, const QList<FileEntry> &entries);
+
+    // Why the last run failed, naming the file below the pen's root; a
+    // sentence for the job log. Empty after a pass.
+    QString failure() const { return m_failure; }
+
+private:
+    bool checkEntry(int rootFd, const FileEntry &entry, const FileList *files);
+    QByteArray sourceDigest(const FileEntry &entry, const FileList *files);
+    bool fail(const QString &text);
+    bool stopped() const { return m_aborted && m_aborted(); }
+
+    Platform::DriveBackend *m_backend;
+    int m_mode;
+    AbortCheck m_aborted;
+    QString m_failure;
+};

@@ -1,7 +1,15 @@
 #include "platform/drivebackend.h"
 
-#include "common/driveletter.h"
 #include "platform/fileattributes.h"
+#include "platform/penlock.h"
+#include "platform/penpath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -27,21 +35,48 @@ bool DriveBackend::derivesAttributes(QChar) const
     return false;
 }
 
+std::unique_ptr<PenLock> DriveBackend::lockPens(QString *error)
+{
+    QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (folder.isEmpty())
+        folder = QDir::tempPath() + QStringLiteral("/vexo-%1").arg(::getuid());
+    return PenLock::acquire(folder + QStringLiteral("/vexo-pens.lock"), error);
+}
+
+QString DriveBackend::volumeIdentity(QChar letter) const
+{
+    const QString root = rootPath(letter);
+    struct stat status = {};
+    if (root.isEmpty() || ::stat(QFile::encodeName(root).constData(), &status) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+}
+
+bool DriveBackend::holdsPens(const QString &path) const
+{
+    const QString folder = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    for (QChar letter : presentPens()) {
+        const QString root = QFileInfo(rootPath(letter)).canonicalFilePath();
+        if (!root.isEmpty() && (root == folder || root.startsWith(folder + u'/')))
+            return true;
+    }
+    return false;
+}
+
 QString DriveBackend::pathOnPen(QChar letter, const QString &targetTemplate) const
 {
     return joinOnPen(rootPath(letter), targetTemplate);
 }
 
-QString DriveBackend::joinOnPen(const QString &root, const QString &targetTemplate)
+QString DriveBackend::joinOnPen(const QString &root, const QString &targetTemplate, QString *refusal)
 {
-    if (root.isEmpty())
-        return {};
-    const QString relative = DriveLetter::relativePart(targetTemplate);
-    if (relative.isEmpty())
-        return root;
-    QString tail = relative;
-    tail.replace(u'\\', u'/');
-    return root + u'/' + tail;
+    QStringView relative = targetTemplate;
+    if (relative.startsWith(QLatin1String("%1:")))
+        relative = relative.mid(3);
+    const QByteArray joined = PenPath::join(QFile::encodeName(root), QFile::encodeName(relative.toString()), refusal);
+    return joined.isEmpty() ? QString() : QFile::decodeName(joined);
 }
 
 } // namespace Platform

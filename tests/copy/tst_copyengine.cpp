@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
@@ -57,7 +59,7 @@ QMap<QString, QByteArray> snapshot(const QString &root)
 FileList scan(const QString &source)
 {
     FileList list;
-    list.build(source);
+    list.build(source, nullptr);
     list.computeUnits();
     return list;
 }
@@ -78,13 +80,13 @@ qint64 bytesReadByProcess()
 // per pen, each worker on a pool thread of its own.
 struct Engine
 {
-    explicit Engine(int writers)
+    explicit Engine(int writers, Platform::DriveBackend *backend = Platform::drives())
         : queue(writers)
     {
         pool.setMaxThreadCount(writers + 1);
         reader = new SourceReader(&queue);
         for (int n = 0; n < writers; ++n) {
-            auto *writer = new TargetWriter(&queue);
+            auto *writer = new TargetWriter(&queue, backend);
             results.append(std::make_shared<QSignalSpy>(writer, &TargetWriter::finishedCopyResult));
             copied.append(std::make_shared<QSignalSpy>(writer, &TargetWriter::fileCopied));
             this->writers.append(writer);
@@ -93,7 +95,8 @@ struct Engine
     }
     ~Engine()
     {
-        reader->done();
+        if (reader)
+            reader->done();
         for (TargetWriter *writer : std::as_const(writers)) {
             if (!started.contains(writer))
                 pool.start(writer);
@@ -287,7 +290,7 @@ private Q_SLOTS:
 
         Engine engine(0);
         QSignalSpy failed(engine.reader, &SourceReader::sourceFileFailed);
-        QSignalSpy skipped(engine.reader, &SourceReader::brokenLinkSkipped);
+        QSignalSpy skipped(engine.reader, &SourceReader::linkSkipped);
         engine.queue.setConsumers(1);
         engine.reader->setFileList(list);
         QVERIFY(QTest::qWaitFor([&] { return engine.queue.hasBlock(0); }, 10000));
@@ -299,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(failed.count(), sourceFailed ? 1 : 0);
         QCOMPARE(skipped.count(), final == u"broken" ? 1 : 0);
         if (!failed.isEmpty())
-            QCOMPARE(failed.first().at(0).toString(), source.filePath(final));
+            QCOMPARE(failed.first().at(0).toString(), final);
         QVERIFY(!engine.queue.hasBlock(1));
     }
 
@@ -324,7 +327,7 @@ private Q_SLOTS:
         writeFile(pen(u'E') + QStringLiteral("/docs/a b.txt"), 5000, 'z');
 
         Engine engine(2);
-        QSignalSpy skipped(engine.reader, &SourceReader::brokenLinkSkipped);
+        QSignalSpy skipped(engine.reader, &SourceReader::linkSkipped);
         engine.startWriters();
         engine.run(QStringLiteral("EF"), list);
         QVERIFY(engine.waitForResults());
@@ -422,6 +425,62 @@ private Q_SLOTS:
         QCOMPARE(failed.count(), 1);
         QVERIFY(QFileInfo::exists(pen(u'E') + QStringLiteral("/c")));
         QVERIFY(!QFileInfo::exists(pen(u'E') + QStringLiteral("/b")));
+    }
+
+    // Stopping the workers for good lets go of a reader that waits for room
+    // in a full queue, even when nobody aborted the set first.
+    void shutdownReleasesAReaderWaitingOnAFullQueue()
+    {
+        QTemporaryDir source;
+        for (int n = 0; n < 31; ++n)
+            writeFile(source.filePath(QStringLiteral("a%1").arg(n, 2, 10, QLatin1Char('0'))), 100);
+        writeFile(source.filePath(QStringLiteral("b-large")), 12 * MiB);
+        Engine engine(2);
+        engine.startWriter(engine.writers.at(0));
+        engine.run(QStringLiteral("EF"), scan(source.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.queue.heldBlocks(), FifoDataBuffer::SlotCount, 20000);
+
+        // The pool deletes the reader once its loop has ended.
+        QSignalSpy ended(engine.reader, &QObject::destroyed);
+        engine.reader->done();
+        QVERIFY(ended.wait(10000));
+        engine.reader = nullptr;
+    }
+
+    // A read-only copy that an earlier job left on the pen is replaced, also
+    // for a writer that may not write to it.
+    void aReadOnlyFileFromAnEarlierJobIsReplaced()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("docs/ro.txt")), 100, 'n');
+        writeFile(pen(u'E') + QStringLiteral("/docs/ro.txt"), 5000, 'z');
+        const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                              | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        for (const QString &folder : {source.path(), source.filePath(QStringLiteral("docs")), m_pens.path(),
+                                      pen(u'E'), pen(u'E') + QStringLiteral("/docs")})
+            QVERIFY(QFile::setPermissions(folder, everyone));
+        QVERIFY(QFile::setPermissions(source.filePath(QStringLiteral("docs/ro.txt")),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(pen(u'E') + QStringLiteral("/docs/ro.txt"), QFile::ReadOwner | QFile::ReadOther));
+        const FileList list = scan(source.path());
+
+        // Root writes through any mode, so the copy runs as nobody here.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            QCOMPARE(::setegid(65534), 0);
+            QCOMPARE(::seteuid(65534), 0);
+        }
+        Engine engine(1);
+        engine.startWriters();
+        engine.run(QStringLiteral("E"), list);
+        const bool finished = engine.waitForResults();
+        if (root) {
+            QCOMPARE(::seteuid(0), 0);
+            QCOMPARE(::setegid(0), 0);
+        }
+        QVERIFY(finished);
+        QVERIFY(engine.result(0));
+        QCOMPARE(snapshot(pen(u'E')), snapshot(source.path()));
     }
 
     void abortInTheMiddleOfAFileThenACleanSet()

@@ -53,7 +53,7 @@ private Q_SLOTS:
         writeFile(source.filePath(QStringLiteral("b.txt")), 1);
         writeFile(source.filePath(QStringLiteral("B/c.txt")), 1);
         FileList list;
-        list.build(source.path());
+        list.build(source.path(), nullptr);
         list.computeUnits();
         QCOMPARE(targets(list),
                  QStringList({QStringLiteral("%1:/B"), QStringLiteral("%1:/b.txt"), QStringLiteral("%1:/B/c.txt"),
@@ -84,7 +84,7 @@ private Q_SLOTS:
         writeFile(source.filePath(QStringLiteral("big")), largest);
         writeFile(source.filePath(QStringLiteral("d/empty")), 0);
         FileList list;
-        list.build(source.path());
+        list.build(source.path(), nullptr);
         QCOMPARE(list.bytesPerUnit(), largest);
         list.computeUnits();
         QTEST(list.bytesPerUnit(), "unit");
@@ -94,7 +94,10 @@ private Q_SLOTS:
         QTEST(list.totalUnits(), "total");
     }
 
-    void hiddenListedLinksNotFollowed()
+    // Nothing under the source is dropped: a link to a folder brings that
+    // folder's tree, a link that leads nowhere or round in a loop is listed as
+    // left out, and what cannot be copied is listed with its reason.
+    void hiddenListedLinksFollowedNothingDropped()
     {
         QTemporaryDir source;
         QTemporaryDir outside;
@@ -104,26 +107,37 @@ private Q_SLOTS:
         QVERIFY(QFile::link(source.filePath(QStringLiteral(".hidden")), source.filePath(QStringLiteral("filelink"))));
         QVERIFY(QFile::link(source.filePath(QStringLiteral("nowhere")), source.filePath(QStringLiteral("broken"))));
         QCOMPARE(::mkfifo(QFile::encodeName(source.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+        QVERIFY(QFile::link(source.filePath(QStringLiteral("loop")), source.filePath(QStringLiteral("loop"))));
+        QVERIFY(QFile::link(source.path(), source.filePath(QStringLiteral("up"))));
 
         FileList list;
-        list.build(source.path());
+        list.build(source.path(), nullptr);
         list.computeUnits();
         QCOMPARE(targets(list), QStringList({QStringLiteral("%1:/.hidden"), QStringLiteral("%1:/broken"),
-                                             QStringLiteral("%1:/dirlink"), QStringLiteral("%1:/filelink")}));
+                                             QStringLiteral("%1:/dirlink"), QStringLiteral("%1:/dirlink/inner"),
+                                             QStringLiteral("%1:/filelink"), QStringLiteral("%1:/loop"),
+                                             QStringLiteral("%1:/pipe"), QStringLiteral("%1:/up")}));
         QCOMPARE(find(list, QStringLiteral("%1:/.hidden"))->attributes,
                  Platform::Attribute::Archive | Platform::Attribute::Hidden);
         QCOMPARE(find(list, QStringLiteral("%1:/filelink"))->size, 3);
+        QCOMPARE(find(list, QStringLiteral("%1:/filelink"))->kind, FileEntry::File);
+        QCOMPARE(find(list, QStringLiteral("%1:/dirlink"))->kind, FileEntry::Directory);
+        QCOMPARE(find(list, QStringLiteral("%1:/broken"))->kind, FileEntry::DeadLink);
+        QCOMPARE(find(list, QStringLiteral("%1:/loop"))->kind, FileEntry::DeadLink);
+        QCOMPARE(find(list, QStringLiteral("%1:/up"))->kind, FileEntry::DeadLink);
+        QCOMPARE(find(list, QStringLiteral("%1:/pipe"))->kind, FileEntry::Uncopyable);
+        QVERIFY(find(list, QStringLiteral("%1:/pipe"))->problem.contains(QLatin1String("FIFO")));
     }
 
     void missingOrEmptySourceGivesAnEmptyList()
     {
         QTemporaryDir source;
         FileList list;
-        list.build(source.filePath(QStringLiteral("absent")));
+        list.build(source.filePath(QStringLiteral("absent")), nullptr);
         list.computeUnits();
         QVERIFY(list.isEmpty());
         QCOMPARE(list.totalUnits(), 0);
-        list.build(source.path());
+        list.build(source.path(), nullptr);
         list.computeUnits();
         QVERIFY(list.isEmpty());
     }
@@ -135,7 +149,7 @@ private Q_SLOTS:
             writeFile(source.filePath(QStringLiteral("f%1").arg(n)), 10);
         FileList list;
         int asked = 0;
-        list.build(source.path(), [&asked] { return ++asked >= 2; });
+        list.build(source.path(), nullptr, [&asked] { return ++asked >= 2; });
         QCOMPARE(list.size(), 2);
         list.clear();
         QVERIFY(list.isEmpty());
@@ -150,7 +164,7 @@ private Q_SLOTS:
         FileList list;
         PreProcessThread thread([&] {
             list.clear();
-            list.build(source.path());
+            list.build(source.path(), nullptr);
             list.computeUnits();
         });
         QSignalSpy finished(&thread, &PreProcessThread::preprocessFinished);

@@ -5,6 +5,8 @@
 
 #include "testsupport.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -40,11 +42,19 @@ private:
 
     void scan()
     {
-        m_files.build(source());
+        m_files.build(source(), nullptr);
         QVERIFY(!m_files.isEmpty());
     }
 
-    bool check(int mode) { return checkIntegrity('E', m_files.entries(), mode, m_drives.get()); }
+    bool check(int mode, QChar letter = 'E')
+    {
+        IntegrityCheck check(m_drives.get(), mode);
+        const bool passed = check.run(letter, m_files);
+        m_failure = check.failure();
+        return passed;
+    }
+
+    QString m_failure;
 
 private Q_SLOTS:
     void init()
@@ -70,6 +80,8 @@ private Q_SLOTS:
     {
         const QByteArray content = QByteArray(10000, 'b');
         const FileHasher hasher(QCryptographicHash::Md5, 4096);
+        QCOMPARE(FileHasher(QCryptographicHash::Md5).digest(source() + "/docs/b.txt"),
+                 QCryptographicHash::hash(content, QCryptographicHash::Md5));
         QCOMPARE(hasher.digest(source() + "/docs/b.txt"), QCryptographicHash::hash(content, QCryptographicHash::Md5));
         QCOMPARE(hasher.digest(source() + "/missing"), QByteArray());
     }
@@ -100,7 +112,67 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(pen() + "/docs/b.txt"));
         writeFile(pen() + "/docs/b.txt", changed);
         QVERIFY(!check(IntegrityMd5));
+        QCOMPARE(m_failure, QStringLiteral("docs/b.txt differs from the source"));
         QVERIFY(check(IntegrityQuick));
+        QVERIFY(m_failure.isEmpty());
+    }
+
+    void quickCheckComparesExactSizes()
+    {
+        scan();
+        copyToPen();
+        QFile copy(pen() + "/docs/b.txt");
+        QVERIFY(copy.resize(9999));
+        QVERIFY(!check(IntegrityQuick));
+        QCOMPARE(m_failure, QStringLiteral("docs/b.txt has 9999 bytes on the pen instead of 10000"));
+    }
+
+    void missingEmptyFolderFailsBothModes()
+    {
+        QVERIFY(QDir().mkpath(source() + "/empty/inner"));
+        scan();
+        copyToPen();
+        QVERIFY(check(IntegrityQuick));
+        QVERIFY(QDir(pen() + "/empty/inner").removeRecursively());
+        QVERIFY(!check(IntegrityQuick));
+        QCOMPARE(m_failure, QStringLiteral("the folder empty/inner is missing on the pen"));
+        QVERIFY(!check(IntegrityMd5));
+    }
+
+    // A dead link is left out by the copy on purpose; anything that could not
+    // be copied makes the check fail, so it never passes with a file missing.
+    void skippedLinksPassUncopyableEntriesFail()
+    {
+        QVERIFY(QFile::link(source() + "/nowhere", source() + "/dangling"));
+        QVERIFY(QFile::link(source() + "/loop", source() + "/loop"));
+        scan();
+        copyToPen();
+        QVERIFY(!QFileInfo::exists(pen() + "/dangling"));
+        QVERIFY(check(IntegrityQuick));
+        QVERIFY(check(IntegrityMd5));
+
+        QCOMPARE(::mkfifo(QFile::encodeName(source() + "/pipe").constData(), 0600), 0);
+        m_files.clear();
+        scan();
+        QVERIFY(!check(IntegrityQuick));
+        QVERIFY(m_failure.startsWith(QLatin1String("pipe was not copied")));
+        QVERIFY(!check(IntegrityMd5));
+    }
+
+    // An abort that comes while one large file is hashed stops the check in
+    // that file, not after it.
+    void abortReachesTheReadLoop()
+    {
+        QVERIFY(QDir(source()).removeRecursively());
+        writeFile(source() + "/big.bin", QByteArray(8 * 1024 * 1024, 'g'));
+        scan();
+        copyToPen();
+        IntegrityCheck check(m_drives.get(), IntegrityMd5);
+        int asked = 0;
+        check.setAbortCheck([&asked] { return ++asked > 2; });
+        QVERIFY(!check.run('E', m_files));
+        QCOMPARE(check.failure(), QStringLiteral("the check was stopped"));
+        QVERIFY(asked < 8);
     }
 
     void missingCopyFailsBothModes()
@@ -109,18 +181,22 @@ private Q_SLOTS:
         copyToPen();
         QVERIFY(QFile::remove(pen() + "/docs/deep/c.bin"));
         QVERIFY(!check(IntegrityQuick));
+        QCOMPARE(m_failure, QStringLiteral("docs/deep/c.bin is missing on the pen"));
         QVERIFY(!check(IntegrityMd5));
     }
 
-    void directoriesOnlyPassOnEmptyPen()
+    void directoriesOnlyPassWhenTheyAreThere()
     {
         QVERIFY(QDir(source()).removeRecursively());
         QVERIFY(QDir().mkpath(source() + "/one/two"));
         QVERIFY(QDir().mkpath(source() + "/three"));
         scan();
+        QVERIFY(!check(IntegrityQuick));
+        QVERIFY(!check(IntegrityMd5));
+        copyToPen();
         QVERIFY(check(IntegrityQuick));
         QVERIFY(check(IntegrityMd5));
-        QVERIFY(checkIntegrity('E', {}, IntegrityMd5, m_drives.get()));
+        QVERIFY(IntegrityCheck(m_drives.get(), IntegrityMd5).run('E', QList<FileEntry>()));
     }
 
     void zeroByteSource()
@@ -149,8 +225,9 @@ private Q_SLOTS:
     {
         scan();
         copyToPen();
-        QVERIFY(!checkIntegrity('F', m_files.entries(), IntegrityQuick, m_drives.get()));
-        QVERIFY(!checkIntegrity('E', m_files.entries(), IntegrityQuick, nullptr));
+        QVERIFY(!check(IntegrityQuick, 'F'));
+        QCOMPARE(m_failure, QStringLiteral("the pen is not present"));
+        QVERIFY(!IntegrityCheck(nullptr, IntegrityQuick).run('E', m_files));
     }
 };
 
