@@ -1,9 +1,12 @@
 #include "app/pencopier.h"
 
+#include "app/formrules.h"
 #include "app/languageaction.h"
 #include "app/lineedit.h"
+#include "app/reviewtexts.h"
+#include "app/sizetext.h"
+#include "app/sourcerules.h"
 #include "copy/calcfilessizethread.h"
-#include "copy/formatsize.h"
 #include "feedback/pendelegate.h"
 #include "feedback/penmodel.h"
 #include "feedback/systemtray.h"
@@ -11,11 +14,13 @@
 #include "job/processreport.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
+#include "platform/volumelabel.h"
 #include "storage/jobfile.h"
 #include "storage/tavrosettings.h"
 #include "ui_pencopier.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
@@ -23,8 +28,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -89,10 +93,13 @@ PenCopier::PenCopier(QWidget *parent)
 
     labelEdit = new LineEdit(this);
     labelEdit->setObjectName(QStringLiteral("labelEdit"));
-    labelEdit->setMaxLength(32);
-    labelEdit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^\\/:|<>\\\\*\"\\?]*")), this));
-    ui->horizontalLayoutPenLabel->addWidget(labelEdit);
+    // The longest label any file system keeps; what the chosen one keeps is
+    // said next to the field as the operator types.
+    labelEdit->setMaxLength(VolumeLabel::NtfsLength);
+    ui->horizontalLayoutPenLabel->insertWidget(0, labelEdit);
+    connect(labelEdit, &QLineEdit::textChanged, this, &PenCopier::updateLabelAdvice);
+    connect(ui->radioButtonNtfs, &QAbstractButton::toggled, this, &PenCopier::updateLabelAdvice);
+    connect(ui->groupBoxFormat, &QGroupBox::toggled, this, &PenCopier::updateLabelAdvice);
 
     applyFieldTexts();
 
@@ -211,9 +218,12 @@ void PenCopier::changeLanguage(QString shortName)
         settings()->setValue(keyLanguage, shortName);
         QCoreApplication::installTranslator(translator);
         // The application tells only windows that exist on screen; before the
-        // window is first shown it would never hear of the new language.
-        if (!windowHandle())
-            QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
+        // window is first shown it would never hear of the new language, so
+        // it takes it at once.
+        if (!windowHandle()) {
+            QEvent change(QEvent::LanguageChange);
+            changeEvent(&change);
+        }
     } else {
         qCDebug(lcWindow) << "cannot load the translation" << shortName;
     }
@@ -243,6 +253,7 @@ void PenCopier::captureTemplates()
     templates.confPenLabel = ui->labelConfPenLabel->text();
     templates.confVerification = ui->labelConfVerification->text();
     templates.confFileSystem = ui->labelConfFileSystem->text();
+    templates.confVirusProt = ui->labelConfVirusProt->text();
     templates.confTotalPens = ui->labelConfTotalPens->text();
     templates.confPensTime = ui->labelConfPensTime->text();
     templates.steps = ui->labelSteps->text();
@@ -250,8 +261,9 @@ void PenCopier::captureTemplates()
     templates.elapsedTime = ui->labelElapsedTime->text();
     templates.doneCopied = ui->labelDoneCopied->text();
     templates.doneTotalFailPens = ui->labelDoneTotalFailPens->text();
+    templates.doneIncomplete = ui->labelDoneIncomplete->text();
     templates.doneTotalTime = ui->labelDoneTotalTime->text();
-    templates.average = ui->labelAvarage->text();
+    templates.average = ui->labelAverage->text();
     templates.startDescription = ui->startvexo->description();
     templates.startToolTip = ui->startvexo->toolTip();
 }
@@ -276,6 +288,8 @@ void PenCopier::resetJob()
     ui->groupBoxVirusProt->setEnabled(false);
 
     detailsHidden = true;
+    incompletePens.clear();
+    showIncomplete();
 
     ui->stackedWidget->setCurrentIndex(static_cast<int>(WindowRules::Page::Source));
 
@@ -291,18 +305,18 @@ void PenCopier::resetJob()
     applyFormatCoupling(false);
 
     ui->page1goTo2->setEnabled(false);
-    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(0)));
+    ui->labelTotalSize->setText(templates.totalSize.arg(SizeText::of(0)));
+    ui->labelSourceProblem->clear();
 
     sourceEdit->clearText();
     labelEdit->clearText();
 
-    applyWindowState();
-
     // What the Options menu shows is what the port box does.
     portsEditable = ui->actionEnable_setting_USB_ports->isChecked();
     ui->spinBoxThreadNum->setEnabled(portsEditable);
-    if (!portsEditable)
-        ui->spinBoxThreadNum->setValue(fixedPorts);
+
+    applyWindowState();
+    updateLabelAdvice();
 }
 
 void PenCopier::applyWindowState()
@@ -330,8 +344,7 @@ void PenCopier::retranslateDynamicTexts(QString)
     texts.showDetails = tr("Click to show the full Vexo copy process report.");
     texts.hideDetails = tr("Click to hide the full Vexo copy process report.");
     //: Wait message to calculate source size
-    texts.calculating = tr("Calculating size... %1");
-    texts.bytes = tr(" bytes");
+    texts.calculating = tr("Calculating size… %1");
 
     captureTemplates();
 
@@ -341,11 +354,12 @@ void PenCopier::retranslateDynamicTexts(QString)
 
     applyFieldTexts();
 
-    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(static_cast<qint64>(sourceSize))));
+    ui->labelTotalSize->setText(templates.totalSize.arg(SizeText::of(sourceSize)));
     ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(ui->spinBoxTotalCopies->value()));
     ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
     ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
-    ui->labelAvarage->setText(templates.average.arg(averageTime.toString(hms)));
+    ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
+    showIncomplete();
     ui->labelElapsedTime->setText(elapsedText(QStringLiteral("00:00:00")));
 
     applyWindowState();
@@ -421,7 +435,31 @@ void PenCopier::on_btRestart_clicked()
 
 void PenCopier::on_btExit_clicked()
 {
-    QCoreApplication::quit();
+    // Through the window's close, so a running job is never left behind.
+    close();
+}
+
+void PenCopier::closeEvent(QCloseEvent *event)
+{
+    if (!jobActive) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, tr("Quit"), tr("A job is running: abort it and quit?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
+    if (!setInWork.isEmpty())
+        box.setInformativeText(incompleteText(setInWork));
+    if (box.exec() != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    const Tools::PenList incomplete = setInWork;
+    abortJob();
+    if (!incomplete.isEmpty())
+        qCWarning(lcWindow).noquote() << "job aborted at exit; pens left incomplete:" << lettersText(incomplete);
+    QMainWindow::closeEvent(event);
 }
 
 void PenCopier::on_actionShow_First_Page_triggered(bool checked)
@@ -434,7 +472,9 @@ void PenCopier::on_actionEnable_setting_USB_ports_triggered(bool checked)
     settings()->setValue(keyEnablePorts, checked ? 1 : 0);
     ui->spinBoxThreadNum->setEnabled(checked);
     portsEditable = checked;
-    ui->spinBoxThreadNum->setValue(checked ? userPorts : fixedPorts);
+    const QScopedValueRollback<bool> guard(settingPorts, true);
+    ui->spinBoxThreadNum->setValue(
+        FormRules::portsShown(portsEditable, userPorts, fixedPorts, ui->spinBoxTotalCopies->value()));
 }
 
 void PenCopier::on_stackedWidget_currentChanged(int index)
@@ -472,22 +512,27 @@ void PenCopier::on_spinBoxTotalCopies_valueChanged(int)
 
 void PenCopier::on_spinBoxThreadNum_valueChanged(int i)
 {
-    if (i != fixedPorts)
+    // Only the operator's own choices count, never the preset the box shows
+    // while the option is off.
+    if (portsEditable && !settingPorts)
         userPorts = i;
 }
 
 void PenCopier::updateTotalPens(QChar)
 {
-    ui->spinBoxThreadNum->setMaximum(qMax(1, ui->spinBoxTotalCopies->value()));
+    const int copies = ui->spinBoxTotalCopies->value();
+    // While the option is on, the box's own clamp is the operator's choice.
+    ui->spinBoxThreadNum->setMaximum(qMax(1, copies));
+    if (!portsEditable) {
+        const QScopedValueRollback<bool> guard(settingPorts, true);
+        ui->spinBoxThreadNum->setValue(FormRules::portsShown(false, userPorts, fixedPorts, copies));
+    }
 }
 
 void PenCopier::on_page1goTo2_clicked()
 {
-    const QString path = QDir::toNativeSeparators(sourceEdit->enteredText() + QDir::separator()
-                                                  + QStringLiteral("autorun.inf"));
-    if (QFileInfo::exists(path)) {
-        QSettings autorun(QFileInfo(path).absoluteFilePath(), QSettings::IniFormat);
-        const QString found = autorun.value(QStringLiteral("AutoRun/label"), QString()).toString();
+    {
+        const QString found = SourceRules::autorunLabel(sourceEdit->enteredText());
         if (!found.isEmpty() && !labelEdit->isTextEmpty()) {
             const QString question = tr("The source path selected already has a autorun.inf file that sets the "
                                         "USB pen label to:\n")
@@ -511,27 +556,17 @@ void PenCopier::showReview()
 void PenCopier::fillReview()
 {
     jobSize = sourceSize;
-    ui->labelConfSourceFolder->setText(
-        templates.confSourceFolder.arg(QDir::toNativeSeparators(sourceEdit->enteredText())));
-    ui->labelConfTotalSize->setText(templates.confTotalSize.arg(formatSize(static_cast<qint64>(jobSize))));
-    ui->labelConfPenLabel->setText(
-        templates.confPenLabel.arg(labelEdit->isTextEmpty() ? tr("Undefined") : labelEdit->enteredText()));
-
-    QString check = tr("No");
-    if (ui->groupBoxIntegrity->isChecked())
-        check = ui->radioButtonCheckMd5->isChecked() ? QStringLiteral("MD5") : QStringLiteral("Quick");
-    ui->labelConfVerification->setText(templates.confVerification.arg(check));
-
-    QString fileSystem = tr("No");
-    if (ui->groupBoxFormat->isChecked()) {
-        fileSystem = ui->radioButtonNtfs->isChecked() ? QStringLiteral("NTFS") : QStringLiteral("FAT32");
-        ui->labelConfFileSystem->setVisible(true);
-    }
-    ui->labelConfFileSystem->setText(templates.confFileSystem.arg(fileSystem));
-    ui->labelConfTotalPens->setText(templates.confTotalPens.arg(ui->spinBoxTotalCopies->value()));
-    // A job with nothing to copy would end with every pen reported good.
-    ui->startCopy->setEnabled(jobSize != 0 && !sourceEdit->isTextEmpty());
-    ui->labelConfPensTime->setText(templates.confPensTime.arg(ui->spinBoxThreadNum->value()));
+    const ReviewTexts review = ReviewTexts::of(jobFileFromForm(), jobSize, QLocale());
+    ui->labelConfSourceFolder->setText(templates.confSourceFolder.arg(review.sourceFolder));
+    ui->labelConfTotalSize->setText(templates.confTotalSize.arg(review.totalSize));
+    ui->labelConfPenLabel->setText(templates.confPenLabel.arg(review.penLabel));
+    ui->labelConfVerification->setText(templates.confVerification.arg(review.verification));
+    ui->labelConfFileSystem->setText(templates.confFileSystem.arg(review.fileSystem));
+    ui->labelConfVirusProt->setText(templates.confVirusProt.arg(review.virusProtection));
+    ui->labelConfTotalPens->setText(templates.confTotalPens.arg(review.copies));
+    ui->labelConfPensTime->setText(templates.confPensTime.arg(review.ports));
+    ui->labelConfProblem->setText(review.problem);
+    ui->startCopy->setEnabled(review.problem.isEmpty());
 }
 
 void PenCopier::on_startCopy_clicked()
@@ -557,8 +592,16 @@ JobParameters PenCopier::jobParameters() const
 
 void PenCopier::startJob()
 {
+    // Start is refused while the Review page names a problem; the keyboard
+    // or a stale page must not get past that.
+    fillReview();
+    if (!ui->startCopy->isEnabled())
+        return;
     lastSuccessful = 0;
     ui->textEditLog->clear();
+    ui->textEditDoneLog->clear();
+    incompletePens.clear();
+    jobActive = true;
     applyNavigation(WindowRules::NavigationEvent::StartJob);
     monitor->setParameters(jobParameters());
     monitor->start();
@@ -583,23 +626,38 @@ JobFile PenCopier::jobFileFromForm() const
 
 void PenCopier::loadConfigurations(QString filepath)
 {
-    const JobFile job = JobFile::load(filepath);
+    QString error;
+    const std::optional<JobFile> job = JobFile::read(filepath, &error);
+    if (!job) {
+        // The form stays as it was: a job that cannot load changes nothing.
+        showProblem(tr("Open Job"), error);
+        return;
+    }
+    applyJobFile(*job);
+}
+
+void PenCopier::applyJobFile(const JobFile &job)
+{
     ui->groupBoxIntegrity->setChecked(job.groupBoxIntegrity);
     ui->radioButtonCheckQuick->setChecked(job.radioButtonCheckQuick);
     ui->radioButtonCheckMd5->setChecked(job.radioButtonCheckMd5);
-    ui->groupBoxVirusProt->setChecked(job.groupBoxVirusProt);
-    ui->radioButtonFat32->setChecked(job.radioButtonFat32);
-    ui->radioButtonNtfs->setChecked(job.radioButtonNtfs);
+    ui->radioButtonFat32->setChecked(!job.ntfs());
+    ui->radioButtonNtfs->setChecked(job.ntfs());
     ui->spinBoxTotalCopies->setValue(job.spinBoxTotalCopies);
-    ui->spinBoxThreadNum->setValue(job.spinBoxThreadNum);
-    sourceEdit->QLineEdit::setText(job.sourcePath);
-    labelEdit->QLineEdit::setText(job.penLabel);
+    if (portsEditable) {
+        ui->spinBoxThreadNum->setValue(job.spinBoxThreadNum);
+    } else {
+        userPorts = qMax(1, job.spinBoxThreadNum);
+    }
+    sourceEdit->setText(job.sourcePath);
+    labelEdit->setText(job.penLabel);
 
     ui->groupBoxFormat->setChecked(job.groupBoxFormat);
-    on_groupBoxFormat_clicked(job.groupBoxFormat);
-    // The same rule the command-line runner applies to a loaded job.
-    ui->groupBoxVirusProt->setChecked(JobFile::virusProtectionAfterLoad(
-        job.groupBoxFormat, ui->radioButtonNtfs->isChecked(), job.groupBoxVirusProt));
+    applyFormatCoupling(job.groupBoxFormat);
+    // The lock is what was saved; the coupling above only decides whether
+    // the box can be changed.
+    ui->groupBoxVirusProt->setChecked(
+        JobFile::virusProtectionAfterLoad(job.groupBoxFormat, job.ntfs(), job.groupBoxVirusProt));
 
     ui->stackedWidget1->setCurrentIndex(1);
     showPage(WindowRules::Page::Source);
@@ -607,8 +665,21 @@ void PenCopier::loadConfigurations(QString filepath)
 
 void PenCopier::saveConfigurations(QString filepath)
 {
-    if (!jobFileFromForm().save(filepath))
-        qCDebug(lcWindow) << "the job file could not be written:" << filepath;
+    QString error;
+    if (!jobFileFromForm().save(filepath, &error)) {
+        qCWarning(lcWindow) << "the job file could not be written:" << filepath << error;
+        showProblem(tr("Save Job"), error);
+    }
+}
+
+void PenCopier::showProblem(const QString &title, const QString &text)
+{
+    // Window-modal and not waited for, so that a job file named on the
+    // command line can say what is wrong before the event loop runs.
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 QString PenCopier::jobFileDialogStart()
@@ -630,10 +701,11 @@ void PenCopier::on_action_Open_triggered()
 
 void PenCopier::on_action_Save_triggered()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Job"), jobFileDialogStart(),
-                                                      tr("Vexo job (*.vexojob)"));
-    if (path.isEmpty())
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("Save Job"), jobFileDialogStart(),
+                                                        tr("Vexo job (*.vexojob)"));
+    if (chosen.isEmpty())
         return;
+    const QString path = JobFile::withExtension(chosen);
     settings()->setValue(keyJobFile, path);
     saveConfigurations(path);
 }
@@ -664,25 +736,47 @@ void PenCopier::keyReleaseEvent(QKeyEvent *event)
 
 void PenCopier::sourcetextChanged(QString text)
 {
-    if (text.isEmpty() || text == sourceEdit->hintText()) {
-        updateSourceSize(0);
+    const QString problem = SourceRules::problem(text);
+    measuredPath = problem.isEmpty() ? text : QString();
+    // An empty path stops a count still running for the text before.
+    sizeCalculator->setPath(measuredPath);
+    ui->page1goTo2->setEnabled(false);
+    if (!problem.isEmpty()) {
+        showSourceSize(0);
+        ui->labelSourceProblem->setText(problem);
         return;
     }
-    ui->labelTotalSize->setText(texts.calculating.arg(0) + texts.bytes);
-    sizeCalculator->setPath(text);
-    ui->page1goTo2->setEnabled(false);
+    ui->labelSourceProblem->clear();
+    ui->labelTotalSize->setText(texts.calculating.arg(SizeText::of(0)));
 }
 
 void PenCopier::updateSourceSizeCalc(quint64 size)
 {
-    ui->labelTotalSize->setText(texts.calculating.arg(size) + texts.bytes);
+    // Counts of a text since changed may still be on their way.
+    if (measuredPath.isEmpty() || measuredPath != sourceEdit->text())
+        return;
+    ui->labelTotalSize->setText(texts.calculating.arg(SizeText::of(size)));
 }
 
 void PenCopier::updateSourceSize(quint64 size)
 {
+    if (measuredPath.isEmpty() || measuredPath != sourceEdit->text())
+        return;
+    showSourceSize(size);
+    ui->labelSourceProblem->setText(size == 0 ? SourceRules::emptyProblem() : QString());
+}
+
+void PenCopier::showSourceSize(quint64 size)
+{
     sourceSize = size;
-    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(static_cast<qint64>(size))));
+    ui->labelTotalSize->setText(templates.totalSize.arg(SizeText::of(size)));
     ui->page1goTo2->setEnabled(size != 0);
+}
+
+void PenCopier::updateLabelAdvice()
+{
+    ui->labelPenLabelAdvice->setText(FormRules::labelAdvice(labelEdit->enteredText(), ui->groupBoxFormat->isChecked(),
+                                                            ui->radioButtonNtfs->isChecked()));
 }
 
 void PenCopier::on_addPath_clicked()
@@ -698,11 +792,15 @@ void PenCopier::on_addPath_clicked()
 
 void PenCopier::updateLog(QString log)
 {
-    QScrollBar *bar = ui->textEditLog->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    ui->textEditLog->append(log);
-    if (atEnd)
-        bar->setValue(bar->maximum());
+    // The report keeps this job's log to its last line, whether the job ends,
+    // is aborted or still writes after its report is shown.
+    for (QTextEdit *view : {ui->textEditLog, ui->textEditDoneLog}) {
+        QScrollBar *bar = view->verticalScrollBar();
+        const bool atEnd = bar->value() == bar->maximum();
+        view->append(log);
+        if (atEnd)
+            bar->setValue(bar->maximum());
+    }
 }
 
 void PenCopier::initProgressBars()
@@ -741,6 +839,10 @@ void PenCopier::updateTime(QString time)
 
 void PenCopier::setPenOnCopy(QChar letter)
 {
+    if (!setInWork.contains(letter))
+        setInWork.append(letter);
+    if (!usedPens.contains(letter))
+        usedPens.append(letter);
     penModel->markOnCopy(letter);
 }
 
@@ -751,16 +853,41 @@ void PenCopier::penPlugIn(QChar letter)
 
 void PenCopier::penPlugOut(QChar letter)
 {
+    usedPens.removeAll(letter);
+    setInWork.removeAll(letter);
     penModel->removePen(letter);
+    showUsedPens();
 }
 
 void PenCopier::startCopyWith(int portsUsb, Tools::PenList pluggedPens)
 {
+    // A new layout comes between sets: the set before is done with.
+    setInWork.clear();
     penModel->setTotalPens(portsUsb, pluggedPens);
+    showUsedPens();
+}
+
+void PenCopier::showUsedPens()
+{
+    Tools::PenList waiting;
+    for (QChar letter : std::as_const(usedPens)) {
+        if (penModel->slotOf(letter) >= 0 && !setInWork.contains(letter)) {
+            penModel->markUsed(letter);
+            waiting.append(letter);
+        }
+    }
+    if (waiting.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(
+            tr("Take out the used USB pen(s) %1.", nullptr, int(waiting.size())).arg(lettersText(waiting)));
 }
 
 void PenCopier::finished(int sucessfull, int fail)
 {
+    jobActive = false;
+    setInWork.clear();
+    incompletePens.clear();
     successfulPens = sucessfull;
     failedPens = fail;
     showReport();
@@ -795,11 +922,11 @@ void PenCopier::applyAccessibleTexts()
     ui->btMoreDetails->setAccessibleName(detailsButtonName());
     sourceEdit->setAccessibleName(tr("Source folder"));
     labelEdit->setAccessibleName(tr("Pen label"));
-    ui->spinBoxTotalCopies->setAccessibleName(ui->label_4->text());
-    ui->spinBoxThreadNum->setAccessibleName(ui->label_5->text());
-    ui->textEditLog->setAccessibleName(ui->groupBox_10->title());
-    ui->textEditDoneLog->setAccessibleName(ui->groupBox_9->title());
-    ui->listViewPens->setAccessibleName(ui->groupBox_11->title());
+    ui->spinBoxTotalCopies->setAccessibleName(ui->labelCopies->text());
+    ui->spinBoxThreadNum->setAccessibleName(ui->labelPorts->text());
+    ui->textEditLog->setAccessibleName(ui->groupBoxLog->title());
+    ui->textEditDoneLog->setAccessibleName(ui->groupBoxReport->title());
+    ui->listViewPens->setAccessibleName(ui->groupBoxPens->title());
     ui->progressBarPenPlug->setAccessibleName(tr("Current pen step"));
     ui->progressBarOverAll->setAccessibleName(tr("Total progress of job"));
     ui->addPath->setAccessibleName(tr("Choose the source folder"));
@@ -809,20 +936,54 @@ void PenCopier::applyAccessibleTexts()
         if (!widget->toolTip().isEmpty())
             widget->setAccessibleDescription(widget->toolTip());
     }
-    ui->label_4->setBuddy(ui->spinBoxTotalCopies);
-    ui->label_5->setBuddy(ui->spinBoxThreadNum);
+    ui->labelCopies->setBuddy(ui->spinBoxTotalCopies);
+    ui->labelPorts->setBuddy(ui->spinBoxThreadNum);
 }
 
 void PenCopier::on_btAbort_clicked()
 {
-    QMessageBox box(QMessageBox::Question, tr("Abort"), tr("Are you sure you want to abort the process?"),
-                    QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, tr("Abort"), tr("Are you sure you want to abort the job?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
     box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
+    if (!setInWork.isEmpty())
+        box.setInformativeText(incompleteText(setInWork));
     if (box.exec() != QMessageBox::Yes)
         return;
+    abortJob();
+}
+
+void PenCopier::abortJob()
+{
+    if (!jobActive)
+        return;
     aborted = true;
+    jobActive = false;
+    incompletePens = setInWork;
+    // The pens of the set stay in their ports, half written: the next job
+    // asks for them to be taken out first.
+    usedPens.append(setInWork);
+    setInWork.clear();
     monitor->abortProcess();
     applyNavigation(WindowRules::NavigationEvent::AbortConfirmed);
+    // This job's own numbers: the sets it finished, and the pens it left.
+    const ProcessReport *report = ProcessReport::instance();
+    successfulPens = int(report->sucessfullPens().size());
+    failedPens = int(report->failedPens().size());
+    showReport();
+}
+
+QString PenCopier::incompleteText(const Tools::PenList &pens) const
+{
+    return tr("The USB pen(s) %1 will be left incomplete.", nullptr, int(pens.size())).arg(lettersText(pens));
+}
+
+QString PenCopier::lettersText(const Tools::PenList &pens)
+{
+    QStringList letters;
+    for (QChar letter : pens)
+        letters << QString(letter);
+    return QLocale().createSeparatedList(letters);
 }
 
 void PenCopier::on_btForceCopy_clicked()
@@ -841,7 +1002,6 @@ void PenCopier::on_btForceCopy_clicked()
 void PenCopier::showReport()
 {
     applyNavigation(WindowRules::NavigationEvent::JobFinished);
-    ui->textEditDoneLog->setHtml(ui->textEditLog->toHtml());
 
     const int copies = ui->spinBoxTotalCopies->value();
     const qint64 ms = ProcessReport::instance()->elapsed();
@@ -851,6 +1011,13 @@ void PenCopier::showReport()
     ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(copies));
     ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
     ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
-    ui->labelAvarage->setText(templates.average.arg(averageTime.toString(hms)));
+    ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
+    showIncomplete();
     on_btMoreDetails_clicked();
+}
+
+void PenCopier::showIncomplete()
+{
+    ui->labelDoneIncomplete->setText(templates.doneIncomplete.arg(lettersText(incompletePens)));
+    ui->labelDoneIncomplete->setVisible(!incompletePens.isEmpty());
 }

@@ -32,6 +32,7 @@ class PenCopier : public QMainWindow
 
 public:
     explicit PenCopier(QWidget *parent = nullptr);
+    bool isJobRunning() const { return jobActive; }
     ~PenCopier() override;
 
     virtual void resetJob();
@@ -82,6 +83,7 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
@@ -113,8 +115,15 @@ private Q_SLOTS:
 
 private:
     JobFile jobFileFromForm() const;
+    void applyJobFile(const JobFile &job);
+    void showProblem(const QString &title, const QString &text);
     QString jobFileDialogStart();
     void showReport();
+    void showIncomplete();
+    void abortJob();
+    void showUsedPens();
+    QString incompleteText(const Tools::PenList &pens) const;
+    static QString lettersText(const Tools::PenList &pens);
     void applyAccessibleTexts();
     void applyDetailsState();
     QString detailsButtonName() const;
@@ -129,6 +138,8 @@ private:
     bool ntfsAvailable() const;
     QString ntfsText() const;
     QString elapsedText(const QString &time) const;
+    void showSourceSize(quint64 size);
+    void updateLabelAdvice();
 
     std::unique_ptr<Ui::PenCopierClass> ui;
     QPointer<TavroSettings> settingsStore;
@@ -146,7 +157,18 @@ private:
     int userPorts = 1;
     bool detailsHidden = true;
     bool aborted = false;
+    // A job runs from its start until its end or its abort.
+    bool jobActive = false;
+    // The set being written now, and the pens of this job still in their
+    // ports that were part of a set.
+    Tools::PenList setInWork;
+    Tools::PenList usedPens;
+    Tools::PenList incompletePens;
     bool altPressed = false;
+    // The source text the size calculator counts now; empty while none.
+    QString measuredPath;
+    // The window itself sets the port box, so the value is no operator's choice.
+    bool settingPorts = false;
     int successfulPens = 0;
     int failedPens = 0;
     int lastSuccessful = 0;
@@ -168,7 +190,6 @@ private:
         QString showDetails;
         QString hideDetails;
         QString calculating;
-        QString bytes;
     } texts;
 
     // Templates of the labels that show values, read from the translated form.
@@ -180,6 +201,7 @@ private:
         QString confPenLabel;
         QString confVerification;
         QString confFileSystem;
+        QString confVirusProt;
         QString confTotalPens;
         QString confPensTime;
         QString steps;
@@ -187,6 +209,7 @@ private:
         QString elapsedTime;
         QString doneCopied;
         QString doneTotalFailPens;
+        QString doneIncomplete;
         QString doneTotalTime;
         QString average;
         QString startDescription;

@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>FormRules</name>
+    <message>
+        <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
+        <translation>Un pendrive FAT32 guarda hasta %1 caracteres; uno NTFS, %2.</translation>
+    </message>
+    <message>
+        <source>A FAT32 pen keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>Un pendrive FAT32 guarda los primeros %1 caracteres: «%2».</translation>
+    </message>
+    <message>
+        <source>NTFS keeps up to %1 characters.</source>
+        <translation>NTFS guarda hasta %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>NTFS keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>NTFS guarda los primeros %1 caracteres: «%2».</translation>
+    </message>
+    <message>
+        <source>FAT32 keeps up to %1 characters.</source>
+        <translation>FAT32 guarda hasta %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>FAT32 keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>FAT32 guarda los primeros %1 caracteres: «%2».</translation>
+    </message>
+</context>
+<context>
+    <name>JobFile</name>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>No se puede leer el archivo %1.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Vexo job.</source>
+        <translation>El archivo %1 no es un trabajo de Vexo.</translation>
+    </message>
+    <message>
+        <source>The job asks for the autorun lock on pens formatted as FAT32; the lock needs NTFS.</source>
+        <translation>El trabajo pide el bloqueo de autorun en pendrives formateados en FAT32; el bloqueo necesita NTFS.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>No se puede escribir el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written.</source>
+        <translation>No se puede escribir el archivo %1.</translation>
+    </message>
+</context>
+<context>
     <name>JobRunner</name>
     <message>
         <source>cannot read the job file %1</source>
@@ -210,11 +260,6 @@
         <translation>Haga clic para ocultar el informe completo del proceso de copia de Vexo.</translation>
     </message>
     <message>
-        <source>Calculating size... %1</source>
-        <extracomment>Wait message to calculate source size</extracomment>
-        <translation>Calculando el tamaño... %1</translation>
-    </message>
-    <message>
         <source>The source path selected already has a autorun.inf file that sets the USB pen label to:
 </source>
         <translation>La carpeta de origen seleccionada ya tiene un archivo autorun.inf que asigna a los pendrives USB la etiqueta:
@@ -233,18 +278,6 @@
     <message>
         <source>Change pen label</source>
         <translation>Cambiar la etiqueta del pendrive</translation>
-    </message>
-    <message>
-        <source>Undefined</source>
-        <translation>Sin definir</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source> bytes</source>
-        <translation> bytes</translation>
     </message>
     <message>
         <source>Open Job</source>
@@ -295,10 +328,6 @@
         <translation>Interrumpir</translation>
     </message>
     <message>
-        <source>Are you sure you want to abort the process?</source>
-        <translation>¿Seguro que desea interrumpir el proceso?</translation>
-    </message>
-    <message>
         <source>Force</source>
         <translation>Forzar</translation>
     </message>
@@ -307,6 +336,37 @@
 Are you sure you want to force the process?</source>
         <translation>Solo tiene %1 pendrive%2.
 ¿Seguro que desea forzar el proceso?</translation>
+    </message>
+    <message>
+        <source>Calculating size… %1</source>
+        <extracomment>Wait message to calculate source size</extracomment>
+        <translation>Calculando el tamaño… %1</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>A job is running: abort it and quit?</source>
+        <translation>Hay un trabajo en curso: ¿interrumpirlo y salir?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Take out the used USB pen(s) %1.</source>
+        <translation>
+            <numerusform>Retire el pendrive USB usado %1.</numerusform>
+            <numerusform>Retire los pendrives USB usados %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Are you sure you want to abort the job?</source>
+        <translation>¿Seguro que desea interrumpir el trabajo?</translation>
+    </message>
+    <message numerus="yes">
+        <source>The USB pen(s) %1 will be left incomplete.</source>
+        <translation>
+            <numerusform>El pendrive USB %1 quedará incompleto.</numerusform>
+            <numerusform>Los pendrives USB %1 quedarán incompletos.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -655,6 +715,14 @@ Are you sure you want to force the process?</source>
         <source>Enable setting &amp;USB ports</source>
         <translation>Permitir elegir los puertos &amp;USB</translation>
     </message>
+    <message>
+        <source>Autorun lock: %1</source>
+        <translation>Bloqueo de autorun: %1</translation>
+    </message>
+    <message>
+        <source>USB pens left incomplete: %1</source>
+        <translation>Pendrives USB incompletos: %1</translation>
+    </message>
 </context>
 <context>
     <name>PenModel</name>
@@ -677,6 +745,11 @@ Are you sure you want to force the process?</source>
         <source>Free USB port</source>
         <extracomment>Spoken name of a grey lamp, a port with no pen.</extracomment>
         <translation>Puerto USB libre</translation>
+    </message>
+    <message>
+        <source>USB pen %1: used, take it out</source>
+        <extracomment>Spoken name of a grey lamp with a letter; %1 is the pen&apos;s drive letter.</extracomment>
+        <translation>Pendrive USB %1: usado, retírelo</translation>
     </message>
 </context>
 <context>
@@ -703,6 +776,62 @@ Are you sure you want to force the process?</source>
     </message>
 </context>
 <context>
+    <name>ReviewTexts</name>
+    <message>
+        <source>Undefined</source>
+        <translation>Sin definir</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Quick</source>
+        <translation>Rápida</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message numerus="yes">
+        <source>%Ln byte(s)</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SourceRules</name>
+    <message>
+        <source>Type or choose the folder to copy.</source>
+        <translation>Escriba o elija la carpeta que desea copiar.</translation>
+    </message>
+    <message>
+        <source>Give the whole path of the folder, from the root.</source>
+        <translation>Indique la ruta completa de la carpeta, desde la raíz.</translation>
+    </message>
+    <message>
+        <source>This folder does not exist.</source>
+        <translation>Esta carpeta no existe.</translation>
+    </message>
+    <message>
+        <source>This is a file; choose a folder.</source>
+        <translation>Esto es un archivo; elija una carpeta.</translation>
+    </message>
+    <message>
+        <source>This folder cannot be read.</source>
+        <translation>No se puede leer esta carpeta.</translation>
+    </message>
+    <message>
+        <source>This folder holds nothing to copy.</source>
+        <translation>Esta carpeta no contiene nada que copiar.</translation>
+    </message>
+</context>
+<context>
     <name>SystemTray</name>
     <message>
         <source>
@@ -711,6 +840,21 @@ Click on the message to stop appearing.</source>
         <translation>
 
 Haga clic en el mensaje para que deje de aparecer.</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeLabel</name>
+    <message>
+        <source>The label cannot hold control characters.</source>
+        <translation>La etiqueta no puede contener caracteres de control.</translation>
+    </message>
+    <message>
+        <source>The label cannot hold the character &quot;%1&quot;.</source>
+        <translation>La etiqueta no puede contener el carácter «%1».</translation>
+    </message>
+    <message>
+        <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
+        <translation>Una etiqueta FAT32 no puede contener el carácter «%1».</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT">
 <context>
+    <name>FormRules</name>
+    <message>
+        <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
+        <translation>Uma pen FAT32 guarda até %1 caracteres; uma NTFS, %2.</translation>
+    </message>
+    <message>
+        <source>A FAT32 pen keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>Uma pen FAT32 guarda os primeiros %1 caracteres: «%2».</translation>
+    </message>
+    <message>
+        <source>NTFS keeps up to %1 characters.</source>
+        <translation>O NTFS guarda até %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>NTFS keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>O NTFS guarda os primeiros %1 caracteres: «%2».</translation>
+    </message>
+    <message>
+        <source>FAT32 keeps up to %1 characters.</source>
+        <translation>O FAT32 guarda até %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>FAT32 keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>O FAT32 guarda os primeiros %1 caracteres: «%2».</translation>
+    </message>
+</context>
+<context>
+    <name>JobFile</name>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>Não é possível ler o ficheiro %1.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Vexo job.</source>
+        <translation>O ficheiro %1 não é um trabalho do Vexo.</translation>
+    </message>
+    <message>
+        <source>The job asks for the autorun lock on pens formatted as FAT32; the lock needs NTFS.</source>
+        <translation>O trabalho pede o bloqueio do autorun em pens formatadas em FAT32; o bloqueio precisa de NTFS.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>Não é possível escrever o ficheiro %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written.</source>
+        <translation>Não é possível escrever o ficheiro %1.</translation>
+    </message>
+</context>
+<context>
     <name>JobRunner</name>
     <message>
         <source>cannot read the job file %1</source>
@@ -210,11 +260,6 @@
         <translation>Clique para ocultar o relatório completo do processo de cópia do Vexo.</translation>
     </message>
     <message>
-        <source>Calculating size... %1</source>
-        <extracomment>Wait message to calculate source size</extracomment>
-        <translation>A calcular o tamanho... %1</translation>
-    </message>
-    <message>
         <source>The source path selected already has a autorun.inf file that sets the USB pen label to:
 </source>
         <translation>A pasta de origem selecionada já tem um ficheiro autorun.inf que dá às pens USB o nome:
@@ -233,18 +278,6 @@ Quer substituí-lo pelo nome:
     <message>
         <source>Change pen label</source>
         <translation>Alterar o nome da pen</translation>
-    </message>
-    <message>
-        <source>Undefined</source>
-        <translation>Não definido</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Não</translation>
-    </message>
-    <message>
-        <source> bytes</source>
-        <translation> bytes</translation>
     </message>
     <message>
         <source>Open Job</source>
@@ -295,10 +328,6 @@ Quer substituí-lo pelo nome:
         <translation>Interromper</translation>
     </message>
     <message>
-        <source>Are you sure you want to abort the process?</source>
-        <translation>Tem a certeza de que quer interromper o processo?</translation>
-    </message>
-    <message>
         <source>Force</source>
         <translation>Forçar</translation>
     </message>
@@ -307,6 +336,37 @@ Quer substituí-lo pelo nome:
 Are you sure you want to force the process?</source>
         <translation>Só tem %1 pen%2.
 Tem a certeza de que quer forçar o processo?</translation>
+    </message>
+    <message>
+        <source>Calculating size… %1</source>
+        <extracomment>Wait message to calculate source size</extracomment>
+        <translation>A calcular o tamanho… %1</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>A job is running: abort it and quit?</source>
+        <translation>Há um trabalho em curso: interrompê-lo e sair?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Take out the used USB pen(s) %1.</source>
+        <translation>
+            <numerusform>Retire a pen USB usada %1.</numerusform>
+            <numerusform>Retire as pens USB usadas %1.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Are you sure you want to abort the job?</source>
+        <translation>Tem a certeza de que quer interromper o trabalho?</translation>
+    </message>
+    <message numerus="yes">
+        <source>The USB pen(s) %1 will be left incomplete.</source>
+        <translation>
+            <numerusform>A pen USB %1 ficará incompleta.</numerusform>
+            <numerusform>As pens USB %1 ficarão incompletas.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -655,6 +715,14 @@ Tem a certeza de que quer forçar o processo?</translation>
         <source>Enable setting &amp;USB ports</source>
         <translation>Permitir escolher as portas &amp;USB</translation>
     </message>
+    <message>
+        <source>Autorun lock: %1</source>
+        <translation>Bloqueio do autorun: %1</translation>
+    </message>
+    <message>
+        <source>USB pens left incomplete: %1</source>
+        <translation>Pens USB incompletas: %1</translation>
+    </message>
 </context>
 <context>
     <name>PenModel</name>
@@ -677,6 +745,11 @@ Tem a certeza de que quer forçar o processo?</translation>
         <source>Free USB port</source>
         <extracomment>Spoken name of a grey lamp, a port with no pen.</extracomment>
         <translation>Porta USB livre</translation>
+    </message>
+    <message>
+        <source>USB pen %1: used, take it out</source>
+        <extracomment>Spoken name of a grey lamp with a letter; %1 is the pen&apos;s drive letter.</extracomment>
+        <translation>Pen USB %1: usada, retire-a</translation>
     </message>
 </context>
 <context>
@@ -703,6 +776,62 @@ Tem a certeza de que quer forçar o processo?</translation>
     </message>
 </context>
 <context>
+    <name>ReviewTexts</name>
+    <message>
+        <source>Undefined</source>
+        <translation>Não definido</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Não</translation>
+    </message>
+    <message>
+        <source>Quick</source>
+        <translation>Rápida</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sim</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message numerus="yes">
+        <source>%Ln byte(s)</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SourceRules</name>
+    <message>
+        <source>Type or choose the folder to copy.</source>
+        <translation>Escreva ou escolha a pasta a copiar.</translation>
+    </message>
+    <message>
+        <source>Give the whole path of the folder, from the root.</source>
+        <translation>Indique o caminho completo da pasta, desde a raiz.</translation>
+    </message>
+    <message>
+        <source>This folder does not exist.</source>
+        <translation>Esta pasta não existe.</translation>
+    </message>
+    <message>
+        <source>This is a file; choose a folder.</source>
+        <translation>Isto é um ficheiro; escolha uma pasta.</translation>
+    </message>
+    <message>
+        <source>This folder cannot be read.</source>
+        <translation>Não é possível ler esta pasta.</translation>
+    </message>
+    <message>
+        <source>This folder holds nothing to copy.</source>
+        <translation>Esta pasta não contém nada para copiar.</translation>
+    </message>
+</context>
+<context>
     <name>SystemTray</name>
     <message>
         <source>
@@ -711,6 +840,21 @@ Click on the message to stop appearing.</source>
         <translation>
 
 Clique na mensagem para que deixe de aparecer.</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeLabel</name>
+    <message>
+        <source>The label cannot hold control characters.</source>
+        <translation>O nome não pode conter caracteres de controlo.</translation>
+    </message>
+    <message>
+        <source>The label cannot hold the character &quot;%1&quot;.</source>
+        <translation>O nome não pode conter o carácter «%1».</translation>
+    </message>
+    <message>
+        <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
+        <translation>Um nome FAT32 não pode conter o carácter «%1».</translation>
     </message>
 </context>
 </TS>

@@ -120,7 +120,7 @@ private Q_SLOTS:
         QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copias: 3"));
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Etiqueta: Sin definir"));
         QCOMPARE(ui->labelElapsedTime->text(), QStringLiteral("Tiempo transcurrido: 00:00:00"));
-        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Etiqueta del pendrive ]"));
+        QCOMPARE(window.labelField()->placeholderText(), QStringLiteral("[ Etiqueta del pendrive ]"));
         QVERIFY(window.labelField()->isTextEmpty());
         QCOMPARE(window.sourceField()->enteredText(), QStringLiteral("/srv/source"));
         QCOMPARE(ui->menuFile->title(), QStringLiteral("Archivo"));
@@ -128,12 +128,12 @@ private Q_SLOTS:
 
         ui->menuLanguage->actions().at(2)->trigger();
         QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Definições"));
-        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Nome da pen ]"));
+        QCOMPARE(window.labelField()->placeholderText(), QStringLiteral("[ Nome da pen ]"));
 
         ui->menuLanguage->actions().at(0)->trigger();
         QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Settings"));
         QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copies: 3"));
-        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Type the pen label ]"));
+        QCOMPARE(window.labelField()->placeholderText(), QStringLiteral("[ Type the pen label ]"));
         QCOMPARE(storedLanguage(), QStringLiteral("en_GB"));
     }
 

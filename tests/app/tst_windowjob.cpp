@@ -17,26 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-
-// Answers the next modal message box with the given button once it shows.
-void answerNextMessageBox(QMessageBox::StandardButton button, QString *seenText = nullptr)
-{
-    QTimer::singleShot(0, qApp, [button, seenText] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answerNextMessageBox(button, seenText);
-            return;
-        }
-        if (seenText)
-            *seenText = box->text();
-        box->button(button)->click();
-    });
-}
-
-} // namespace
-
 class TestWindowJob : public QObject
 {
     Q_OBJECT
@@ -186,7 +166,7 @@ private Q_SLOTS:
         QString question;
         answerNextMessageBox(QMessageBox::Yes, &question);
         QTest::mouseClick(ui->btAbort, Qt::LeftButton);
-        QCOMPARE(question, QStringLiteral("Are you sure you want to abort the process?"));
+        QCOMPARE(question, QStringLiteral("Are you sure you want to abort the job?"));
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReport);
         QVERIFY(!ui->commandLinkButtonSource->isEnabled());
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());

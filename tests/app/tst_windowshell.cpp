@@ -56,8 +56,8 @@ private Q_SLOTS:
         QVERIFY(!ui->startvexo->description().contains(u'%'));
         QVERIFY(!ui->page1goTo2->isEnabled());
         QVERIFY(window.sourceField()->isTextEmpty());
-        QCOMPARE(window.sourceField()->text(), QStringLiteral("[ Type the path to the source folder ]"));
-        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Type the pen label ]"));
+        QCOMPARE(window.sourceField()->placeholderText(), QStringLiteral("[ Type the path to the source folder ]"));
+        QCOMPARE(window.labelField()->placeholderText(), QStringLiteral("[ Type the pen label ]"));
         // The virtual pens can take any file system, so NTFS reads plainly.
         QCOMPARE(ui->radioButtonNtfs->text(), QStringLiteral("NTFS"));
         QVERIFY(!ui->radioButtonNtfs->isEnabled());
