@@ -1013,7 +1013,10 @@ void PenCopier::showReport()
     ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
     ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
     showIncomplete();
-    on_btMoreDetails_clicked();
+    // Every report opens with its log shown; the button then hides it.
+    detailsHidden = false;
+    ui->btMoreDetails->setVisible(true);
+    applyDetailsState();
 }
 
 void PenCopier::showIncomplete()

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QStatusBar>
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
@@ -172,6 +174,121 @@ private Q_SLOTS:
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(!ui->commandLinkButtonCopy->isEnabled());
         QVERIFY(ui->commandLinkButtonDone->isEnabled());
+    }
+
+    // Starts a job of the given copies on one port from the Review page.
+    void startJob(PenCopier &window, int copies, const QString &source)
+    {
+        auto *ui = window.form();
+        ui->spinBoxTotalCopies->setValue(copies);
+        ui->spinBoxThreadNum->setValue(1);
+        window.sourceField()->setText(source);
+        QTRY_VERIFY(ui->page1goTo2->isEnabled());
+        window.showReview();
+        QTest::mouseClick(ui->startCopy, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QVERIFY(window.isJobRunning());
+    }
+
+    void unplug(QChar letter)
+    {
+        QVERIFY(QDir(env.pens().filePath(QString(letter))).removeRecursively());
+        env.drives()->rescan();
+    }
+
+    // Closing the window during a job asks first; No keeps the job, Yes
+    // aborts it, names the pens left incomplete and lets the program end.
+    void quittingDuringAJobAsksAbortsAndEnds()
+    {
+        auto *window = new PenCopier;
+        auto *ui = window->form();
+        startJob(*window, 2, sourceDir.path());
+
+        QString question;
+        answerNextMessageBox(QMessageBox::No, &question);
+        QVERIFY(!window->close());
+        QCOMPARE(question, QStringLiteral("A job is running: abort it and quit?"));
+        QVERIFY(window->isJobRunning());
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+
+        // Quit while the pen's set is being worked on.
+        QString informative;
+        connect(window->controller(), &Monitor::setPenOnCopy, window, [&] {
+            QTimer::singleShot(0, window, [&] {
+                QTimer::singleShot(0, qApp, [&] {
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    QVERIFY(box);
+                    informative = box->informativeText();
+                    QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                    box->button(QMessageBox::Yes)->click();
+                });
+                QElapsedTimer clock;
+                clock.start();
+                QVERIFY(window->close());
+                delete window;
+                window = nullptr;
+                QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+            });
+        }, Qt::QueuedConnection);
+        plug(u'E');
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+        QCOMPARE(informative, QStringLiteral("The USB pen E will be left incomplete."));
+        unplug(u'E');
+    }
+
+    // An aborted job's report shows its own numbers, the pens it left and its
+    // own log to its last line, never the job before.
+    void abortedJobReportsItself()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.finished(5, 2);
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 5 / 1"));
+
+        startJob(window, 3, sourceDir.path());
+        plug(u'H');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->labelOverall->text(), QStringLiteral("Overall 1/3 "), 30000);
+        connect(window.controller(), &Monitor::setPenOnCopy, &window, [&] {
+            answerNextMessageBox(QMessageBox::Yes);
+            QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+        }, Qt::QueuedConnection);
+        plug(u'J');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 10000);
+        QVERIFY(!window.isJobRunning());
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 1 / 3"));
+        QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 0"));
+        QVERIFY(!ui->labelDoneIncomplete->isHidden());
+        QCOMPARE(ui->labelDoneIncomplete->text(), QStringLiteral("USB pens left incomplete: J"));
+        QVERIFY(!ui->textEditDoneLog->isHidden());
+        const QString log = ui->textEditDoneLog->toPlainText();
+        QVERIFY2(log.trimmed().endsWith(ui->textEditLog->toPlainText().trimmed().section(u'\n', -1)), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("abort")), qPrintable(log));
+        QCOMPARE(log.trimmed(), ui->textEditLog->toPlainText().trimmed());
+
+        // The next job sees the aborted pen still in, as used, and asks for it.
+        QTest::mouseClick(ui->btNew, Qt::LeftButton);
+        startJob(window, 1, sourceDir.path());
+        const int slot = window.penList()->slotOf(u'J');
+        QVERIFY(slot >= 0);
+        QCOMPARE(window.penList()->stateAt(slot), int(PenModel::Used));
+        QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("J")),
+                 qPrintable(window.statusBar()->currentMessage()));
+        unplug(u'J');
+        QTRY_VERIFY(window.statusBar()->currentMessage().isEmpty());
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
+    // The finished job's report ends with the job's last log line.
+    void finishedReportEndsWithTheLastLine()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        startJob(window, 1, sourceDir.path());
+        plug(u'G');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QTRY_COMPARE(ui->textEditDoneLog->toPlainText().trimmed().section(u'\n', -1).section(QStringLiteral(" : "), 1),
+                     QStringLiteral("Vexo job finished."));
     }
 
     void forceNamesTheUsablePens()
