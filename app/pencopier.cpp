@@ -1,7 +1,7 @@
 #include "app/pencopier.h"
 
 #include "app/formrules.h"
-#include "app/languageaction.h"
+#include "app/languagemenu.h"
 #include "app/lineedit.h"
 #include "app/reviewtexts.h"
 #include "app/sizetext.h"
@@ -21,6 +21,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCommandLinkButton>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
@@ -32,7 +33,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcWindow, "vexo.window")
 
@@ -57,6 +57,15 @@ bool flag(const QString &text)
     return text.toInt() != 0;
 }
 
+// A text with its mnemonic marks taken out, as a screen reader should say it.
+QString plainText(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
 } // namespace
 
 PenCopier::PenCopier(QWidget *parent)
@@ -71,7 +80,9 @@ PenCopier::PenCopier(QWidget *parent)
     tray->setContextMenu(ui->menuFile);
     tray->setVisible(true);
 
-    buildLanguageMenu();
+    languages = new LanguageMenu(ui->menuLanguage, this);
+    connect(languages, &LanguageMenu::languageLoaded, this, &PenCopier::languageLoaded);
+    connect(languages, &LanguageMenu::languageInstalled, this, &PenCopier::languageInstalled);
 
     settingsStore = new TavroSettings(QString(), QStringLiteral("Norvane"), QSettings::UserScope, QString());
     fixedPorts = settings()->value(keyFixedPorts, QStringLiteral("0")).toInt();
@@ -122,9 +133,11 @@ PenCopier::PenCopier(QWidget *parent)
     connect(monitor, &Monitor::updateProgressBarsCurrentValue, this, &PenCopier::updateProgressBarsCurrentValue);
     connect(monitor, &Monitor::updateProgressLabel, this, &PenCopier::updateProgressLabel);
     connect(monitor, &Monitor::updateTime, this, &PenCopier::updateTime);
-    connect(monitor, &Monitor::enableForce, ui->btForceCopy, &QWidget::setEnabled);
+    connect(monitor, &Monitor::enableForce, this, &PenCopier::enableForce);
+    connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateForce);
+    connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateForce);
 
-    ui->labelElapsedTime->setText(elapsedText(QStringLiteral("00:00:00")));
+    ui->labelElapsedTime->setText(elapsedText(lastTime));
 
     sizeCalculator = new CalcFilesSizeThread(this);
     connect(sizeCalculator, &CalcFilesSizeThread::sizeResult, this, &PenCopier::updateSourceSize,
@@ -134,6 +147,7 @@ PenCopier::PenCopier(QWidget *parent)
 
     resetJob();
     applyAccessibleTexts();
+    setUpKeyboard();
 
     setMinimumSize(825, 470);
     setMaximumSize(825, 470);
@@ -146,9 +160,12 @@ PenCopier::PenCopier(QWidget *parent)
 
     const bool welcome = flag(settings()->value(keyShowFirstPage, QStringLiteral("1")));
     ui->stackedWidget1->setCurrentIndex(welcome ? 0 : 1);
+    connect(ui->stackedWidget1, &QStackedWidget::currentChanged, this, &PenCopier::focusFirstControl);
+    focusFirstControl();
 
     languageChangePending = false;
-    selectStartupLanguage(settings()->value(keyLanguage, QStringLiteral("en_GB")));
+    language = languages->selectStartup(settings()->value(keyLanguage, QStringLiteral("en_GB")));
+    settings()->setValue(keyLanguage, language);
 
     show();
 }
@@ -177,55 +194,26 @@ bool PenCopier::isMenuBarToggledOff() const
     return ui->menuBar->isHidden();
 }
 
-void PenCopier::buildLanguageMenu()
-{
-    auto *group = new QActionGroup(ui->menuLanguage);
-    group->setExclusive(true);
-    for (const QString &code : LanguageAction::availableLanguages()) {
-        auto *action = new LanguageAction(code, this);
-        action->setCheckable(true);
-        action->setText(QLocale::languageToString(QLocale(code).language()));
-        connect(action, &LanguageAction::changeLanguage, this, &PenCopier::changeLanguage);
-        group->addAction(action);
-        languageActions.insert(code, action);
-    }
-    ui->menuLanguage->addActions(group->actions());
-}
-
-void PenCopier::selectStartupLanguage(const QString &stored)
-{
-    QString chosen = stored;
-    if (!languageActions.value(chosen)) {
-        const QString system = QLocale::system().name();
-        chosen = languageActions.value(system) ? system : QStringLiteral("en_GB");
-    }
-    language = chosen;
-    if (LanguageAction *action = languageActions.value(chosen))
-        action->doAction();
-    settings()->setValue(keyLanguage, language);
-}
-
 void PenCopier::changeLanguage(QString shortName)
 {
-    if (translator) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator.data();
-    }
-    language = shortName;
-    translator = new QTranslator(this);
-    if (translator->load(QStringLiteral(":/vexo/languages/vexo_") + shortName)) {
-        languageChangePending = true;
-        settings()->setValue(keyLanguage, shortName);
-        QCoreApplication::installTranslator(translator);
-        // The application tells only windows that exist on screen; before the
-        // window is first shown it would never hear of the new language, so
-        // it takes it at once.
-        if (!windowHandle()) {
-            QEvent change(QEvent::LanguageChange);
-            changeEvent(&change);
-        }
-    } else {
-        qCDebug(lcWindow) << "cannot load the translation" << shortName;
+    languages->change(shortName);
+}
+
+void PenCopier::languageLoaded(const QString &code)
+{
+    language = code;
+    languageChangePending = true;
+    settings()->setValue(keyLanguage, code);
+}
+
+void PenCopier::languageInstalled()
+{
+    // The application tells only windows that exist on screen; before the
+    // window is first shown it would never hear of the new language, so it
+    // takes it at once.
+    if (!windowHandle() && languageChangePending) {
+        QEvent change(QEvent::LanguageChange);
+        changeEvent(&change);
     }
 }
 
@@ -256,7 +244,6 @@ void PenCopier::captureTemplates()
     templates.confVirusProt = ui->labelConfVirusProt->text();
     templates.confTotalPens = ui->labelConfTotalPens->text();
     templates.confPensTime = ui->labelConfPensTime->text();
-    templates.steps = ui->labelSteps->text();
     templates.overall = ui->labelOverall->text();
     templates.elapsedTime = ui->labelElapsedTime->text();
     templates.doneCopied = ui->labelDoneCopied->text();
@@ -323,7 +310,8 @@ void PenCopier::applyWindowState()
 {
     setWindowTitle(QStringLiteral("Vexo"));
     ui->groupBoxFormat->setEnabled(true);
-    ui->radioButtonNtfs->setEnabled(false);
+    // A language switch keeps NTFS choosable while the pens are formatted.
+    ui->radioButtonNtfs->setEnabled(ui->groupBoxFormat->isChecked() && ntfsAvailable());
     ui->btMoreDetails->setVisible(true);
     // Also after a retranslation, which gives the button the form's tool tip.
     applyDetailsState();
@@ -338,11 +326,11 @@ void PenCopier::retranslateDynamicTexts(QString)
 {
     texts.sourceHint = tr("[ Type the path to the source folder ]");
     texts.labelHint = tr("[ Type the pen label ]");
-    texts.sourceToolTip = tr("Type the path to the source folder with the files to be copied to the USB pens.");
+    texts.sourceToolTip = tr("Type the path to the source folder with the files to copy to the USB pens.");
     texts.ntfs = tr("NTFS");
-    texts.ntfsUnavailable = tr("NTFS ( Vista/7 required)");
-    texts.showDetails = tr("Click to show the full Vexo copy process report.");
-    texts.hideDetails = tr("Click to hide the full Vexo copy process report.");
+    texts.ntfsUnavailable = tr("NTFS (not available here)");
+    texts.showDetails = tr("Click to show the job's log.");
+    texts.hideDetails = tr("Click to hide the job's log.");
     //: Wait message to calculate source size
     texts.calculating = tr("Calculating size… %1");
 
@@ -354,17 +342,36 @@ void PenCopier::retranslateDynamicTexts(QString)
 
     applyFieldTexts();
 
-    ui->labelTotalSize->setText(templates.totalSize.arg(SizeText::of(sourceSize)));
-    ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(ui->spinBoxTotalCopies->value()));
-    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
-    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
-    ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
-    showIncomplete();
-    ui->labelElapsedTime->setText(elapsedText(QStringLiteral("00:00:00")));
+    ui->labelTotalSize->setText(measuring ? texts.calculating.arg(SizeText::of(lastCount))
+                                          : templates.totalSize.arg(SizeText::of(sourceSize)));
+    refreshSourceProblem();
+    updateLabelAdvice();
+    showReportNumbers();
+    ui->labelElapsedTime->setText(elapsedText(lastTime));
+    updateProgressLabel(progress.currentSet, progress.successful, progress.total);
 
     applyWindowState();
     fillReview();
     applyAccessibleTexts();
+}
+
+void PenCopier::showReportNumbers()
+{
+    const QLocale locale;
+    ui->labelDoneCopied->setText(
+        templates.doneCopied.arg(locale.toString(successfulPens), locale.toString(reportedCopies)));
+    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(locale.toString(failedPens)));
+    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
+    ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
+    showIncomplete();
+}
+
+void PenCopier::refreshSourceProblem()
+{
+    QString problem = SourceRules::problem(sourceEdit->text());
+    if (problem.isEmpty() && !measuring && sourceSize == 0)
+        problem = SourceRules::emptyProblem();
+    ui->labelSourceProblem->setText(problem);
 }
 
 void PenCopier::applyFieldTexts()
@@ -420,6 +427,7 @@ void PenCopier::on_btNew_clicked()
     resetJob();
     ui->stackedWidget1->setCurrentIndex(1);
     applyNavigation(WindowRules::NavigationEvent::NewJob);
+    focusFirstControl();
 }
 
 void PenCopier::on_action_New_triggered()
@@ -534,10 +542,9 @@ void PenCopier::on_page1goTo2_clicked()
     {
         const QString found = SourceRules::autorunLabel(sourceEdit->enteredText());
         if (!found.isEmpty() && !labelEdit->isTextEmpty()) {
-            const QString question = tr("The source path selected already has a autorun.inf file that sets the "
-                                        "USB pen label to:\n")
-                                     + found + tr("\n\n Do you want to replace it by the label:\n")
-                                     + labelEdit->enteredText();
+            const QString question = tr("The source folder has an autorun.inf file that sets the USB pen label "
+                                        "to:\n%1\n\nDo you want to replace it with the label:\n%2")
+                                         .arg(found, labelEdit->enteredText());
             const auto answer = QMessageBox::question(this, tr("Change pen label"), question,
                                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (answer != QMessageBox::Yes)
@@ -738,6 +745,8 @@ void PenCopier::sourcetextChanged(QString text)
 {
     const QString problem = SourceRules::problem(text);
     measuredPath = problem.isEmpty() ? text : QString();
+    measuring = !measuredPath.isEmpty();
+    lastCount = 0;
     // An empty path stops a count still running for the text before.
     sizeCalculator->setPath(measuredPath);
     ui->page1goTo2->setEnabled(false);
@@ -755,6 +764,7 @@ void PenCopier::updateSourceSizeCalc(quint64 size)
     // Counts of a text since changed may still be on their way.
     if (measuredPath.isEmpty() || measuredPath != sourceEdit->text())
         return;
+    lastCount = size;
     ui->labelTotalSize->setText(texts.calculating.arg(SizeText::of(size)));
 }
 
@@ -762,6 +772,7 @@ void PenCopier::updateSourceSize(quint64 size)
 {
     if (measuredPath.isEmpty() || measuredPath != sourceEdit->text())
         return;
+    measuring = false;
     showSourceSize(size);
     ui->labelSourceProblem->setText(size == 0 ? SourceRules::emptyProblem() : QString());
 }
@@ -783,7 +794,7 @@ void PenCopier::on_addPath_clicked()
 {
     const QString start = settings()->value(keyOpenDir, QDir::homePath());
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("open Directory"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        this, tr("Choose the source folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())
         return;
     sourceEdit->setText(folder);
@@ -827,13 +838,16 @@ void PenCopier::updateProgressBarsCurrentValue(int overall, int perset)
 void PenCopier::updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies)
 {
     lastSuccessful = nSucessfullCopies;
-    ui->labelOverall->setText(templates.overall.arg(nSucessfullCopies).arg(totalCopies));
-    ui->labelSteps->setText(
-        templates.steps.arg(currentSet).arg(currentSet > 1 ? QStringLiteral("s") : QString()));
+    progress = {currentSet, nSucessfullCopies, totalCopies};
+    const QLocale locale;
+    ui->labelOverall->setText(templates.overall.arg(locale.toString(nSucessfullCopies), locale.toString(totalCopies)));
+    // Between two sets no pen is in work, and the label says nothing.
+    ui->labelSteps->setText(currentSet > 0 ? tr("%Ln pen(s)", nullptr, currentSet) : QString());
 }
 
 void PenCopier::updateTime(QString time)
 {
+    lastTime = time;
     ui->labelElapsedTime->setText(elapsedText(time));
 }
 
@@ -915,6 +929,41 @@ void PenCopier::applyDetailsState()
     ui->textEditDoneLog->setVisible(!detailsHidden);
 }
 
+void PenCopier::setUpKeyboard()
+{
+    // The menu actions live on the window as well, so their shortcuts work
+    // while Alt has hidden the menu bar.
+    addActions({ui->action_New, ui->action_Open, ui->action_Save, ui->action_Exit, ui->actionShow_First_Page,
+                ui->actionEnable_setting_USB_ports, ui->action_About});
+    // Enter presses the command button that has the focus, as in a dialog.
+    const QList<QCommandLinkButton *> buttons = findChildren<QCommandLinkButton *>();
+    for (QCommandLinkButton *button : buttons) {
+        button->setAutoDefault(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+    }
+    setTabOrder(sourceEdit, ui->addPath);
+    setTabOrder(ui->addPath, labelEdit);
+}
+
+void PenCopier::focusFirstControl()
+{
+    // The keyboard starts where the operator starts: the start button, then
+    // the source field.
+    if (ui->stackedWidget1->currentIndex() == 0)
+        ui->startvexo->setFocus();
+    else if (ui->stackedWidget->currentWidget() == ui->tabSource)
+        sourceEdit->setFocus();
+}
+
+void PenCopier::on_action_About_triggered()
+{
+    QMessageBox::about(this, tr("About Vexo"),
+                       tr("<h3>Vexo %1</h3><p>Duplicates one folder onto many USB pens at once.</p>"
+                          "<p>Copyright © 2026 Norvane. All rights reserved.</p>"
+                          "<p>Built with Qt %2, used under the GNU Lesser General Public License, version 3.</p>")
+                           .arg(startLabel(), QString::fromLatin1(qVersion())));
+}
+
 void PenCopier::applyAccessibleTexts()
 {
     // Widgets that show no text of their own get a name a screen reader can say;
@@ -922,13 +971,20 @@ void PenCopier::applyAccessibleTexts()
     ui->btMoreDetails->setAccessibleName(detailsButtonName());
     sourceEdit->setAccessibleName(tr("Source folder"));
     labelEdit->setAccessibleName(tr("Pen label"));
-    ui->spinBoxTotalCopies->setAccessibleName(ui->labelCopies->text());
-    ui->spinBoxThreadNum->setAccessibleName(ui->labelPorts->text());
+    ui->spinBoxTotalCopies->setAccessibleName(plainText(ui->labelCopies->text()));
+    ui->spinBoxThreadNum->setAccessibleName(plainText(ui->labelPorts->text()));
+    ui->spinBoxTotalCopies->setAccessibleDescription(ui->labelCopies->toolTip());
+    ui->spinBoxThreadNum->setAccessibleDescription(ui->labelPorts->toolTip());
+    ui->spinBoxTotalCopies->setToolTip(ui->labelCopies->toolTip());
+    ui->spinBoxThreadNum->setToolTip(ui->labelPorts->toolTip());
+    // Checkable group boxes would otherwise be read by the box around them.
+    for (QGroupBox *box : {ui->groupBoxIntegrity, ui->groupBoxFormat, ui->groupBoxVirusProt})
+        box->setAccessibleName(plainText(box->title()));
     ui->textEditLog->setAccessibleName(ui->groupBoxLog->title());
     ui->textEditDoneLog->setAccessibleName(ui->groupBoxReport->title());
     ui->listViewPens->setAccessibleName(ui->groupBoxPens->title());
-    ui->progressBarPenPlug->setAccessibleName(tr("Current pen step"));
-    ui->progressBarOverAll->setAccessibleName(tr("Total progress of job"));
+    ui->progressBarPenPlug->setAccessibleName(tr("Progress of the current set"));
+    ui->progressBarOverAll->setAccessibleName(tr("Progress of the whole job"));
     ui->addPath->setAccessibleName(tr("Choose the source folder"));
 
     const QList<QWidget *> described = findChildren<QWidget *>();
@@ -989,14 +1045,29 @@ QString PenCopier::lettersText(const Tools::PenList &pens)
 void PenCopier::on_btForceCopy_clicked()
 {
     const int n = monitor->effectivePluginPens();
+    // With no pen in, there is nothing to go on with.
+    if (n == 0) {
+        updateForce();
+        return;
+    }
     QMessageBox box(QMessageBox::Question, tr("Force"),
-                    tr("You have only %1 pen%2.\nAre you sure you want to force the process?")
-                        .arg(n)
-                        .arg(n > 1 ? QStringLiteral("s") : QString()),
-                    QMessageBox::Yes | QMessageBox::No);
+                    tr("Only %Ln USB pen(s) plugged in.\nGo on with them?", nullptr, n),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
     box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
     if (box.exec() == QMessageBox::Yes)
         monitor->forceContinue();
+}
+
+void PenCopier::enableForce(bool enable)
+{
+    forceOffered = enable;
+    updateForce();
+}
+
+void PenCopier::updateForce()
+{
+    ui->btForceCopy->setEnabled(forceOffered && monitor && monitor->effectivePluginPens() > 0);
 }
 
 void PenCopier::showReport()
@@ -1008,11 +1079,8 @@ void PenCopier::showReport()
     totalTime = QTime(0, 0).addMSecs(static_cast<int>(ms % (24 * 3600 * 1000)));
     averageTime = QTime(0, 0).addMSecs(static_cast<int>((ms / qMax(1, copies)) % (24 * 3600 * 1000)));
 
-    ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(copies));
-    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
-    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
-    ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
-    showIncomplete();
+    reportedCopies = copies;
+    showReportNumbers();
     // Every report opens with its log shown; the button then hides it.
     detailsHidden = false;
     ui->btMoreDetails->setVisible(true);

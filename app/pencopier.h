@@ -5,7 +5,6 @@
 #include "job/jobparameters.h"
 
 #include <QMainWindow>
-#include <QMap>
 #include <QPointer>
 #include <QTime>
 
@@ -16,12 +15,11 @@ class PenCopierClass;
 }
 
 class CalcFilesSizeThread;
-class LanguageAction;
+class LanguageMenu;
 class LineEdit;
 class Monitor;
 class PenDelegate;
 class PenModel;
-class QTranslator;
 class TavroSettings;
 struct JobFile;
 
@@ -112,6 +110,7 @@ private Q_SLOTS:
     void on_action_Open_triggered();
     void on_action_Save_triggered();
     void on_btForceCopy_clicked();
+    void on_action_About_triggered();
 
 private:
     JobFile jobFileFromForm() const;
@@ -120,16 +119,22 @@ private:
     QString jobFileDialogStart();
     void showReport();
     void showIncomplete();
+    void showReportNumbers();
+    void refreshSourceProblem();
+    void enableForce(bool enable);
+    void updateForce();
     void abortJob();
     void showUsedPens();
     QString incompleteText(const Tools::PenList &pens) const;
     static QString lettersText(const Tools::PenList &pens);
     void applyAccessibleTexts();
+    void setUpKeyboard();
+    void focusFirstControl();
     void applyDetailsState();
     QString detailsButtonName() const;
     void applyFieldTexts();
-    void buildLanguageMenu();
-    void selectStartupLanguage(const QString &stored);
+    void languageLoaded(const QString &code);
+    void languageInstalled();
     void fillReview();
     void captureTemplates();
     void applyNavigation(WindowRules::NavigationEvent event);
@@ -167,6 +172,19 @@ private:
     bool altPressed = false;
     // The source text the size calculator counts now; empty while none.
     QString measuredPath;
+    bool measuring = false;
+    quint64 lastCount = 0;
+    // What the Copy page shows now, kept to be shown again in a new language.
+    struct Progress
+    {
+        int currentSet = 0;
+        int successful = 0;
+        int total = 0;
+    } progress;
+    QString lastTime = QStringLiteral("00:00:00");
+    int reportedCopies = 0;
+    // The controller offers forcing; the window offers it only with a pen in.
+    bool forceOffered = false;
     // The window itself sets the port box, so the value is no operator's choice.
     bool settingPorts = false;
     int successfulPens = 0;
@@ -176,8 +194,7 @@ private:
     QTime averageTime;
     QString language;
     bool languageChangePending = false;
-    QMap<QString, QPointer<LanguageAction>> languageActions;
-    QPointer<QTranslator> translator;
+    LanguageMenu *languages = nullptr;
 
     // Texts the window builds itself, kept translated for the current language.
     struct DynamicTexts
@@ -204,7 +221,6 @@ private:
         QString confVirusProt;
         QString confTotalPens;
         QString confPensTime;
-        QString steps;
         QString overall;
         QString elapsedTime;
         QString doneCopied;

@@ -17,6 +17,23 @@
             <numerusform>The USB pens %1 will be left incomplete.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln pen(s)</source>
+        <translation>
+            <numerusform>%Ln pen</numerusform>
+            <numerusform>%Ln pens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Only %Ln USB pen(s) plugged in.
+Go on with them?</source>
+        <translation>
+            <numerusform>Only %Ln USB pen plugged in.
+Go on with them?</numerusform>
+            <numerusform>Only %Ln USB pens plugged in.
+Go on with them?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SizeText</name>

@@ -240,40 +240,8 @@
         <translation>[ Etiqueta del pendrive ]</translation>
     </message>
     <message>
-        <source>Type the path to the source folder with the files to be copied to the USB pens.</source>
-        <translation>Escriba la ruta de la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
-    </message>
-    <message>
         <source>NTFS</source>
         <translation>NTFS</translation>
-    </message>
-    <message>
-        <source>NTFS ( Vista/7 required)</source>
-        <translation>NTFS (requiere Vista/7)</translation>
-    </message>
-    <message>
-        <source>Click to show the full Vexo copy process report.</source>
-        <translation>Haga clic para ver el informe completo del proceso de copia de Vexo.</translation>
-    </message>
-    <message>
-        <source>Click to hide the full Vexo copy process report.</source>
-        <translation>Haga clic para ocultar el informe completo del proceso de copia de Vexo.</translation>
-    </message>
-    <message>
-        <source>The source path selected already has a autorun.inf file that sets the USB pen label to:
-</source>
-        <translation>La carpeta de origen seleccionada ya tiene un archivo autorun.inf que asigna a los pendrives USB la etiqueta:
-</translation>
-    </message>
-    <message>
-        <source>
-
- Do you want to replace it by the label:
-</source>
-        <translation>
-
-¿Desea sustituirla por la etiqueta:
-</translation>
     </message>
     <message>
         <source>Change pen label</source>
@@ -292,10 +260,6 @@
         <translation>Guardar trabajo</translation>
     </message>
     <message>
-        <source>open Directory</source>
-        <translation>Abrir carpeta</translation>
-    </message>
-    <message>
         <source>Show the full report</source>
         <translation>Mostrar el informe completo</translation>
     </message>
@@ -312,14 +276,6 @@
         <translation>Etiqueta del pendrive</translation>
     </message>
     <message>
-        <source>Current pen step</source>
-        <translation>Paso actual de los pendrives</translation>
-    </message>
-    <message>
-        <source>Total progress of job</source>
-        <translation>Progreso total del trabajo</translation>
-    </message>
-    <message>
         <source>Choose the source folder</source>
         <translation>Elegir la carpeta de origen</translation>
     </message>
@@ -330,12 +286,6 @@
     <message>
         <source>Force</source>
         <translation>Forzar</translation>
-    </message>
-    <message>
-        <source>You have only %1 pen%2.
-Are you sure you want to force the process?</source>
-        <translation>Solo tiene %1 pendrive%2.
-¿Seguro que desea forzar el proceso?</translation>
     </message>
     <message>
         <source>Calculating size… %1</source>
@@ -368,6 +318,67 @@ Are you sure you want to force the process?</source>
             <numerusform>Los pendrives USB %1 quedarán incompletos.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Type the path to the source folder with the files to copy to the USB pens.</source>
+        <translation>Escriba la ruta de la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>NTFS (not available here)</source>
+        <translation>NTFS (no disponible aquí)</translation>
+    </message>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Haga clic para ver el registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Click to hide the job&apos;s log.</source>
+        <translation>Haga clic para ocultar el registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>The source folder has an autorun.inf file that sets the USB pen label to:
+%1
+
+Do you want to replace it with the label:
+%2</source>
+        <translation>La carpeta de origen tiene un archivo autorun.inf que asigna a los pendrives USB la etiqueta:
+%1
+
+¿Desea sustituirla por la etiqueta:
+%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln pen(s)</source>
+        <translation>
+            <numerusform>%Ln pendrive</numerusform>
+            <numerusform>%Ln pendrives</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>About Vexo</source>
+        <translation>Acerca de Vexo</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplicates one folder onto many USB pens at once.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. All rights reserved.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU Lesser General Public License, version 3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplica una carpeta en muchos pendrives USB a la vez.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. Todos los derechos reservados.&lt;/p&gt;&lt;p&gt;Hecho con Qt %2, usado bajo la GNU Lesser General Public License, versión 3.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Progress of the current set</source>
+        <translation>Progreso del grupo actual</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job</source>
+        <translation>Progreso de todo el trabajo</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only %Ln USB pen(s) plugged in.
+Go on with them?</source>
+        <translation>
+            <numerusform>Solo hay %Ln pendrive USB conectado.
+¿Seguir con él?</numerusform>
+            <numerusform>Solo hay %Ln pendrives USB conectados.
+¿Seguir con ellos?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PenCopierClass</name>
@@ -388,24 +399,12 @@ Are you sure you want to force the process?</source>
         <translation>Configuración</translation>
     </message>
     <message>
-        <source>Select the files you want to copy to the USB pens and how do you want to copy them.</source>
-        <translation>Elija los archivos que desea copiar en los pendrives USB y cómo quiere copiarlos.</translation>
-    </message>
-    <message>
         <source>Review</source>
         <translation>Revisión</translation>
     </message>
     <message>
-        <source>Review all settings before start copying to the USB pens.</source>
-        <translation>Revise toda la configuración antes de empezar a copiar en los pendrives USB.</translation>
-    </message>
-    <message>
         <source>Vexo Copy</source>
         <translation>Copia Vexo</translation>
-    </message>
-    <message>
-        <source>Process of copying the files to the USB pens. You just need to plug and unplug the USB pens.</source>
-        <translation>Proceso de copia de los archivos en los pendrives USB. Solo tiene que conectar y desconectar los pendrives.</translation>
     </message>
     <message>
         <source>Report</source>
@@ -416,24 +415,8 @@ Are you sure you want to force the process?</source>
         <translation>Compruebe que todo ha ido bien.</translation>
     </message>
     <message>
-        <source>Select the source folder.</source>
-        <translation>Seleccione la carpeta de origen.</translation>
-    </message>
-    <message>
         <source>Source</source>
         <translation>Origen</translation>
-    </message>
-    <message>
-        <source>Select the source folder with the files to be copied to the USB pens.</source>
-        <translation>Seleccione la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Click to open dialog to choose the source folder with the files to be copied to the USB pens.</source>
-        <translation>Haga clic para abrir un cuadro de diálogo y elegir la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Space required in each USB pen : %1</source>
-        <translation>Espacio necesario en cada pendrive USB: %1</translation>
     </message>
     <message>
         <source>Space required for each USB pen.</source>
@@ -452,40 +435,16 @@ Are you sure you want to force the process?</source>
         <translation>Integridad</translation>
     </message>
     <message>
-        <source>Click to enable integrity check on the files copied to the USB pens.</source>
-        <translation>Haga clic para comprobar la integridad de los archivos copiados en los pendrives USB.</translation>
-    </message>
-    <message>
         <source>Quick</source>
         <translation>Rápida</translation>
-    </message>
-    <message>
-        <source>Click to enable quick integrity check for each file copied.</source>
-        <translation>Haga clic para activar la comprobación rápida de cada archivo copiado.</translation>
-    </message>
-    <message>
-        <source>Click to enable Cyclic Redundancy Check for each file copied.</source>
-        <translation>Haga clic para comparar la suma MD5 de cada archivo copiado.</translation>
     </message>
     <message>
         <source>Format</source>
         <translation>Formatear</translation>
     </message>
     <message>
-        <source>Click to enable the format of the USB pens.</source>
-        <translation>Haga clic para formatear los pendrives USB.</translation>
-    </message>
-    <message>
         <source>Click to format the USB pens using the FAT32 file system.</source>
         <translation>Haga clic para formatear los pendrives USB con el sistema de archivos FAT32.</translation>
-    </message>
-    <message>
-        <source>Virus Protection</source>
-        <translation>Protección antivirus</translation>
-    </message>
-    <message>
-        <source>This method is 99% eficiente agains pen virus but required Format NTFS on all pens.</source>
-        <translation>Eficaz al 99 % contra los virus de pendrive; requiere formatear en NTFS.</translation>
     </message>
     <message>
         <source>Duplication</source>
@@ -494,22 +453,6 @@ Are you sure you want to force the process?</source>
     <message>
         <source>Settings for copying the USB pens.</source>
         <translation>Configuración de la copia de los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Number of copies</source>
-        <translation>Número de copias</translation>
-    </message>
-    <message>
-        <source>Enter how many copies of this folder you want to make. You will need this amount of USB pens.</source>
-        <translation>Indique cuántas copias de esta carpeta desea hacer. Necesitará ese mismo número de pendrives USB.</translation>
-    </message>
-    <message>
-        <source>USB Ports</source>
-        <translation>Puertos USB</translation>
-    </message>
-    <message>
-        <source>Enter how many USB ports will be used simultaneously for the copy process.</source>
-        <translation>Indique cuántos puertos USB se usarán a la vez durante la copia.</translation>
     </message>
     <message>
         <source>Next step</source>
@@ -560,64 +503,12 @@ Are you sure you want to force the process?</source>
         <translation>Puertos USB: %1</translation>
     </message>
     <message>
-        <source>Click to start the process of copying the USB pens.</source>
-        <translation>Haga clic para empezar a copiar los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Start to copy USB pens</source>
-        <translation>Empezar a copiar los pendrives USB</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Registro</translation>
     </message>
     <message>
-        <source>Log of copy process.</source>
-        <translation>Registro del proceso de copia.</translation>
-    </message>
-    <message>
         <source>Elapsed time: %1</source>
         <translation>Tiempo transcurrido: %1</translation>
-    </message>
-    <message>
-        <source>%1 pen%2</source>
-        <translation>%1 pendrive%2</translation>
-    </message>
-    <message>
-        <source>Current pen step.</source>
-        <translation>Paso actual de los pendrives.</translation>
-    </message>
-    <message>
-        <source>Overall %1/%2 </source>
-        <translation>Total %1/%2 </translation>
-    </message>
-    <message>
-        <source>Total progress of job.</source>
-        <translation>Progreso total del trabajo.</translation>
-    </message>
-    <message>
-        <source>Cancel copy</source>
-        <translation>Cancelar la copia</translation>
-    </message>
-    <message>
-        <source>Abort process.</source>
-        <translation>Interrumpir el proceso.</translation>
-    </message>
-    <message>
-        <source>Abort process</source>
-        <translation>Interrumpir el proceso</translation>
-    </message>
-    <message>
-        <source>Force Copy</source>
-        <translation>Forzar la copia</translation>
-    </message>
-    <message>
-        <source>Force to continue job.</source>
-        <translation>Forzar la continuación del trabajo.</translation>
-    </message>
-    <message>
-        <source>Force to continue job</source>
-        <translation>Forzar la continuación del trabajo</translation>
     </message>
     <message>
         <source>Number of USB pens copied: %1 / %2</source>
@@ -636,14 +527,6 @@ Are you sure you want to force the process?</source>
         <translation>Tiempo total: %1</translation>
     </message>
     <message>
-        <source>Click to show the full Vexo copy process report.</source>
-        <translation>Haga clic para ver el informe completo del proceso de copia de Vexo.</translation>
-    </message>
-    <message>
-        <source>Vexo copy process report.</source>
-        <translation>Informe del proceso de copia de Vexo.</translation>
-    </message>
-    <message>
         <source>New job</source>
         <translation>Nuevo trabajo</translation>
     </message>
@@ -656,18 +539,6 @@ Are you sure you want to force the process?</source>
         <translation>Empezar un nuevo trabajo de Vexo</translation>
     </message>
     <message>
-        <source>Restart process</source>
-        <translation>Repetir proceso</translation>
-    </message>
-    <message>
-        <source>Click to repeat the current Vexo job.</source>
-        <translation>Haga clic para repetir el trabajo actual de Vexo.</translation>
-    </message>
-    <message>
-        <source>Repeat this Vexo job</source>
-        <translation>Repetir este trabajo de Vexo</translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation>Salir</translation>
     </message>
@@ -678,18 +549,6 @@ Are you sure you want to force the process?</source>
     <message>
         <source>Close Vexo</source>
         <translation>Cerrar Vexo</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Archivo</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
-        <source>Options</source>
-        <translation>Opciones</translation>
     </message>
     <message>
         <source>&amp;New</source>
@@ -712,16 +571,172 @@ Are you sure you want to force the process?</source>
         <translation>Mostrar la &amp;primera página</translation>
     </message>
     <message>
-        <source>Enable setting &amp;USB ports</source>
-        <translation>Permitir elegir los puertos &amp;USB</translation>
-    </message>
-    <message>
         <source>Autorun lock: %1</source>
         <translation>Bloqueo de autorun: %1</translation>
     </message>
     <message>
         <source>USB pens left incomplete: %1</source>
         <translation>Pendrives USB incompletos: %1</translation>
+    </message>
+    <message>
+        <source>Choose the folder to copy to the USB pens and how to copy it.</source>
+        <translation>Elija la carpeta que desea copiar en los pendrives USB y cómo copiarla.</translation>
+    </message>
+    <message>
+        <source>Review all settings before copying to the USB pens.</source>
+        <translation>Revise toda la configuración antes de copiar en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Copying the files to the USB pens: you only plug and unplug the pens.</source>
+        <translation>Copia de los archivos en los pendrives USB: usted solo conecta y desconecta los pendrives.</translation>
+    </message>
+    <message>
+        <source>Vexo&apos;s steps, one page each.</source>
+        <translation>Los pasos de Vexo, una página cada uno.</translation>
+    </message>
+    <message>
+        <source>The source folder with the files to copy to the USB pens.</source>
+        <translation>La carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Click to choose the source folder with the files to copy to the USB pens.</source>
+        <translation>Haga clic para elegir la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Space required on each USB pen: %1</source>
+        <translation>Espacio necesario en cada pendrive USB: %1</translation>
+    </message>
+    <message>
+        <source>Click to check the files copied to the USB pens.</source>
+        <translation>Haga clic para comprobar los archivos copiados en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Click to check that each file copied is there with its size.</source>
+        <translation>Haga clic para comprobar que cada archivo copiado está y tiene su tamaño.</translation>
+    </message>
+    <message>
+        <source>Click to compare the MD5 digest of each file copied with the source.</source>
+        <translation>Haga clic para comparar el resumen MD5 de cada archivo copiado con el del origen.</translation>
+    </message>
+    <message>
+        <source>Click to format the USB pens before copying.</source>
+        <translation>Haga clic para formatear los pendrives USB antes de copiar.</translation>
+    </message>
+    <message>
+        <source>Autorun Lock</source>
+        <translation>Bloqueo de autorun</translation>
+    </message>
+    <message>
+        <source>Locks autorun.inf on every pen so that a virus cannot rewrite it. Needs the pens formatted as NTFS.</source>
+        <translation>Bloquea autorun.inf en cada pendrive para que ningún virus pueda reescribirlo. Requiere formatear los pendrives en NTFS.</translation>
+    </message>
+    <message>
+        <source>Number of &amp;copies</source>
+        <translation>Número de &amp;copias</translation>
+    </message>
+    <message>
+        <source>How many copies of this folder to make, from 1 to 99. You need this many USB pens.</source>
+        <translation>Cuántas copias de esta carpeta hacer, de 1 a 99. Necesita tantos pendrives USB.</translation>
+    </message>
+    <message>
+        <source>USB &amp;ports</source>
+        <translation>&amp;Puertos USB</translation>
+    </message>
+    <message>
+        <source>How many USB ports are used at the same time, from 1 to the number of copies.</source>
+        <translation>Cuántos puertos USB se usan a la vez, de 1 al número de copias.</translation>
+    </message>
+    <message>
+        <source>Click to start copying the USB pens.</source>
+        <translation>Haga clic para empezar a copiar los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Start copying the USB pens</source>
+        <translation>Empezar a copiar los pendrives USB</translation>
+    </message>
+    <message>
+        <source>Log of the job.</source>
+        <translation>Registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Progress of the current set of pens.</source>
+        <translation>Progreso del grupo de pendrives actual.</translation>
+    </message>
+    <message>
+        <source>Overall %1/%2</source>
+        <translation>Total %1/%2</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job.</source>
+        <translation>Progreso de todo el trabajo.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interrumpir</translation>
+    </message>
+    <message>
+        <source>Abort the job.</source>
+        <translation>Interrumpir el trabajo.</translation>
+    </message>
+    <message>
+        <source>Stop the job now</source>
+        <translation>Detener el trabajo ahora</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Forzar</translation>
+    </message>
+    <message>
+        <source>Go on with the pens plugged in now.</source>
+        <translation>Seguir con los pendrives conectados ahora.</translation>
+    </message>
+    <message>
+        <source>Go on with fewer pens</source>
+        <translation>Seguir con menos pendrives</translation>
+    </message>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Haga clic para ver el registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>The job&apos;s log.</source>
+        <translation>El registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Repeat job</source>
+        <translation>Repetir el trabajo</translation>
+    </message>
+    <message>
+        <source>Click to run this Vexo job again with the same settings.</source>
+        <translation>Haga clic para repetir este trabajo de Vexo con la misma configuración.</translation>
+    </message>
+    <message>
+        <source>Run this Vexo job again</source>
+        <translation>Repetir este trabajo de Vexo</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Idioma</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opciones</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>&amp;About Vexo</source>
+        <translation>&amp;Acerca de Vexo</translation>
+    </message>
+    <message>
+        <source>Allow setting the &amp;USB ports</source>
+        <translation>Permitir elegir los puertos &amp;USB</translation>
     </message>
 </context>
 <context>
@@ -739,7 +754,7 @@ Are you sure you want to force the process?</source>
     <message>
         <source>USB pen %1: ready</source>
         <extracomment>Spoken name of a green lamp; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pendrive USB %1: lista</translation>
+        <translation>Pendrive USB %1: listo</translation>
     </message>
     <message>
         <source>Free USB port</source>

@@ -240,40 +240,8 @@
         <translation>[ Nome da pen ]</translation>
     </message>
     <message>
-        <source>Type the path to the source folder with the files to be copied to the USB pens.</source>
-        <translation>Escreva o caminho da pasta de origem com os ficheiros a copiar para as pens USB.</translation>
-    </message>
-    <message>
         <source>NTFS</source>
         <translation>NTFS</translation>
-    </message>
-    <message>
-        <source>NTFS ( Vista/7 required)</source>
-        <translation>NTFS (requer Vista/7)</translation>
-    </message>
-    <message>
-        <source>Click to show the full Vexo copy process report.</source>
-        <translation>Clique para ver o relatório completo do processo de cópia do Vexo.</translation>
-    </message>
-    <message>
-        <source>Click to hide the full Vexo copy process report.</source>
-        <translation>Clique para ocultar o relatório completo do processo de cópia do Vexo.</translation>
-    </message>
-    <message>
-        <source>The source path selected already has a autorun.inf file that sets the USB pen label to:
-</source>
-        <translation>A pasta de origem selecionada já tem um ficheiro autorun.inf que dá às pens USB o nome:
-</translation>
-    </message>
-    <message>
-        <source>
-
- Do you want to replace it by the label:
-</source>
-        <translation>
-
-Quer substituí-lo pelo nome:
-</translation>
     </message>
     <message>
         <source>Change pen label</source>
@@ -292,10 +260,6 @@ Quer substituí-lo pelo nome:
         <translation>Guardar trabalho</translation>
     </message>
     <message>
-        <source>open Directory</source>
-        <translation>Abrir pasta</translation>
-    </message>
-    <message>
         <source>Show the full report</source>
         <translation>Mostrar o relatório completo</translation>
     </message>
@@ -312,14 +276,6 @@ Quer substituí-lo pelo nome:
         <translation>Nome da pen</translation>
     </message>
     <message>
-        <source>Current pen step</source>
-        <translation>Passo atual das pens</translation>
-    </message>
-    <message>
-        <source>Total progress of job</source>
-        <translation>Progresso total do trabalho</translation>
-    </message>
-    <message>
         <source>Choose the source folder</source>
         <translation>Escolher a pasta de origem</translation>
     </message>
@@ -330,12 +286,6 @@ Quer substituí-lo pelo nome:
     <message>
         <source>Force</source>
         <translation>Forçar</translation>
-    </message>
-    <message>
-        <source>You have only %1 pen%2.
-Are you sure you want to force the process?</source>
-        <translation>Só tem %1 pen%2.
-Tem a certeza de que quer forçar o processo?</translation>
     </message>
     <message>
         <source>Calculating size… %1</source>
@@ -368,6 +318,67 @@ Tem a certeza de que quer forçar o processo?</translation>
             <numerusform>As pens USB %1 ficarão incompletas.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Type the path to the source folder with the files to copy to the USB pens.</source>
+        <translation>Escreva o caminho da pasta de origem com os ficheiros a copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>NTFS (not available here)</source>
+        <translation>NTFS (indisponível aqui)</translation>
+    </message>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Clique para ver o registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Click to hide the job&apos;s log.</source>
+        <translation>Clique para ocultar o registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>The source folder has an autorun.inf file that sets the USB pen label to:
+%1
+
+Do you want to replace it with the label:
+%2</source>
+        <translation>A pasta de origem tem um ficheiro autorun.inf que dá às pens USB o nome:
+%1
+
+Quer substituí-lo pelo nome:
+%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln pen(s)</source>
+        <translation>
+            <numerusform>%Ln pen</numerusform>
+            <numerusform>%Ln pens</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>About Vexo</source>
+        <translation>Acerca do Vexo</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplicates one folder onto many USB pens at once.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. All rights reserved.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU Lesser General Public License, version 3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplica uma pasta em muitas pens USB ao mesmo tempo.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. Todos os direitos reservados.&lt;/p&gt;&lt;p&gt;Feito com Qt %2, usado ao abrigo da GNU Lesser General Public License, versão 3.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Progress of the current set</source>
+        <translation>Progresso do grupo atual</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job</source>
+        <translation>Progresso de todo o trabalho</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only %Ln USB pen(s) plugged in.
+Go on with them?</source>
+        <translation>
+            <numerusform>Só há %Ln pen USB ligada.
+Continuar com ela?</numerusform>
+            <numerusform>Só há %Ln pens USB ligadas.
+Continuar com elas?</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PenCopierClass</name>
@@ -388,24 +399,12 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Definições</translation>
     </message>
     <message>
-        <source>Select the files you want to copy to the USB pens and how do you want to copy them.</source>
-        <translation>Escolha os ficheiros que quer copiar para as pens USB e como os quer copiar.</translation>
-    </message>
-    <message>
         <source>Review</source>
         <translation>Revisão</translation>
     </message>
     <message>
-        <source>Review all settings before start copying to the USB pens.</source>
-        <translation>Reveja todas as definições antes de começar a copiar para as pens USB.</translation>
-    </message>
-    <message>
         <source>Vexo Copy</source>
         <translation>Cópia Vexo</translation>
-    </message>
-    <message>
-        <source>Process of copying the files to the USB pens. You just need to plug and unplug the USB pens.</source>
-        <translation>Processo de cópia dos ficheiros para as pens USB. Só tem de ligar e desligar as pens.</translation>
     </message>
     <message>
         <source>Report</source>
@@ -416,24 +415,8 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Veja se tudo correu bem.</translation>
     </message>
     <message>
-        <source>Select the source folder.</source>
-        <translation>Selecione a pasta de origem.</translation>
-    </message>
-    <message>
         <source>Source</source>
         <translation>Origem</translation>
-    </message>
-    <message>
-        <source>Select the source folder with the files to be copied to the USB pens.</source>
-        <translation>Selecione a pasta de origem com os ficheiros a copiar para as pens USB.</translation>
-    </message>
-    <message>
-        <source>Click to open dialog to choose the source folder with the files to be copied to the USB pens.</source>
-        <translation>Clique para abrir uma janela e escolher a pasta de origem com os ficheiros a copiar para as pens USB.</translation>
-    </message>
-    <message>
-        <source>Space required in each USB pen : %1</source>
-        <translation>Espaço necessário em cada pen USB: %1</translation>
     </message>
     <message>
         <source>Space required for each USB pen.</source>
@@ -452,40 +435,16 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Integridade</translation>
     </message>
     <message>
-        <source>Click to enable integrity check on the files copied to the USB pens.</source>
-        <translation>Clique para verificar a integridade dos ficheiros copiados para as pens USB.</translation>
-    </message>
-    <message>
         <source>Quick</source>
         <translation>Rápida</translation>
-    </message>
-    <message>
-        <source>Click to enable quick integrity check for each file copied.</source>
-        <translation>Clique para ativar a verificação rápida de cada ficheiro copiado.</translation>
-    </message>
-    <message>
-        <source>Click to enable Cyclic Redundancy Check for each file copied.</source>
-        <translation>Clique para comparar a soma MD5 de cada ficheiro copiado.</translation>
     </message>
     <message>
         <source>Format</source>
         <translation>Formatar</translation>
     </message>
     <message>
-        <source>Click to enable the format of the USB pens.</source>
-        <translation>Clique para formatar as pens USB.</translation>
-    </message>
-    <message>
         <source>Click to format the USB pens using the FAT32 file system.</source>
         <translation>Clique para formatar as pens USB com o sistema de ficheiros FAT32.</translation>
-    </message>
-    <message>
-        <source>Virus Protection</source>
-        <translation>Proteção antivírus</translation>
-    </message>
-    <message>
-        <source>This method is 99% eficiente agains pen virus but required Format NTFS on all pens.</source>
-        <translation>Eficaz a 99% contra vírus de pens; exige formatação em NTFS.</translation>
     </message>
     <message>
         <source>Duplication</source>
@@ -494,22 +453,6 @@ Tem a certeza de que quer forçar o processo?</translation>
     <message>
         <source>Settings for copying the USB pens.</source>
         <translation>Definições da cópia das pens USB.</translation>
-    </message>
-    <message>
-        <source>Number of copies</source>
-        <translation>Número de cópias</translation>
-    </message>
-    <message>
-        <source>Enter how many copies of this folder you want to make. You will need this amount of USB pens.</source>
-        <translation>Indique quantas cópias desta pasta quer fazer. Vai precisar desse número de pens USB.</translation>
-    </message>
-    <message>
-        <source>USB Ports</source>
-        <translation>Portas USB</translation>
-    </message>
-    <message>
-        <source>Enter how many USB ports will be used simultaneously for the copy process.</source>
-        <translation>Indique quantas portas USB serão usadas ao mesmo tempo durante a cópia.</translation>
     </message>
     <message>
         <source>Next step</source>
@@ -560,64 +503,12 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Portas USB: %1</translation>
     </message>
     <message>
-        <source>Click to start the process of copying the USB pens.</source>
-        <translation>Clique para começar a copiar as pens USB.</translation>
-    </message>
-    <message>
-        <source>Start to copy USB pens</source>
-        <translation>Começar a copiar as pens USB</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Registo</translation>
     </message>
     <message>
-        <source>Log of copy process.</source>
-        <translation>Registo do processo de cópia.</translation>
-    </message>
-    <message>
         <source>Elapsed time: %1</source>
         <translation>Tempo decorrido: %1</translation>
-    </message>
-    <message>
-        <source>%1 pen%2</source>
-        <translation>%1 pen%2</translation>
-    </message>
-    <message>
-        <source>Current pen step.</source>
-        <translation>Passo atual das pens.</translation>
-    </message>
-    <message>
-        <source>Overall %1/%2 </source>
-        <translation>Total %1/%2 </translation>
-    </message>
-    <message>
-        <source>Total progress of job.</source>
-        <translation>Progresso total do trabalho.</translation>
-    </message>
-    <message>
-        <source>Cancel copy</source>
-        <translation>Cancelar a cópia</translation>
-    </message>
-    <message>
-        <source>Abort process.</source>
-        <translation>Interromper o processo.</translation>
-    </message>
-    <message>
-        <source>Abort process</source>
-        <translation>Interromper o processo</translation>
-    </message>
-    <message>
-        <source>Force Copy</source>
-        <translation>Forçar a cópia</translation>
-    </message>
-    <message>
-        <source>Force to continue job.</source>
-        <translation>Forçar a continuação do trabalho.</translation>
-    </message>
-    <message>
-        <source>Force to continue job</source>
-        <translation>Forçar a continuação do trabalho</translation>
     </message>
     <message>
         <source>Number of USB pens copied: %1 / %2</source>
@@ -636,14 +527,6 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Tempo total: %1</translation>
     </message>
     <message>
-        <source>Click to show the full Vexo copy process report.</source>
-        <translation>Clique para ver o relatório completo do processo de cópia do Vexo.</translation>
-    </message>
-    <message>
-        <source>Vexo copy process report.</source>
-        <translation>Relatório do processo de cópia do Vexo.</translation>
-    </message>
-    <message>
         <source>New job</source>
         <translation>Novo trabalho</translation>
     </message>
@@ -656,18 +539,6 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Começar um novo trabalho do Vexo</translation>
     </message>
     <message>
-        <source>Restart process</source>
-        <translation>Recomeçar</translation>
-    </message>
-    <message>
-        <source>Click to repeat the current Vexo job.</source>
-        <translation>Clique para repetir o trabalho atual do Vexo.</translation>
-    </message>
-    <message>
-        <source>Repeat this Vexo job</source>
-        <translation>Repetir este trabalho do Vexo</translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation>Sair</translation>
     </message>
@@ -678,18 +549,6 @@ Tem a certeza de que quer forçar o processo?</translation>
     <message>
         <source>Close Vexo</source>
         <translation>Fechar o Vexo</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Ficheiro</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
-        <source>Options</source>
-        <translation>Opções</translation>
     </message>
     <message>
         <source>&amp;New</source>
@@ -712,16 +571,172 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Mostrar a &amp;primeira página</translation>
     </message>
     <message>
-        <source>Enable setting &amp;USB ports</source>
-        <translation>Permitir escolher as portas &amp;USB</translation>
-    </message>
-    <message>
         <source>Autorun lock: %1</source>
         <translation>Bloqueio do autorun: %1</translation>
     </message>
     <message>
         <source>USB pens left incomplete: %1</source>
         <translation>Pens USB incompletas: %1</translation>
+    </message>
+    <message>
+        <source>Choose the folder to copy to the USB pens and how to copy it.</source>
+        <translation>Escolha a pasta a copiar para as pens USB e como copiá-la.</translation>
+    </message>
+    <message>
+        <source>Review all settings before copying to the USB pens.</source>
+        <translation>Reveja todas as definições antes de copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Copying the files to the USB pens: you only plug and unplug the pens.</source>
+        <translation>Cópia dos ficheiros para as pens USB: só tem de ligar e desligar as pens.</translation>
+    </message>
+    <message>
+        <source>Vexo&apos;s steps, one page each.</source>
+        <translation>Os passos do Vexo, uma página cada um.</translation>
+    </message>
+    <message>
+        <source>The source folder with the files to copy to the USB pens.</source>
+        <translation>A pasta de origem com os ficheiros a copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Click to choose the source folder with the files to copy to the USB pens.</source>
+        <translation>Clique para escolher a pasta de origem com os ficheiros a copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Space required on each USB pen: %1</source>
+        <translation>Espaço necessário em cada pen USB: %1</translation>
+    </message>
+    <message>
+        <source>Click to check the files copied to the USB pens.</source>
+        <translation>Clique para verificar os ficheiros copiados para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Click to check that each file copied is there with its size.</source>
+        <translation>Clique para verificar que cada ficheiro copiado existe e tem o seu tamanho.</translation>
+    </message>
+    <message>
+        <source>Click to compare the MD5 digest of each file copied with the source.</source>
+        <translation>Clique para comparar o resumo MD5 de cada ficheiro copiado com o da origem.</translation>
+    </message>
+    <message>
+        <source>Click to format the USB pens before copying.</source>
+        <translation>Clique para formatar as pens USB antes de copiar.</translation>
+    </message>
+    <message>
+        <source>Autorun Lock</source>
+        <translation>Bloqueio do autorun</translation>
+    </message>
+    <message>
+        <source>Locks autorun.inf on every pen so that a virus cannot rewrite it. Needs the pens formatted as NTFS.</source>
+        <translation>Bloqueia o autorun.inf em cada pen para que nenhum vírus o possa reescrever. Exige as pens formatadas em NTFS.</translation>
+    </message>
+    <message>
+        <source>Number of &amp;copies</source>
+        <translation>Número de &amp;cópias</translation>
+    </message>
+    <message>
+        <source>How many copies of this folder to make, from 1 to 99. You need this many USB pens.</source>
+        <translation>Quantas cópias desta pasta fazer, de 1 a 99. Precisa de outras tantas pens USB.</translation>
+    </message>
+    <message>
+        <source>USB &amp;ports</source>
+        <translation>&amp;Portas USB</translation>
+    </message>
+    <message>
+        <source>How many USB ports are used at the same time, from 1 to the number of copies.</source>
+        <translation>Quantas portas USB se usam ao mesmo tempo, de 1 ao número de cópias.</translation>
+    </message>
+    <message>
+        <source>Click to start copying the USB pens.</source>
+        <translation>Clique para começar a copiar as pens USB.</translation>
+    </message>
+    <message>
+        <source>Start copying the USB pens</source>
+        <translation>Começar a copiar as pens USB</translation>
+    </message>
+    <message>
+        <source>Log of the job.</source>
+        <translation>Registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Progress of the current set of pens.</source>
+        <translation>Progresso do grupo de pens atual.</translation>
+    </message>
+    <message>
+        <source>Overall %1/%2</source>
+        <translation>Total %1/%2</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job.</source>
+        <translation>Progresso de todo o trabalho.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interromper</translation>
+    </message>
+    <message>
+        <source>Abort the job.</source>
+        <translation>Interromper o trabalho.</translation>
+    </message>
+    <message>
+        <source>Stop the job now</source>
+        <translation>Parar o trabalho agora</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Forçar</translation>
+    </message>
+    <message>
+        <source>Go on with the pens plugged in now.</source>
+        <translation>Continuar com as pens ligadas agora.</translation>
+    </message>
+    <message>
+        <source>Go on with fewer pens</source>
+        <translation>Continuar com menos pens</translation>
+    </message>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Clique para ver o registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>The job&apos;s log.</source>
+        <translation>O registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Repeat job</source>
+        <translation>Repetir o trabalho</translation>
+    </message>
+    <message>
+        <source>Click to run this Vexo job again with the same settings.</source>
+        <translation>Clique para repetir este trabalho do Vexo com as mesmas definições.</translation>
+    </message>
+    <message>
+        <source>Run this Vexo job again</source>
+        <translation>Repetir este trabalho do Vexo</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Ficheiro</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Idioma</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opções</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;juda</translation>
+    </message>
+    <message>
+        <source>&amp;About Vexo</source>
+        <translation>&amp;Acerca do Vexo</translation>
+    </message>
+    <message>
+        <source>Allow setting the &amp;USB ports</source>
+        <translation>Permitir escolher as portas &amp;USB</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStatusBar>
+#include <QCommandLinkButton>
+#include <QMenu>
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
@@ -69,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(window.sourceField()->text().isEmpty());
         QTest::keyClicks(window.sourceField(), sourceDir.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
-        QVERIFY(ui->labelTotalSize->text().startsWith(QStringLiteral("Space required in each USB pen : ")));
+        QVERIFY(ui->labelTotalSize->text().startsWith(QStringLiteral("Space required on each USB pen: ")));
 
         ui->spinBoxTotalCopies->setValue(3);
         ui->spinBoxThreadNum->setValue(2);
@@ -119,8 +121,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("done");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("overall");
-        QTest::newRow("one pen") << 1 << 0 << QStringLiteral("1 pen") << QStringLiteral("Overall 0/5 ");
-        QTest::newRow("three pens") << 3 << 2 << QStringLiteral("3 pens") << QStringLiteral("Overall 2/5 ");
+        QTest::newRow("one pen") << 1 << 0 << QStringLiteral("1 pen") << QStringLiteral("Overall 0/5");
+        QTest::newRow("three pens") << 3 << 2 << QStringLiteral("3 pens") << QStringLiteral("Overall 2/5");
     }
 
     void progressLabelAndForceQuestion()
@@ -177,11 +179,11 @@ private Q_SLOTS:
     }
 
     // Starts a job of the given copies on one port from the Review page.
-    void startJob(PenCopier &window, int copies, const QString &source)
+    void startJob(PenCopier &window, int copies, const QString &source, int ports = 1)
     {
         auto *ui = window.form();
         ui->spinBoxTotalCopies->setValue(copies);
-        ui->spinBoxThreadNum->setValue(1);
+        ui->spinBoxThreadNum->setValue(ports);
         window.sourceField()->setText(source);
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
         window.showReview();
@@ -247,7 +249,7 @@ private Q_SLOTS:
 
         startJob(window, 3, sourceDir.path());
         plug(u'H');
-        QTRY_COMPARE_WITH_TIMEOUT(ui->labelOverall->text(), QStringLiteral("Overall 1/3 "), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->labelOverall->text(), QStringLiteral("Overall 1/3"), 30000);
         connect(window.controller(), &Monitor::setPenOnCopy, &window, [&] {
             answerNextMessageBox(QMessageBox::Yes);
             QTest::mouseClick(ui->btAbort, Qt::LeftButton);
@@ -291,18 +293,77 @@ private Q_SLOTS:
                      QStringLiteral("Vexo job finished."));
     }
 
+    // Force is offered only with a pen in, and its question counts them.
     void forceNamesTheUsablePens()
     {
         PenCopier window;
         auto *ui = window.form();
-        ui->btForceCopy->setEnabled(true);
-        const int usable = window.controller()->effectivePluginPens();
+        startJob(window, 3, sourceDir.path(), 3);
+        QVERIFY(!ui->btForceCopy->isEnabled());
+
+        plug(u'K');
+        QTRY_VERIFY(ui->btForceCopy->isEnabled());
         QString question;
         answerNextMessageBox(QMessageBox::No, &question);
         QTest::mouseClick(ui->btForceCopy, Qt::LeftButton);
-        QCOMPARE(question, QStringLiteral("You have only %1 pen%2.\nAre you sure you want to force the process?")
-                               .arg(usable)
-                               .arg(usable > 1 ? QStringLiteral("s") : QString()));
+        QCOMPARE(question, QStringLiteral("Only 1 USB pen plugged in.\nGo on with them?"));
+
+        plug(u'L');
+        answerNextMessageBox(QMessageBox::No, &question);
+        QTest::mouseClick(ui->btForceCopy, Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("Only 2 USB pens plugged in.\nGo on with them?"));
+
+        unplug(u'K');
+        unplug(u'L');
+        QTRY_VERIFY(!ui->btForceCopy->isEnabled());
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
+    // A whole job with the keyboard alone: Tab, typing and Enter.
+    void keyboardOnlyJob()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), window.sourceField());
+        QTest::keyClicks(window.sourceField(), sourceDir.path());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui->addPath);
+        QTRY_VERIFY(ui->page1goTo2->isEnabled());
+
+        auto tabTo = [&](QWidget *target) {
+            for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == target;
+        };
+        QVERIFY(tabTo(ui->page1goTo2));
+        QTest::keyClick(ui->page1goTo2, Qt::Key_Return);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QVERIFY(tabTo(ui->startCopy));
+        QTest::keyClick(ui->startCopy, Qt::Key_Enter);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        plug(u'M');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 1 / 1"));
+    }
+
+    // Alt alone hides the menu bar; the menus' shortcuts still work.
+    void shortcutsWorkWithTheMenuBarHidden()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ui->spinBoxTotalCopies->setValue(5);
+        QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(&window, Qt::Key_Alt);
+        QVERIFY(window.isMenuBarToggledOff());
+        QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(ui->spinBoxTotalCopies->value(), 1);
+        for (QMenu *menu : {ui->menuFile, ui->menuLanguage, ui->menuOptions, ui->menuHelp})
+            QVERIFY2(menu->title().contains(u'&'), qPrintable(menu->title()));
     }
 
     void detailsToggle()
@@ -314,12 +375,26 @@ private Q_SLOTS:
         QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 2 / 1"));
         QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 1"));
         QVERIFY(!ui->textEditDoneLog->isHidden());
-        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to hide the full Vexo copy process report."));
+        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to hide the job's log."));
         QVERIFY(!ui->btMoreDetails->accessibleName().isEmpty());
 
         QTest::mouseClick(ui->btMoreDetails, Qt::LeftButton);
         QVERIFY(ui->textEditDoneLog->isHidden());
-        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to show the full Vexo copy process report."));
+        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to show the job's log."));
+    }
+
+    void optionBoxesAreReadByTheirOwnNames()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        QCOMPARE(ui->groupBoxIntegrity->accessibleName(), QStringLiteral("Integrity check"));
+        QCOMPARE(ui->groupBoxFormat->accessibleName(), QStringLiteral("Format"));
+        QCOMPARE(ui->groupBoxVirusProt->accessibleName(), QStringLiteral("Autorun Lock"));
+        QCOMPARE(ui->spinBoxTotalCopies->accessibleName(), QStringLiteral("Number of copies"));
+        QVERIFY(ui->spinBoxTotalCopies->accessibleDescription().contains(QStringLiteral("1 to 99")));
+        const QList<QCommandLinkButton *> buttons = window.findChildren<QCommandLinkButton *>();
+        for (QCommandLinkButton *button : buttons)
+            QVERIFY2(button->autoDefault(), qPrintable(button->objectName()));
     }
 
     void everyControlIsNamedForAssistiveTools()

@@ -369,7 +369,7 @@ private Q_SLOTS:
         window.sourceField()->clear();
         QTest::qWait(200);
         QVERIFY(!ui->page1goTo2->isEnabled());
-        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 0 bytes"));
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 0 bytes"));
         QCOMPARE(ui->labelSourceProblem->text(), QStringLiteral("Type or choose the folder to copy."));
     }
 
@@ -469,14 +469,14 @@ private Q_SLOTS:
         auto *ui = window.form();
         window.sourceField()->setText(source.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
-        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 3.00 MB"));
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 3.00 MB"));
 
         window.sourceField()->setText(QString());
         QVERIFY(!ui->page1goTo2->isEnabled());
-        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 0 bytes"));
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 0 bytes"));
 
         window.sourceField()->setText(work.filePath(QStringLiteral("missing")));
-        QTRY_COMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 0 bytes"));
+        QTRY_COMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 0 bytes"));
         QVERIFY(!ui->page1goTo2->isEnabled());
     }
 };

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QVERIFY(ui->actionShow_First_Page->isChecked());
         QVERIFY(ui->actionEnable_setting_USB_ports->isChecked());
         QCOMPARE(window.currentLanguage(), QStringLiteral("en_GB"));
-        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 0 bytes"));
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 0 bytes"));
         QCOMPARE(ui->labelElapsedTime->text(), QStringLiteral("Elapsed time: 00:00:00"));
         QVERIFY(ui->startvexo->description().startsWith(QStringLiteral("Start Vexo ")));
         QVERIFY(!ui->startvexo->description().contains(u'%'));
