@@ -786,8 +786,14 @@ void PenCopier::showSourceSize(quint64 size)
 
 void PenCopier::updateLabelAdvice()
 {
-    ui->labelPenLabelAdvice->setText(FormRules::labelAdvice(labelEdit->enteredText(), ui->groupBoxFormat->isChecked(),
-                                                            ui->radioButtonNtfs->isChecked()));
+    const QString label = labelEdit->enteredText();
+    const bool format = ui->groupBoxFormat->isChecked();
+    const bool ntfs = ui->radioButtonNtfs->isChecked();
+    ui->labelPenLabelAdvice->setText(FormRules::labelAdvice(label, format, ntfs));
+    // A label that cannot be written reads as a problem, the rest as a note.
+    ui->labelPenLabelAdvice->setStyleSheet(FormRules::labelRefusal(label, format, ntfs).isEmpty()
+                                               ? QString()
+                                               : QStringLiteral("color: #a40000;"));
 }
 
 void PenCopier::on_addPath_clicked()
