@@ -1,5 +1,6 @@
 #include "app/pencopier.h"
 
+#include "app/copypages.h"
 #include "app/formrules.h"
 #include "app/languagemenu.h"
 #include "app/lineedit.h"
@@ -44,7 +45,6 @@ const QString keyEnablePorts = QStringLiteral("actionEnable_setting_USB_ports");
 const QString keyFixedPorts = QStringLiteral("N_USB_PORTS");
 const QString keyOpenDir = QStringLiteral("OPEN_DIR");
 const QString keyJobFile = QStringLiteral("action_Open_Save");
-const QString hms = QStringLiteral("hh:mm:ss");
 
 // The short label after the product name on the start button: the version.
 QString startLabel()
@@ -118,6 +118,7 @@ PenCopier::PenCopier(QWidget *parent)
     ui->listViewPens->setModel(penModel);
     penDelegate = new PenDelegate(penModel, this);
     ui->listViewPens->setItemDelegate(penDelegate);
+    copyPages = new CopyPages(ui.get(), penModel, statusBar(), this);
 
     monitor = new Monitor(this);
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateTotalPens);
@@ -136,8 +137,6 @@ PenCopier::PenCopier(QWidget *parent)
     connect(monitor, &Monitor::enableForce, this, &PenCopier::enableForce);
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateForce);
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateForce);
-
-    ui->labelElapsedTime->setText(elapsedText(lastTime));
 
     sizeCalculator = new CalcFilesSizeThread(this);
     connect(sizeCalculator, &CalcFilesSizeThread::sizeResult, this, &PenCopier::updateSourceSize,
@@ -228,11 +227,6 @@ QString PenCopier::ntfsText() const
     return ntfsAvailable() ? texts.ntfs : texts.ntfsUnavailable;
 }
 
-QString PenCopier::elapsedText(const QString &time) const
-{
-    return templates.elapsedTime.arg(time);
-}
-
 void PenCopier::captureTemplates()
 {
     templates.totalSize = ui->labelTotalSize->text();
@@ -244,13 +238,6 @@ void PenCopier::captureTemplates()
     templates.confVirusProt = ui->labelConfVirusProt->text();
     templates.confTotalPens = ui->labelConfTotalPens->text();
     templates.confPensTime = ui->labelConfPensTime->text();
-    templates.overall = ui->labelOverall->text();
-    templates.elapsedTime = ui->labelElapsedTime->text();
-    templates.doneCopied = ui->labelDoneCopied->text();
-    templates.doneTotalFailPens = ui->labelDoneTotalFailPens->text();
-    templates.doneIncomplete = ui->labelDoneIncomplete->text();
-    templates.doneTotalTime = ui->labelDoneTotalTime->text();
-    templates.average = ui->labelAverage->text();
     templates.startDescription = ui->startvexo->description();
     templates.startToolTip = ui->startvexo->toolTip();
 }
@@ -263,20 +250,11 @@ void PenCopier::resetJob()
     aborted = false;
     sourceSize = 0;
     jobSize = 0;
-    successfulPens = 0;
-    failedPens = 0;
-
-    for (QProgressBar *bar : {ui->progressBarPenPlug, ui->progressBarOverAll}) {
-        bar->setRange(0, 1);
-        bar->setValue(0);
-    }
+    copyPages->reset();
 
     applyNavigation(WindowRules::NavigationEvent::Reset);
     ui->groupBoxVirusProt->setEnabled(false);
 
-    detailsHidden = true;
-    incompletePens.clear();
-    showIncomplete();
 
     ui->stackedWidget->setCurrentIndex(static_cast<int>(WindowRules::Page::Source));
 
@@ -312,9 +290,6 @@ void PenCopier::applyWindowState()
     ui->groupBoxFormat->setEnabled(true);
     // A language switch keeps NTFS choosable while the pens are formatted.
     ui->radioButtonNtfs->setEnabled(ui->groupBoxFormat->isChecked() && ntfsAvailable());
-    ui->btMoreDetails->setVisible(true);
-    // Also after a retranslation, which gives the button the form's tool tip.
-    applyDetailsState();
     ui->startvexo->setDescription(templates.startDescription.arg(startLabel()));
     ui->startvexo->setToolTip(templates.startToolTip.arg(startLabel()));
     updateTotalPens(QChar(u' '));
@@ -329,8 +304,6 @@ void PenCopier::retranslateDynamicTexts(QString)
     texts.sourceToolTip = tr("Type the path to the source folder with the files to copy to the USB pens.");
     texts.ntfs = tr("NTFS");
     texts.ntfsUnavailable = tr("NTFS (not available here)");
-    texts.showDetails = tr("Click to show the job's log.");
-    texts.hideDetails = tr("Click to hide the job's log.");
     //: Wait message to calculate source size
     texts.calculating = tr("Calculating size… %1");
 
@@ -346,24 +319,11 @@ void PenCopier::retranslateDynamicTexts(QString)
                                           : templates.totalSize.arg(SizeText::of(sourceSize)));
     refreshSourceProblem();
     updateLabelAdvice();
-    showReportNumbers();
-    ui->labelElapsedTime->setText(elapsedText(lastTime));
-    updateProgressLabel(progress.currentSet, progress.successful, progress.total);
+    copyPages->retranslate();
 
     applyWindowState();
     fillReview();
     applyAccessibleTexts();
-}
-
-void PenCopier::showReportNumbers()
-{
-    const QLocale locale;
-    ui->labelDoneCopied->setText(
-        templates.doneCopied.arg(locale.toString(successfulPens), locale.toString(reportedCopies)));
-    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(locale.toString(failedPens)));
-    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
-    ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
-    showIncomplete();
 }
 
 void PenCopier::refreshSourceProblem()
@@ -457,16 +417,17 @@ void PenCopier::closeEvent(QCloseEvent *event)
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
-    if (!setInWork.isEmpty())
-        box.setInformativeText(incompleteText(setInWork));
+    const Tools::PenList incomplete = copyPages->setInWork();
+    if (!incomplete.isEmpty())
+        box.setInformativeText(incompleteText(incomplete));
     if (box.exec() != QMessageBox::Yes) {
         event->ignore();
         return;
     }
-    const Tools::PenList incomplete = setInWork;
     abortJob();
     if (!incomplete.isEmpty())
-        qCWarning(lcWindow).noquote() << "job aborted at exit; pens left incomplete:" << lettersText(incomplete);
+        qCWarning(lcWindow).noquote() << "job aborted at exit; pens left incomplete:"
+                                      << CopyPages::lettersText(incomplete);
     QMainWindow::closeEvent(event);
 }
 
@@ -605,9 +566,7 @@ void PenCopier::startJob()
     if (!ui->startCopy->isEnabled())
         return;
     lastSuccessful = 0;
-    ui->textEditLog->clear();
-    ui->textEditDoneLog->clear();
-    incompletePens.clear();
+    copyPages->beginJob();
     jobActive = true;
     applyNavigation(WindowRules::NavigationEvent::StartJob);
     monitor->setParameters(jobParameters());
@@ -807,134 +766,6 @@ void PenCopier::on_addPath_clicked()
     settings()->setValue(keyOpenDir, folder);
 }
 
-void PenCopier::updateLog(QString log)
-{
-    // The report keeps this job's log to its last line, whether the job ends,
-    // is aborted or still writes after its report is shown.
-    for (QTextEdit *view : {ui->textEditLog, ui->textEditDoneLog}) {
-        QScrollBar *bar = view->verticalScrollBar();
-        const bool atEnd = bar->value() == bar->maximum();
-        view->append(log);
-        if (atEnd)
-            bar->setValue(bar->maximum());
-    }
-}
-
-void PenCopier::initProgressBars()
-{
-    ui->progressBarOverAll->setValue(ui->progressBarOverAll->minimum());
-    ui->progressBarPenPlug->setValue(ui->progressBarPenPlug->minimum());
-}
-
-void PenCopier::startProgressBars(QPair<int, int> overall, QPair<int, int> perset)
-{
-    ui->progressBarOverAll->setRange(overall.first, overall.second);
-    ui->progressBarPenPlug->setRange(perset.first, perset.second);
-    initProgressBars();
-}
-
-void PenCopier::updateProgressBarsCurrentValue(int overall, int perset)
-{
-    // Counts can run past the planned total (a file that grew while being
-    // copied), so a value above the maximum fills the bar instead of freezing it.
-    for (auto [bar, value] : {std::pair{ui->progressBarOverAll, overall}, std::pair{ui->progressBarPenPlug, perset}})
-        bar->setValue(qMin(value, bar->maximum()));
-}
-
-void PenCopier::updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies)
-{
-    lastSuccessful = nSucessfullCopies;
-    progress = {currentSet, nSucessfullCopies, totalCopies};
-    const QLocale locale;
-    ui->labelOverall->setText(templates.overall.arg(locale.toString(nSucessfullCopies), locale.toString(totalCopies)));
-    // Between two sets no pen is in work, and the label says nothing.
-    ui->labelSteps->setText(currentSet > 0 ? tr("%Ln pen(s)", nullptr, currentSet) : QString());
-}
-
-void PenCopier::updateTime(QString time)
-{
-    lastTime = time;
-    ui->labelElapsedTime->setText(elapsedText(time));
-}
-
-void PenCopier::setPenOnCopy(QChar letter)
-{
-    if (!setInWork.contains(letter))
-        setInWork.append(letter);
-    if (!usedPens.contains(letter))
-        usedPens.append(letter);
-    penModel->markOnCopy(letter);
-}
-
-void PenCopier::penPlugIn(QChar letter)
-{
-    penModel->addPen(letter);
-}
-
-void PenCopier::penPlugOut(QChar letter)
-{
-    usedPens.removeAll(letter);
-    setInWork.removeAll(letter);
-    penModel->removePen(letter);
-    showUsedPens();
-}
-
-void PenCopier::startCopyWith(int portsUsb, Tools::PenList pluggedPens)
-{
-    // A new layout comes between sets: the set before is done with.
-    setInWork.clear();
-    penModel->setTotalPens(portsUsb, pluggedPens);
-    showUsedPens();
-}
-
-void PenCopier::showUsedPens()
-{
-    Tools::PenList waiting;
-    for (QChar letter : std::as_const(usedPens)) {
-        if (penModel->slotOf(letter) >= 0 && !setInWork.contains(letter)) {
-            penModel->markUsed(letter);
-            waiting.append(letter);
-        }
-    }
-    if (waiting.isEmpty())
-        statusBar()->clearMessage();
-    else
-        statusBar()->showMessage(
-            tr("Take out the used USB pen(s) %1.", nullptr, int(waiting.size())).arg(lettersText(waiting)));
-}
-
-void PenCopier::finished(int sucessfull, int fail)
-{
-    jobActive = false;
-    setInWork.clear();
-    incompletePens.clear();
-    successfulPens = sucessfull;
-    failedPens = fail;
-    showReport();
-}
-
-void PenCopier::on_btMoreDetails_clicked()
-{
-    detailsHidden = !detailsHidden;
-    ui->btMoreDetails->setVisible(true);
-    applyDetailsState();
-}
-
-QString PenCopier::detailsButtonName() const
-{
-    return detailsHidden ? tr("Show the full report") : tr("Hide the full report");
-}
-
-void PenCopier::applyDetailsState()
-{
-    // The button offers the opposite of what the report shows now.
-    ui->btMoreDetails->setToolTip(detailsHidden ? texts.showDetails : texts.hideDetails);
-    ui->btMoreDetails->setIcon(QIcon(detailsHidden ? QStringLiteral(":/more") : QStringLiteral(":/less")));
-    ui->btMoreDetails->setAccessibleName(detailsButtonName());
-    ui->btMoreDetails->setAccessibleDescription(ui->btMoreDetails->toolTip());
-    ui->textEditDoneLog->setVisible(!detailsHidden);
-}
-
 void PenCopier::setUpKeyboard()
 {
     // The menu actions live on the window as well, so their shortcuts work
@@ -974,7 +805,6 @@ void PenCopier::applyAccessibleTexts()
 {
     // Widgets that show no text of their own get a name a screen reader can say;
     // every control also describes itself with its tool tip.
-    ui->btMoreDetails->setAccessibleName(detailsButtonName());
     sourceEdit->setAccessibleName(tr("Source folder"));
     labelEdit->setAccessibleName(tr("Pen label"));
     ui->spinBoxTotalCopies->setAccessibleName(plainText(ui->labelCopies->text()));
@@ -1008,44 +838,17 @@ void PenCopier::on_btAbort_clicked()
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(QMessageBox::No);
     box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
-    if (!setInWork.isEmpty())
-        box.setInformativeText(incompleteText(setInWork));
+    if (!copyPages->setInWork().isEmpty())
+        box.setInformativeText(incompleteText(copyPages->setInWork()));
     if (box.exec() != QMessageBox::Yes)
         return;
     abortJob();
 }
 
-void PenCopier::abortJob()
-{
-    if (!jobActive)
-        return;
-    aborted = true;
-    jobActive = false;
-    incompletePens = setInWork;
-    // The pens of the set stay in their ports, half written: the next job
-    // asks for them to be taken out first.
-    usedPens.append(setInWork);
-    setInWork.clear();
-    monitor->abortProcess();
-    applyNavigation(WindowRules::NavigationEvent::AbortConfirmed);
-    // This job's own numbers: the sets it finished, and the pens it left.
-    const ProcessReport *report = ProcessReport::instance();
-    successfulPens = int(report->sucessfullPens().size());
-    failedPens = int(report->failedPens().size());
-    showReport();
-}
-
 QString PenCopier::incompleteText(const Tools::PenList &pens) const
 {
-    return tr("The USB pen(s) %1 will be left incomplete.", nullptr, int(pens.size())).arg(lettersText(pens));
-}
-
-QString PenCopier::lettersText(const Tools::PenList &pens)
-{
-    QStringList letters;
-    for (QChar letter : pens)
-        letters << QString(letter);
-    return QLocale().createSeparatedList(letters);
+    return tr("The USB pen(s) %1 will be left incomplete.", nullptr, int(pens.size()))
+        .arg(CopyPages::lettersText(pens));
 }
 
 void PenCopier::on_btForceCopy_clicked()
@@ -1076,25 +879,85 @@ void PenCopier::updateForce()
     ui->btForceCopy->setEnabled(forceOffered && monitor && monitor->effectivePluginPens() > 0);
 }
 
-void PenCopier::showReport()
+
+void PenCopier::updateLog(QString log)
 {
-    applyNavigation(WindowRules::NavigationEvent::JobFinished);
-
-    const int copies = ui->spinBoxTotalCopies->value();
-    const qint64 ms = ProcessReport::instance()->elapsed();
-    totalTime = QTime(0, 0).addMSecs(static_cast<int>(ms % (24 * 3600 * 1000)));
-    averageTime = QTime(0, 0).addMSecs(static_cast<int>((ms / qMax(1, copies)) % (24 * 3600 * 1000)));
-
-    reportedCopies = copies;
-    showReportNumbers();
-    // Every report opens with its log shown; the button then hides it.
-    detailsHidden = false;
-    ui->btMoreDetails->setVisible(true);
-    applyDetailsState();
+    copyPages->updateLog(log);
 }
 
-void PenCopier::showIncomplete()
+void PenCopier::initProgressBars()
 {
-    ui->labelDoneIncomplete->setText(templates.doneIncomplete.arg(lettersText(incompletePens)));
-    ui->labelDoneIncomplete->setVisible(!incompletePens.isEmpty());
+    copyPages->initProgressBars();
+}
+
+void PenCopier::startProgressBars(QPair<int, int> overall, QPair<int, int> perset)
+{
+    copyPages->startProgressBars(overall, perset);
+}
+
+void PenCopier::updateProgressBarsCurrentValue(int overall, int perset)
+{
+    copyPages->updateProgressBarsCurrentValue(overall, perset);
+}
+
+void PenCopier::updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies)
+{
+    lastSuccessful = nSucessfullCopies;
+    copyPages->updateProgressLabel(currentSet, nSucessfullCopies, totalCopies);
+}
+
+void PenCopier::updateTime(QString time)
+{
+    copyPages->updateTime(time);
+}
+
+void PenCopier::setPenOnCopy(QChar letter)
+{
+    copyPages->setPenOnCopy(letter);
+}
+
+void PenCopier::penPlugIn(QChar letter)
+{
+    copyPages->penPlugIn(letter);
+}
+
+void PenCopier::penPlugOut(QChar letter)
+{
+    copyPages->penPlugOut(letter);
+}
+
+void PenCopier::startCopyWith(int portsUsb, Tools::PenList pluggedPens)
+{
+    copyPages->startCopyWith(portsUsb, pluggedPens);
+}
+
+void PenCopier::on_btMoreDetails_clicked()
+{
+    copyPages->toggleDetails();
+}
+
+void PenCopier::finished(int sucessfull, int fail)
+{
+    jobActive = false;
+    showReport(sucessfull, fail);
+}
+
+void PenCopier::abortJob()
+{
+    if (!jobActive)
+        return;
+    aborted = true;
+    jobActive = false;
+    copyPages->abortSet();
+    monitor->abortProcess();
+    applyNavigation(WindowRules::NavigationEvent::AbortConfirmed);
+    // This job's own numbers: the sets it finished, and the pens it left.
+    const ProcessReport *report = ProcessReport::instance();
+    showReport(int(report->sucessfullPens().size()), int(report->failedPens().size()));
+}
+
+void PenCopier::showReport(int successful, int failed)
+{
+    applyNavigation(WindowRules::NavigationEvent::JobFinished);
+    copyPages->showReport(successful, failed, ui->spinBoxTotalCopies->value(), ProcessReport::instance()->elapsed());
 }

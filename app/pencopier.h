@@ -15,6 +15,7 @@ class PenCopierClass;
 }
 
 class CalcFilesSizeThread;
+class CopyPages;
 class LanguageMenu;
 class LineEdit;
 class Monitor;
@@ -117,21 +118,15 @@ private:
     void applyJobFile(const JobFile &job);
     void showProblem(const QString &title, const QString &text);
     QString jobFileDialogStart();
-    void showReport();
-    void showIncomplete();
-    void showReportNumbers();
+    void showReport(int successful, int failed);
     void refreshSourceProblem();
     void enableForce(bool enable);
     void updateForce();
     void abortJob();
-    void showUsedPens();
     QString incompleteText(const Tools::PenList &pens) const;
-    static QString lettersText(const Tools::PenList &pens);
     void applyAccessibleTexts();
     void setUpKeyboard();
     void focusFirstControl();
-    void applyDetailsState();
-    QString detailsButtonName() const;
     void applyFieldTexts();
     void languageLoaded(const QString &code);
     void languageInstalled();
@@ -142,7 +137,6 @@ private:
     void applyFormatCoupling(bool checked);
     bool ntfsAvailable() const;
     QString ntfsText() const;
-    QString elapsedText(const QString &time) const;
     void showSourceSize(quint64 size);
     void updateLabelAdvice();
 
@@ -151,6 +145,7 @@ private:
     LineEdit *sourceEdit = nullptr;
     LineEdit *labelEdit = nullptr;
     PenModel *penModel = nullptr;
+    CopyPages *copyPages = nullptr;
     PenDelegate *penDelegate = nullptr;
     CalcFilesSizeThread *sizeCalculator = nullptr;
     QPointer<Monitor> monitor;
@@ -160,38 +155,19 @@ private:
     bool portsEditable = true;
     int fixedPorts = 0;
     int userPorts = 1;
-    bool detailsHidden = true;
     bool aborted = false;
     // A job runs from its start until its end or its abort.
     bool jobActive = false;
-    // The set being written now, and the pens of this job still in their
-    // ports that were part of a set.
-    Tools::PenList setInWork;
-    Tools::PenList usedPens;
-    Tools::PenList incompletePens;
     bool altPressed = false;
     // The source text the size calculator counts now; empty while none.
     QString measuredPath;
     bool measuring = false;
     quint64 lastCount = 0;
-    // What the Copy page shows now, kept to be shown again in a new language.
-    struct Progress
-    {
-        int currentSet = 0;
-        int successful = 0;
-        int total = 0;
-    } progress;
-    QString lastTime = QStringLiteral("00:00:00");
-    int reportedCopies = 0;
     // The controller offers forcing; the window offers it only with a pen in.
     bool forceOffered = false;
     // The window itself sets the port box, so the value is no operator's choice.
     bool settingPorts = false;
-    int successfulPens = 0;
-    int failedPens = 0;
     int lastSuccessful = 0;
-    QTime totalTime;
-    QTime averageTime;
     QString language;
     bool languageChangePending = false;
     LanguageMenu *languages = nullptr;
@@ -204,8 +180,6 @@ private:
         QString sourceToolTip;
         QString ntfs;
         QString ntfsUnavailable;
-        QString showDetails;
-        QString hideDetails;
         QString calculating;
     } texts;
 
@@ -221,13 +195,6 @@ private:
         QString confVirusProt;
         QString confTotalPens;
         QString confPensTime;
-        QString overall;
-        QString elapsedTime;
-        QString doneCopied;
-        QString doneTotalFailPens;
-        QString doneIncomplete;
-        QString doneTotalTime;
-        QString average;
         QString startDescription;
         QString startToolTip;
     } templates;

@@ -2,7 +2,14 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB">
 <context>
-    <name>PenCopier</name>
+    <name>CopyPages</name>
+    <message numerus="yes">
+        <source>%Ln pen(s)</source>
+        <translation>
+            <numerusform>%Ln pen</numerusform>
+            <numerusform>%Ln pens</numerusform>
+        </translation>
+    </message>
     <message numerus="yes">
         <source>Take out the used USB pen(s) %1.</source>
         <translation>
@@ -10,18 +17,14 @@
             <numerusform>Take out the used USB pens %1.</numerusform>
         </translation>
     </message>
+</context>
+<context>
+    <name>PenCopier</name>
     <message numerus="yes">
         <source>The USB pen(s) %1 will be left incomplete.</source>
         <translation>
             <numerusform>The USB pen %1 will be left incomplete.</numerusform>
             <numerusform>The USB pens %1 will be left incomplete.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln pen(s)</source>
-        <translation>
-            <numerusform>%Ln pen</numerusform>
-            <numerusform>%Ln pens</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -2,6 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>CopyPages</name>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Haga clic para ver el registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Click to hide the job&apos;s log.</source>
+        <translation>Haga clic para ocultar el registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Show the full report</source>
+        <translation>Mostrar el informe completo</translation>
+    </message>
+    <message>
+        <source>Hide the full report</source>
+        <translation>Ocultar el informe completo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln pen(s)</source>
+        <translation>
+            <numerusform>%Ln pendrive</numerusform>
+            <numerusform>%Ln pendrives</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Take out the used USB pen(s) %1.</source>
+        <translation>
+            <numerusform>Retire el pendrive USB usado %1.</numerusform>
+            <numerusform>Retire los pendrives USB usados %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FormRules</name>
     <message>
         <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
@@ -260,14 +293,6 @@
         <translation>Guardar trabajo</translation>
     </message>
     <message>
-        <source>Show the full report</source>
-        <translation>Mostrar el informe completo</translation>
-    </message>
-    <message>
-        <source>Hide the full report</source>
-        <translation>Ocultar el informe completo</translation>
-    </message>
-    <message>
         <source>Source folder</source>
         <translation>Carpeta de origen</translation>
     </message>
@@ -300,13 +325,6 @@
         <source>A job is running: abort it and quit?</source>
         <translation>Hay un trabajo en curso: ¿interrumpirlo y salir?</translation>
     </message>
-    <message numerus="yes">
-        <source>Take out the used USB pen(s) %1.</source>
-        <translation>
-            <numerusform>Retire el pendrive USB usado %1.</numerusform>
-            <numerusform>Retire los pendrives USB usados %1.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Are you sure you want to abort the job?</source>
         <translation>¿Seguro que desea interrumpir el trabajo?</translation>
@@ -327,14 +345,6 @@
         <translation>NTFS (no disponible aquí)</translation>
     </message>
     <message>
-        <source>Click to show the job&apos;s log.</source>
-        <translation>Haga clic para ver el registro del trabajo.</translation>
-    </message>
-    <message>
-        <source>Click to hide the job&apos;s log.</source>
-        <translation>Haga clic para ocultar el registro del trabajo.</translation>
-    </message>
-    <message>
         <source>The source folder has an autorun.inf file that sets the USB pen label to:
 %1
 
@@ -345,13 +355,6 @@ Do you want to replace it with the label:
 
 ¿Desea sustituirla por la etiqueta:
 %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln pen(s)</source>
-        <translation>
-            <numerusform>%Ln pendrive</numerusform>
-            <numerusform>%Ln pendrives</numerusform>
-        </translation>
     </message>
     <message>
         <source>About Vexo</source>

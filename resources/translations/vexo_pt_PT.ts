@@ -2,6 +2,39 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT">
 <context>
+    <name>CopyPages</name>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Clique para ver o registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Click to hide the job&apos;s log.</source>
+        <translation>Clique para ocultar o registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Show the full report</source>
+        <translation>Mostrar o relatório completo</translation>
+    </message>
+    <message>
+        <source>Hide the full report</source>
+        <translation>Ocultar o relatório completo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln pen(s)</source>
+        <translation>
+            <numerusform>%Ln pen</numerusform>
+            <numerusform>%Ln pens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Take out the used USB pen(s) %1.</source>
+        <translation>
+            <numerusform>Retire a pen USB usada %1.</numerusform>
+            <numerusform>Retire as pens USB usadas %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>FormRules</name>
     <message>
         <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
@@ -260,14 +293,6 @@
         <translation>Guardar trabalho</translation>
     </message>
     <message>
-        <source>Show the full report</source>
-        <translation>Mostrar o relatório completo</translation>
-    </message>
-    <message>
-        <source>Hide the full report</source>
-        <translation>Ocultar o relatório completo</translation>
-    </message>
-    <message>
         <source>Source folder</source>
         <translation>Pasta de origem</translation>
     </message>
@@ -300,13 +325,6 @@
         <source>A job is running: abort it and quit?</source>
         <translation>Há um trabalho em curso: interrompê-lo e sair?</translation>
     </message>
-    <message numerus="yes">
-        <source>Take out the used USB pen(s) %1.</source>
-        <translation>
-            <numerusform>Retire a pen USB usada %1.</numerusform>
-            <numerusform>Retire as pens USB usadas %1.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Are you sure you want to abort the job?</source>
         <translation>Tem a certeza de que quer interromper o trabalho?</translation>
@@ -327,14 +345,6 @@
         <translation>NTFS (indisponível aqui)</translation>
     </message>
     <message>
-        <source>Click to show the job&apos;s log.</source>
-        <translation>Clique para ver o registo do trabalho.</translation>
-    </message>
-    <message>
-        <source>Click to hide the job&apos;s log.</source>
-        <translation>Clique para ocultar o registo do trabalho.</translation>
-    </message>
-    <message>
         <source>The source folder has an autorun.inf file that sets the USB pen label to:
 %1
 
@@ -345,13 +355,6 @@ Do you want to replace it with the label:
 
 Quer substituí-lo pelo nome:
 %2</translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln pen(s)</source>
-        <translation>
-            <numerusform>%Ln pen</numerusform>
-            <numerusform>%Ln pens</numerusform>
-        </translation>
     </message>
     <message>
         <source>About Vexo</source>
