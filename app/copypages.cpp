@@ -51,12 +51,20 @@ void CopyPages::reset()
     }
     detailsHidden = true;
     incompletePens.clear();
+    stopReason.clear();
     showReportNumbers();
     applyDetailsState();
 }
 
+void CopyPages::setStopReason(const QString &reason)
+{
+    stopReason = reason;
+    showReportNumbers();
+}
+
 void CopyPages::beginJob()
 {
+    stopReason.clear();
     ui->textEditLog->clear();
     ui->textEditDoneLog->clear();
     incompletePens.clear();
@@ -101,6 +109,8 @@ void CopyPages::showReportNumbers()
     ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
     ui->labelDoneIncomplete->setText(templates.doneIncomplete.arg(lettersText(incompletePens)));
     ui->labelDoneIncomplete->setVisible(!incompletePens.isEmpty());
+    ui->labelDoneStopped->setText(stopReason);
+    ui->labelDoneStopped->setVisible(!stopReason.isEmpty());
 }
 
 void CopyPages::toggleDetails()

@@ -34,6 +34,8 @@ public:
     void showReport(int successful, int failed, int copiesAsked, qint64 elapsedMs);
     // Takes the set in work as left incomplete; returns its pens.
     Tools::PenList abortSet();
+    // Why the job stopped before its copies were made; shown in its report.
+    void setStopReason(const QString &reason);
     // Back to the state of a new window's pages.
     void reset();
 
@@ -97,4 +99,5 @@ private:
     Tools::PenList inWork;
     Tools::PenList usedPens;
     Tools::PenList incompletePens;
+    QString stopReason;
 };

@@ -11,8 +11,10 @@
 #include "feedback/pendelegate.h"
 #include "feedback/penmodel.h"
 #include "feedback/systemtray.h"
+#include "job/jobvalidator.h"
 #include "job/monitor.h"
 #include "job/processreport.h"
+#include "job/traynotifier.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
 #include "platform/volumelabel.h"
@@ -120,11 +122,13 @@ PenCopier::PenCopier(QWidget *parent)
     ui->listViewPens->setItemDelegate(penDelegate);
     copyPages = new CopyPages(ui.get(), penModel, statusBar(), this);
 
-    monitor = new Monitor(this);
+    monitor = new Monitor(Platform::drives(), new ProcessReport(this), new TrayNotifier(tray, this), this);
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateTotalPens);
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateTotalPens);
     connect(monitor, &Monitor::updateLog, this, &PenCopier::updateLog);
     connect(monitor, &Monitor::jobFinished, this, &PenCopier::finished);
+    connect(monitor, &Monitor::jobStopped, copyPages, &CopyPages::setStopReason);
+    connect(monitor, &Monitor::jobRefused, this, &PenCopier::jobRefused);
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::penPlugIn);
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::penPlugOut);
     connect(monitor, &Monitor::setPenOnCopy, this, &PenCopier::setPenOnCopy);
@@ -172,7 +176,7 @@ PenCopier::PenCopier(QWidget *parent)
 PenCopier::~PenCopier()
 {
     if (monitor)
-        monitor->waitForThredsDone();
+        monitor->waitForThreadsDone();
     delete settingsStore.data();
 }
 
@@ -533,8 +537,13 @@ void PenCopier::fillReview()
     ui->labelConfVirusProt->setText(templates.confVirusProt.arg(review.virusProtection));
     ui->labelConfTotalPens->setText(templates.confTotalPens.arg(review.copies));
     ui->labelConfPensTime->setText(templates.confPensTime.arg(review.ports));
-    ui->labelConfProblem->setText(review.problem);
-    ui->startCopy->setEnabled(review.problem.isEmpty());
+    // The form's own rules first, then everything the controller would
+    // refuse, so that no pen is ever touched by a job that cannot run.
+    QString problem = review.problem;
+    if (problem.isEmpty())
+        problem = JobValidator::reasons(jobParameters(), Platform::drives()).join(u'\n');
+    ui->labelConfProblem->setText(problem);
+    ui->startCopy->setEnabled(problem.isEmpty());
 }
 
 void PenCopier::on_startCopy_clicked()
@@ -900,10 +909,10 @@ void PenCopier::updateProgressBarsCurrentValue(int overall, int perset)
     copyPages->updateProgressBarsCurrentValue(overall, perset);
 }
 
-void PenCopier::updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies)
+void PenCopier::updateProgressLabel(int currentSet, int nSuccessfulCopies, int totalCopies)
 {
-    lastSuccessful = nSucessfullCopies;
-    copyPages->updateProgressLabel(currentSet, nSucessfullCopies, totalCopies);
+    lastSuccessful = nSuccessfulCopies;
+    copyPages->updateProgressLabel(currentSet, nSuccessfulCopies, totalCopies);
 }
 
 void PenCopier::updateTime(QString time)
@@ -936,10 +945,10 @@ void PenCopier::on_btMoreDetails_clicked()
     copyPages->toggleDetails();
 }
 
-void PenCopier::finished(int sucessfull, int fail)
+void PenCopier::finished(int successful, int fail)
 {
     jobActive = false;
-    showReport(sucessfull, fail);
+    showReport(successful, fail);
 }
 
 void PenCopier::abortJob()
@@ -952,12 +961,22 @@ void PenCopier::abortJob()
     monitor->abortProcess();
     applyNavigation(WindowRules::NavigationEvent::AbortConfirmed);
     // This job's own numbers: the sets it finished, and the pens it left.
-    const ProcessReport *report = ProcessReport::instance();
-    showReport(int(report->sucessfullPens().size()), int(report->failedPens().size()));
+    const ProcessReport *report = monitor->report();
+    showReport(int(report->successfulPens().size()), int(report->failedPens().size()));
+}
+
+void PenCopier::jobRefused(const QString &reason)
+{
+    // Nothing was touched: back to the settings, with the reason.
+    jobActive = false;
+    applyNavigation(WindowRules::NavigationEvent::Restart);
+    showReview();
+    ui->labelConfProblem->setText(reason);
+    showProblem(tr("Start"), reason);
 }
 
 void PenCopier::showReport(int successful, int failed)
 {
     applyNavigation(WindowRules::NavigationEvent::JobFinished);
-    copyPages->showReport(successful, failed, ui->spinBoxTotalCopies->value(), ProcessReport::instance()->elapsed());
+    copyPages->showReport(successful, failed, ui->spinBoxTotalCopies->value(), (monitor ? monitor->report()->elapsed() : 0));
 }

@@ -67,13 +67,13 @@ public Q_SLOTS:
     void initProgressBars();
     void startProgressBars(QPair<int, int> overall, QPair<int, int> perset);
     void updateProgressBarsCurrentValue(int overall, int perset);
-    void updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies);
+    void updateProgressLabel(int currentSet, int nSuccessfulCopies, int totalCopies);
     void updateTime(QString time);
     void setPenOnCopy(QChar letter);
     void penPlugIn(QChar letter);
     void penPlugOut(QChar letter);
     void startCopyWith(int portsUsb, Tools::PenList pluggedPens);
-    void finished(int sucessfull, int fail);
+    void finished(int successful, int fail);
 
     // Driven by the size calculator and the source field.
     void sourcetextChanged(QString text);
@@ -119,6 +119,7 @@ private:
     void showProblem(const QString &title, const QString &text);
     QString jobFileDialogStart();
     void showReport(int successful, int failed);
+    void jobRefused(const QString &reason);
     void refreshSourceProblem();
     void enableForce(bool enable);
     void updateForce();

@@ -2,10 +2,9 @@
 
 #include "cli/autopens.h"
 #include "copy/filelist.h"
+#include "job/jobvalidator.h"
 #include "job/monitor.h"
-#include "job/processreport.h"
 #include "platform/drivebackend.h"
-#include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 #include "storage/jobfile.h"
 
@@ -17,8 +16,6 @@
 
 namespace {
 
-constexpr int MaxCopies = 99;
-
 QString clockText(qint64 ms)
 {
     return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("hh:mm:ss"));
@@ -26,10 +23,11 @@ QString clockText(qint64 ms)
 
 } // namespace
 
-JobRunner::JobRunner(QTextStream &out, bool progressLine, QObject *parent)
+JobRunner::JobRunner(QTextStream &out, bool progressLine, Platform::DriveBackend *drives, QObject *parent)
     : QObject(parent)
     , m_out(out)
     , m_progressLine(progressLine)
+    , m_drives(drives)
 {
 }
 
@@ -53,72 +51,61 @@ bool JobRunner::load(const QString &jobFile, QString *error)
     }
 
     const JobFile job = JobFile::load(jobFile);
-    if (job.spinBoxTotalCopies < 1 || job.spinBoxTotalCopies > MaxCopies) {
-        *error = tr("the job asks for %1 copies; it can make 1 to %2").arg(job.spinBoxTotalCopies).arg(MaxCopies);
-        return false;
-    }
-    if (job.spinBoxThreadNum < 1 || job.spinBoxThreadNum > job.spinBoxTotalCopies) {
-        *error = tr("the job uses %1 USB ports; it can use 1 to %2, the number of copies")
-                     .arg(job.spinBoxThreadNum)
-                     .arg(job.spinBoxTotalCopies);
-        return false;
-    }
-    if (job.sourcePath.isEmpty()) {
-        *error = tr("the job names no source folder");
-        return false;
-    }
-    if (!QFileInfo(job.sourcePath).isDir()) {
-        *error = tr("the source folder %1 does not exist").arg(job.sourcePath);
+    JobParameters parameters;
+    parameters.format = job.groupBoxFormat;
+    parameters.virusProtection =
+        JobFile::virusProtectionAfterLoad(job.groupBoxFormat, job.radioButtonNtfs, job.groupBoxVirusProt);
+    parameters.integrity = job.groupBoxIntegrity;
+    parameters.integrityMd5 = job.radioButtonCheckMd5 ? 1 : 0;
+    parameters.fileSystem = job.radioButtonNtfs && !job.radioButtonFat32 ? 1 : 0;
+    parameters.label = job.penLabel;
+    parameters.sourcePath = job.sourcePath;
+    parameters.portsUsb = job.spinBoxThreadNum;
+    parameters.totalCopies = job.spinBoxTotalCopies;
+
+    const QStringList reasons = JobValidator::reasons(parameters, m_drives);
+    if (!reasons.isEmpty()) {
+        *error = tr("the job cannot run:\n  %1").arg(reasons.join(QStringLiteral("\n  ")));
         return false;
     }
 
     FileList list;
     list.build(job.sourcePath);
     quint64 size = 0;
-    int files = 0;
     for (const FileEntry &entry : list.entries()) {
-        if (entry.attributes & Platform::Attribute::Directory)
-            continue;
-        ++files;
-        size += quint64(entry.size);
+        if (!(entry.attributes & Platform::Attribute::Directory))
+            size += quint64(entry.size);
     }
-    if (files == 0) {
-        *error = tr("the source folder %1 holds no file").arg(job.sourcePath);
-        return false;
-    }
-
-    m_parameters = JobParameters();
-    m_parameters.format = job.groupBoxFormat;
-    m_parameters.virusProtection =
-        JobFile::virusProtectionAfterLoad(job.groupBoxFormat, job.radioButtonNtfs, job.groupBoxVirusProt);
-    m_parameters.integrity = job.groupBoxIntegrity;
-    m_parameters.integrityMd5 = job.radioButtonCheckMd5 ? 1 : 0;
-    m_parameters.fileSystem = job.radioButtonNtfs && !job.radioButtonFat32 ? 1 : 0;
-    m_parameters.label = job.penLabel;
-    m_parameters.sourcePath = job.sourcePath;
-    m_parameters.portsUsb = job.spinBoxThreadNum;
-    m_parameters.totalCopies = job.spinBoxTotalCopies;
-    m_parameters.sourceSize = size;
+    parameters.sourceSize = size;
+    m_parameters = parameters;
     return true;
 }
 
 int JobRunner::run(bool autoPens)
 {
-    m_monitor = new Monitor(this);
+    m_monitor = new Monitor(m_drives, &m_report, nullptr, this);
     if (autoPens) {
-        if (auto *virtualDrives = qobject_cast<Platform::VirtualDrives *>(Platform::drives()))
+        if (auto *virtualDrives = qobject_cast<Platform::VirtualDrives *>(m_drives))
             new AutoPens(m_monitor, virtualDrives, m_monitor);
     }
 
     connect(m_monitor, &Monitor::updateLog, this, &JobRunner::printLine);
-    int sucessfull = 0;
+    int successful = 0;
     int fail = 0;
     bool finished = false;
+    bool stopped = false;
+    bool refused = false;
+    connect(m_monitor, &Monitor::jobStopped, this, [&stopped] { stopped = true; });
+    connect(m_monitor, &Monitor::jobRefused, this, [&refused, this] {
+        refused = true;
+        if (m_loop)
+            m_loop->quit();
+    });
     connect(m_monitor, &Monitor::jobFinished, this, [&, this](int pensCopied, int pensFailed) {
-        sucessfull = pensCopied;
+        successful = pensCopied;
         fail = pensFailed;
         finished = true;
-        m_status = Success;
+        m_status = stopped ? BadJob : Success;
         if (m_loop)
             m_loop->quit();
     });
@@ -143,14 +130,17 @@ int JobRunner::run(bool autoPens)
     m_loop = &loop;
     m_monitor->setParameters(m_parameters);
     m_monitor->start();
-    loop.exec();
+    if (!refused)
+        loop.exec();
     m_loop = nullptr;
     clearProgress();
+    if (refused)
+        m_status = Refused;
     // The report follows the job's last log line, which comes after the end.
     if (finished)
-        printReport(sucessfull, fail);
+        printReport(successful, fail);
 
-    m_monitor->waitForThredsDone();
+    m_monitor->waitForThreadsDone();
     delete m_monitor;
     return m_status;
 }
@@ -180,12 +170,12 @@ void JobRunner::printLine(const QString &line)
     showProgress();
 }
 
-void JobRunner::printReport(int sucessfull, int fail)
+void JobRunner::printReport(int successful, int fail)
 {
     clearProgress();
     const int copies = m_parameters.totalCopies;
-    const qint64 ms = ProcessReport::instance()->elapsed();
-    m_out << tr("Number of USB pens copied: %1 / %2").arg(sucessfull).arg(copies) << '\n'
+    const qint64 ms = m_report.elapsed();
+    m_out << tr("Number of USB pens copied: %1 / %2").arg(successful).arg(copies) << '\n'
           << tr("Number of failed USB pens: %1").arg(fail) << '\n'
           << tr("Total time: %1").arg(clockText(ms)) << '\n'
           << tr("Average time per USB pen: %1").arg(clockText(ms / copies)) << '\n';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "job/jobparameters.h"
+#include "job/processreport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,20 +11,28 @@ class Monitor;
 class QEventLoop;
 class QTextStream;
 
-// Runs one job file without a window: checks it, runs the job on the
-// installed pens and prints the job log, the progress and the report.
+namespace Platform {
+class DriveBackend;
+}
+
+// Runs one job file without a window: checks it, runs the job on the given
+// pens and prints the job log, the progress and the report.
 class JobRunner : public QObject
 {
     Q_OBJECT
 
 public:
-    enum ExitStatus { Success = 0, BadJob = 1, Usage = 2, Interrupted = 130 };
+    // BadJob: the job was refused when loaded or stopped for a cause that
+    // does not depend on the pens; Refused: its pens are held by another
+    // program.
+    enum ExitStatus { Success = 0, BadJob = 1, Usage = 2, Refused = 3, Interrupted = 130 };
 
-    JobRunner(QTextStream &out, bool progressLine, QObject *parent = nullptr);
+    // The backend must outlive the runner.
+    JobRunner(QTextStream &out, bool progressLine, Platform::DriveBackend *drives, QObject *parent = nullptr);
     ~JobRunner() override;
 
     // Reads and checks the job file and measures its source; touches no pen.
-    // False with a message when the job cannot run.
+    // False with a message (one reason a line) when the job cannot run.
     bool load(const QString &jobFile, QString *error);
     JobParameters parameters() const { return m_parameters; }
 
@@ -40,12 +49,14 @@ public Q_SLOTS:
 
 private:
     void printLine(const QString &line);
-    void printReport(int sucessfull, int fail);
+    void printReport(int successful, int fail);
     void showProgress();
     void clearProgress();
 
     QTextStream &m_out;
     bool m_progressLine;
+    Platform::DriveBackend *m_drives;
+    ProcessReport m_report;
     JobParameters m_parameters;
     QPointer<Monitor> m_monitor;
     QPointer<QEventLoop> m_loop;

@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QLoggingCategory>
 #include <QTextStream>
@@ -14,12 +14,9 @@
 
 int main(int argc, char **argv)
 {
-    // A runner without a window: no display is needed, and the tray stays quiet.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
         QLoggingCategory::setFilterRules(QStringLiteral("vexo.*.debug=false"));
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("vexo-cli"));
 
@@ -52,16 +49,10 @@ int main(int argc, char **argv)
         return JobRunner::Usage;
     }
 
-    JobRunner runner(out, ::isatty(STDOUT_FILENO) == 1);
-    QString error;
-    if (!runner.load(parser.positionalArguments().constFirst(), &error)) {
-        err << "vexo-cli: " << error << '\n';
-        return JobRunner::BadJob;
-    }
-
     QStringList backendArguments;
     if (parser.isSet(drivesOption))
         backendArguments << QStringLiteral("--drives=") + parser.value(drivesOption);
+    QString error;
     std::unique_ptr<Platform::DriveBackend> drives(Platform::installFromArguments(backendArguments, &error));
     if (!drives) {
         err << "vexo-cli: " << error << '\n';
@@ -72,6 +63,13 @@ int main(int argc, char **argv)
         err << "vexo-cli: --auto-pens plugs virtual pens only\n";
         Platform::setDrives(nullptr);
         return JobRunner::Usage;
+    }
+
+    JobRunner runner(out, ::isatty(STDOUT_FILENO) == 1, drives.get());
+    if (!runner.load(parser.positionalArguments().constFirst(), &error)) {
+        err << "vexo-cli: " << error << '\n';
+        Platform::setDrives(nullptr);
+        return JobRunner::BadJob;
     }
     err << "vexo-cli: pens from " << drives->description() << '\n';
     err.flush();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 
 #include <chrono>
 #include <functional>
@@ -14,11 +15,12 @@ class DriveBackend;
 inline constexpr int EjectTries = 3;
 inline constexpr std::chrono::milliseconds EjectRetryDelay{500};
 
-// Ejects the pen at a drive letter through the installed platform backend;
-// true when it was released. Blocks the calling thread; safe on several
-// threads at once for different letters.
-bool ejectDrive(QChar letter);
+// Ejects the pen at a drive letter through a backend; true when it was
+// released, otherwise reason (when given) says why. Blocks the calling
+// thread, pausing between tries; safe on several threads at once for
+// different letters.
+bool ejectDrive(QChar letter, Platform::DriveBackend *backend, QString *reason = nullptr);
 
-// The same with a given backend and a given way to pause between tries.
+// The same with a given way to pause between tries.
 bool ejectDrive(QChar letter, Platform::DriveBackend *backend,
-                const std::function<void(std::chrono::milliseconds)> &pause);
+                const std::function<void(std::chrono::milliseconds)> &pause, QString *reason = nullptr);

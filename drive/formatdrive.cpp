@@ -2,29 +2,37 @@
 
 #include "drive/drivelog.h"
 #include "platform/drivebackend.h"
-#include "platform/platform.h"
 
-bool formatDrive(QChar letter, int fileSystem)
+#include <QCoreApplication>
+
+namespace {
+
+bool refuse(QString *reason, const QString &text)
 {
-    return formatDrive(letter, fileSystem, Platform::drives());
+    if (reason)
+        *reason = text;
+    return false;
 }
 
-bool formatDrive(QChar letter, int fileSystem, Platform::DriveBackend *backend)
+} // namespace
+
+bool formatDrive(QChar letter, int fileSystem, Platform::DriveBackend *backend, QString *reason)
 {
     const Platform::FileSystem chosen = fileSystem == 1 ? Platform::FileSystem::Ntfs : Platform::FileSystem::Fat32;
     const char *name = chosen == Platform::FileSystem::Ntfs ? "NTFS" : "FAT32";
     if (!backend) {
         qCWarning(lcDrive) << "format of" << letter << ": no drive backend installed";
-        return false;
+        return refuse(reason, QCoreApplication::translate("Drive", "no drive backend"));
     }
     if (!backend->canFormat(chosen)) {
-        qCDebug(lcDrive) << "format of" << letter << ":" << name << "cannot be made here";
-        return false;
+        qCWarning(lcDrive) << "format of" << letter << ":" << name << "cannot be made here";
+        return refuse(reason, QCoreApplication::translate("Drive", "%1 cannot be formatted on this system")
+                                  .arg(QLatin1String(name)));
     }
     QString error;
     if (!backend->format(letter, chosen, QString(), &error)) {
-        qCDebug(lcDrive).noquote() << "format of" << letter << "as" << name << "failed:" << error;
-        return false;
+        qCWarning(lcDrive).noquote() << "format of" << letter << "as" << name << "failed:" << error;
+        return refuse(reason, error);
     }
     qCDebug(lcDrive) << "formatted" << letter << "as" << name;
     return true;

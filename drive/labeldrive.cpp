@@ -1,9 +1,10 @@
 #include "drive/labeldrive.h"
 
 #include "drive/drivelog.h"
-#include "platform/platform.h"
+#include "platform/drivebackend.h"
 #include "platform/volumelabel.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -88,23 +89,22 @@ QString relabelAutorun(const QString &text, const QString &label)
     return result;
 }
 
-bool labelDrive(QChar letter, const QString &label)
-{
-    return labelDrive(letter, label, Platform::drives(), Platform::FileSystem::Fat32, AutorunFile::Write);
-}
-
 bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *backend,
-                Platform::FileSystem fileSystem, AutorunFile autorun)
+                Platform::FileSystem fileSystem, AutorunFile autorun, QString *reason)
 {
     if (label.isEmpty())
         return true;
     const QString refused = VolumeLabel::refusal(label, fileSystem);
     if (!refused.isEmpty()) {
         qCWarning(lcDrive).noquote() << "label of" << letter << "refused:" << label << "-" << refused;
+        if (reason)
+            *reason = refused;
         return false;
     }
     if (!backend) {
         qCWarning(lcDrive) << "label of" << letter << ": no drive backend installed";
+        if (reason)
+            *reason = QCoreApplication::translate("Drive", "no drive backend");
         return false;
     }
 
@@ -112,8 +112,12 @@ bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *back
     const QString volumeLabel = VolumeLabel::forVolume(label, fileSystem);
     const bool labelled = backend->setLabel(letter, volumeLabel, &error);
     if (!labelled)
-        qCDebug(lcDrive).noquote() << "volume label of" << letter << "failed:" << error;
+        qCWarning(lcDrive).noquote() << "volume label of" << letter << "failed:" << error;
     const bool autorunDone = autorun == AutorunFile::LeaveToSource || writeAutorun(letter, label, backend);
     qCDebug(lcDrive) << "label of" << letter << volumeLabel << "volume:" << labelled << "autorun.inf:" << autorunDone;
+    if (reason && !labelled)
+        *reason = error;
+    else if (reason && !autorunDone)
+        *reason = QCoreApplication::translate("Drive", "autorun.inf could not be written");
     return labelled && autorunDone;
 }

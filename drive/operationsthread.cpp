@@ -7,7 +7,9 @@
 #include "drive/integritycheck.h"
 #include "drive/labeldrive.h"
 #include "drive/virusprotection.h"
-#include "platform/platform.h"
+#include "platform/drivebackend.h"
+
+#include <QCoreApplication>
 
 // Lock order: AbstractThread::m_lock, then m_handOverLock.
 
@@ -26,19 +28,20 @@ bool sourceBringsAutorun(const FileList &files)
 
 } // namespace
 
-OperationsThread::OperationsThread(QObject *parent)
+OperationsThread::OperationsThread(Platform::DriveBackend *backend, QObject *parent)
     : AbstractThread(parent)
+    , m_backend(backend)
 {
 }
 
-void OperationsThread::startBeforeCopy(QChar letter, const OperationSettings &settings)
+void OperationsThread::startBeforeCopy(QChar letter, const OperationSettings &settings, quint64 ticket)
 {
-    handOver(letter, settings, BeforeCopy);
+    handOver(letter, settings, BeforeCopy, ticket);
 }
 
-void OperationsThread::startAfterCopy(QChar letter, const OperationSettings &settings)
+void OperationsThread::startAfterCopy(QChar letter, const OperationSettings &settings, quint64 ticket)
 {
-    handOver(letter, settings, AfterCopy);
+    handOver(letter, settings, AfterCopy, ticket);
 }
 
 void OperationsThread::abortOperations()
@@ -46,13 +49,14 @@ void OperationsThread::abortOperations()
     m_abort = true;
 }
 
-void OperationsThread::handOver(QChar letter, const OperationSettings &settings, int step)
+void OperationsThread::handOver(QChar letter, const OperationSettings &settings, int step, quint64 ticket)
 {
     {
         QMutexLocker locker(&m_handOverLock);
         m_letter = letter;
         m_settings = settings;
         m_step = step;
+        m_ticket = ticket;
         ++m_generation;
         m_abort = false;
         qCDebug(lcDrive).noquote() << "OPERATIONS letter:" << QStringLiteral("'%1'").arg(letter);
@@ -74,40 +78,49 @@ bool OperationsThread::hasWork()
 
 void OperationsThread::doWork()
 {
-    QChar letter;
-    OperationSettings settings;
-    int step;
-    quint64 generation;
+    HandOver work;
     {
         QMutexLocker locker(&m_handOverLock);
-        letter = m_letter;
-        settings = m_settings;
-        step = m_step;
-        generation = m_generation;
+        work.letter = m_letter;
+        work.settings = m_settings;
+        work.step = m_step;
+        work.generation = m_generation;
+        work.ticket = m_ticket;
     }
-    qCDebug(lcDrive) << "OPERATIONS your letter:" << letter;
+    qCDebug(lcDrive) << "OPERATIONS your letter:" << work.letter;
 
-    if (step == BeforeCopy)
-        runBeforeCopy(letter, settings, generation);
-    else if (step == AfterCopy)
-        runAfterCopy(letter, settings, generation);
+    if (work.step == BeforeCopy)
+        runBeforeCopy(work);
+    else if (work.step == AfterCopy)
+        runAfterCopy(work);
 
     QMutexLocker locker(&m_handOverLock);
     // A hand-over that came while this step ran is kept for the next round.
-    if (generation == m_generation)
+    if (work.generation == m_generation)
         m_letter = DriveLetter::None;
 }
 
-void OperationsThread::runBeforeCopy(QChar letter, const OperationSettings &settings, quint64 generation)
+bool OperationsThread::run(const HandOver &work, PenOperation operation, const std::function<bool(QString *)> &body)
 {
-    if (stopped(generation))
+    Q_EMIT operationStarted(work.letter, operation, work.ticket);
+    QString reason;
+    const bool ok = body(&reason);
+    if (!ok && reason.isEmpty())
+        reason = QCoreApplication::translate("Drive", "the operation failed");
+    Q_EMIT operationFinished(work.letter, operation, ok, ok ? QString() : reason, work.ticket);
+    return !stopped(work.generation);
+}
+
+void OperationsThread::runBeforeCopy(const HandOver &work)
+{
+    if (stopped(work.generation))
         return;
-    if (settings.formatEnabled) {
-        Q_EMIT startFormat(letter);
-        Q_EMIT doFormatResult(letter, formatDrive(letter, settings.fileSystem));
-        if (stopped(generation))
-            return;
-    }
+    const QChar letter = work.letter;
+    const OperationSettings &settings = work.settings;
+    if (settings.formatEnabled
+        && !run(work, PenOperation::Format,
+                [&](QString *reason) { return formatDrive(letter, settings.fileSystem, m_backend, reason); }))
+        return;
     if (settings.labelEnabled) {
         // Only a pen that this step made NTFS is known to take an NTFS-long label.
         const Platform::FileSystem fileSystem = settings.formatEnabled && settings.fileSystem == 1
@@ -115,35 +128,50 @@ void OperationsThread::runBeforeCopy(QChar letter, const OperationSettings &sett
                                                     : Platform::FileSystem::Fat32;
         const AutorunFile autorun = sourceBringsAutorun(settings.files) ? AutorunFile::LeaveToSource
                                                                         : AutorunFile::Write;
-        Q_EMIT startLabel(letter);
-        Q_EMIT doLabelResult(letter, labelDrive(letter, settings.label, Platform::drives(), fileSystem, autorun));
-        if (stopped(generation))
+        if (!run(work, PenOperation::Label, [&](QString *reason) {
+                return labelDrive(letter, settings.label, m_backend, fileSystem, autorun, reason);
+            }))
             return;
     }
-    Q_EMIT finishedOperationsStep1();
+    // Taken after the format, which may give a volume a new identity.
+    m_preparedLetter = letter;
+    m_preparedVolume = m_backend ? m_backend->volumeIdentity(letter) : QString();
+    Q_EMIT beforeCopyFinished(letter, work.ticket);
 }
 
-void OperationsThread::runAfterCopy(QChar letter, const OperationSettings &settings, quint64 generation)
+void OperationsThread::runAfterCopy(const HandOver &work)
 {
-    if (stopped(generation))
+    if (stopped(work.generation))
         return;
-    if (settings.virusProtectionEnabled) {
-        Q_EMIT startVirusProtection(letter);
-        Q_EMIT doVirusProtectionResult(letter, protectAgainstVirus(letter, settings.fileSystem));
-        if (stopped(generation))
-            return;
+    const QChar letter = work.letter;
+    const OperationSettings &settings = work.settings;
+    if (settings.virusProtectionEnabled && !run(work, PenOperation::VirusProtection, [&](QString *reason) {
+            return protectAgainstVirus(letter, settings.fileSystem, m_backend, reason);
+        }))
+        return;
+    if (settings.integrityEnabled && !run(work, PenOperation::Integrity, [&](QString *reason) {
+            const bool ok = checkIntegrity(letter, settings.files.entries(), settings.integrityMode, m_backend);
+            if (!ok)
+                *reason = QCoreApplication::translate("Drive", "a copied file is missing or differs from the source");
+            return ok;
+        }))
+        return;
+    // A pen that left since its step before the copy is not ejected: a pen
+    // in its place is another pen.
+    const QString volume = m_backend ? m_backend->volumeIdentity(letter) : QString();
+    if (m_preparedLetter == letter && !m_preparedVolume.isEmpty() && volume != m_preparedVolume) {
+        const QString reason = volume.isEmpty()
+                                   ? QCoreApplication::translate("Drive", "the pen was removed before its eject")
+                                   : QCoreApplication::translate("Drive", "another pen took its place before its eject");
+        qCWarning(lcDrive).noquote() << "pen" << letter << "lost:" << reason;
+        Q_EMIT penLost(letter, reason, work.ticket);
+        if (settings.ejectEnabled) {
+            Q_EMIT operationStarted(letter, PenOperation::Eject, work.ticket);
+            Q_EMIT operationFinished(letter, PenOperation::Eject, false, reason, work.ticket);
+        }
+    } else if (settings.ejectEnabled
+               && !run(work, PenOperation::Eject, [&](QString *reason) { return ejectDrive(letter, m_backend, reason); })) {
+        return;
     }
-    if (settings.integrityEnabled) {
-        Q_EMIT startIntegrity(letter);
-        Q_EMIT doIntegrityResult(letter, checkIntegrity(letter, settings.files.entries(), settings.integrityMode));
-        if (stopped(generation))
-            return;
-    }
-    if (settings.ejectEnabled) {
-        Q_EMIT startEject(letter);
-        Q_EMIT doEjectResult(letter, ejectDrive(letter));
-        if (stopped(generation))
-            return;
-    }
-    Q_EMIT finishedOperationsStep2();
+    Q_EMIT afterCopyFinished(letter, work.ticket);
 }

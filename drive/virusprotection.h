@@ -11,9 +11,8 @@ class DriveBackend;
 // cannot replace it. Only when the job's file system is NTFS (1) and the file
 // exists: it is made read-only, hidden and system, then locked through the
 // backend. True only when both took place. Blocks the calling thread.
-bool protectAgainstVirus(QChar letter, int fileSystem);
-
-bool protectAgainstVirus(QChar letter, int fileSystem, Platform::DriveBackend *backend);
+// When it fails, reason (when given) says why.
+bool protectAgainstVirus(QChar letter, int fileSystem, Platform::DriveBackend *backend, QString *reason = nullptr);
 
 // The lock itself, done natively by the backend.
 bool lockAutorunFile(QChar letter, const QString &path, Platform::DriveBackend *backend);

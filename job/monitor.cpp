@@ -9,207 +9,233 @@
 #include "drive/operationsettings.h"
 #include "drive/operationsthread.h"
 #include "drive/penprotection.h"
-#include "feedback/systemtray.h"
+#include "job/notifier.h"
 #include "job/processreport.h"
 #include "platform/drivebackend.h"
-#include "platform/platform.h"
+#include "platform/penlock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
-#include <QThreadPool>
 #include <QTime>
 
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcMonitor, "vexo.job.monitor", QtInfoMsg)
 
-namespace {
-
-QString lettersText(const Tools::PenList &letters)
+struct Monitor::Preparation
 {
-    return QString(letters.constData(), letters.size());
-}
+    bool sourceFound = false;
+    FileList files;
+};
+
+namespace {
 
 QString bold(const QString &text)
 {
     return QStringLiteral("<b>") + text + QStringLiteral("</b>");
 }
 
-void raisePoolLimit(int threads)
+// Bytes a pen needs for the list: the files' sizes.
+quint64 bytesOf(const FileList &files)
 {
-    QThreadPool *pool = QThreadPool::globalInstance();
-    pool->setMaxThreadCount(pool->maxThreadCount() + threads);
+    quint64 bytes = 0;
+    for (const FileEntry &entry : files.entries())
+        bytes += quint64(std::max<qint64>(0, entry.size));
+    return bytes;
+}
+
+int filesIn(const FileList &files)
+{
+    int count = 0;
+    for (const FileEntry &entry : files.entries()) {
+        if (!(entry.attributes & Platform::Attribute::Directory))
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
 
-Monitor::Monitor(QObject *parent)
+Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier *notifier, QObject *parent)
     : QObject(parent)
-    , tray(SystemTray::instance())
-    , report(ProcessReport::instance())
+    , m_drives(drives)
+    , m_report(report)
+    , m_notifier(notifier)
+    , m_table(report)
 {
-    excludedLetters.append(driveOfPath(QDir::currentPath()));
+    m_startFolder = QDir::currentPath();
+    m_pens.excluded.append(m_drives ? m_drives->letterOfPath(m_startFolder) : QChar());
+    m_protectedVolumes = {QString(), QString()};
+    protectVolumeOf(m_startFolder);
+    m_protectedVolumes.swapItemsAt(0, 1);
 
-    penProtection = new PenProtection(Platform::drives(), this);
-    connect(penProtection, &PenProtection::penPlug, this, &Monitor::setPenPlugIn);
-    connect(penProtection, &PenProtection::penUnplug, this, &Monitor::setPenPlugOut);
+    m_penProtection = new PenProtection(m_drives, this);
+    connect(m_penProtection, &PenProtection::penPlug, this, &Monitor::setPenPlugIn);
+    connect(m_penProtection, &PenProtection::penUnplug, this, &Monitor::setPenPlugOut);
+    m_pens.plugged = m_penProtection->drives();
+    for (QChar letter : std::as_const(m_pens.excluded))
+        m_pens.plugged.removeAll(letter);
 
-    pluggedPens = penProtection->drives();
-    for (QChar letter : std::as_const(excludedLetters))
-        pluggedPens.removeAll(letter);
+    connect(&m_progress, &JobProgress::valuesChanged, this, &Monitor::updateProgressBarsCurrentValue);
+    connect(&m_progress, &JobProgress::timeChanged, this, &Monitor::updateTime);
 
-    preProcess = new PreProcessThread([this] { doStart(); }, this);
-    connect(preProcess, &PreProcessThread::preprocessFinished, this, &Monitor::doStartFinished,
-            Qt::QueuedConnection);
-
-    fifo = new FifoDataBuffer(2, this);
-    reader = new SourceReader(fifo, this);
-    connect(this, &Monitor::emitabortProcess, reader, &SourceReader::abortCopy);
-    raisePoolLimit(1);
-    QThreadPool::globalInstance()->start(reader);
-
-    clock.setInterval(1000);
-    connect(&clock, &QTimer::timeout, this, &Monitor::processTimer);
+    // One thread for the reader and one for the space checks; the workers
+    // add theirs.
+    m_pool.setMaxThreadCount(2);
+    m_fifo = new FifoDataBuffer(2, this);
+    m_reader = new SourceReader(m_fifo, this);
+    connect(this, &Monitor::emitabortProcess, m_reader, &SourceReader::abortCopy);
+    connect(m_reader, &SourceReader::sourceFileFailed, this, &Monitor::sourceFileFailed, Qt::QueuedConnection);
+    connect(
+        m_reader, &SourceReader::brokenLinkSkipped, this,
+        [this](const QString &path) {
+            messageLog(tr("The link %1 leads nowhere; it is left out.").arg(QDir::toNativeSeparators(path)));
+        },
+        Qt::QueuedConnection);
+    m_pool.start(m_reader);
 
     createWorkers(2);
 }
 
 Monitor::~Monitor()
 {
-    // Workers still running on the pool would outlive the objects they use.
-    waitForThredsDone();
-    if (preProcess)
-        preProcess->wait();
+    waitForThreadsDone();
 }
 
-QChar Monitor::driveOfPath(const QString &path)
+void Monitor::protectVolumeOf(const QString &path)
 {
-    const Platform::DriveBackend *backend = Platform::drives();
-    return backend ? backend->letterOfPath(path) : QChar();
+    const QChar letter = m_drives ? m_drives->letterOfPath(path) : QChar();
+    m_protectedVolumes[1] = letter.isNull() ? QString() : m_drives->volumeIdentity(letter);
+}
+
+bool Monitor::holdsProtectedFolder(QChar letter) const
+{
+    if (!m_drives)
+        return false;
+    const QString identity = m_drives->volumeIdentity(letter);
+    if (!identity.isEmpty() && m_protectedVolumes.contains(identity))
+        return true;
+    if (!m_parameters.sourcePath.isEmpty() && m_drives->letterOfPath(m_parameters.sourcePath) == letter)
+        return true;
+    return m_drives->letterOfPath(m_startFolder) == letter;
 }
 
 void Monitor::setParameters(const JobParameters &parameters)
 {
-    this->parameters = parameters;
-
-    // Three slots: the start-up drive, the first job's source drive and the
-    // latest job's. A source on no pen takes its slot as QChar(), which
-    // matches no pen, so that the slots keep their meaning.
-    if (excludedLetters.size() == 3)
-        excludedLetters.removeLast();
-    if (!parameters.sourcePath.isEmpty())
-        excludedLetters.append(driveOfPath(parameters.sourcePath));
+    m_parameters = parameters;
+    const bool hasSource = !parameters.sourcePath.isEmpty();
+    const QChar sourceLetter = hasSource && m_drives ? m_drives->letterOfPath(parameters.sourcePath) : QChar();
+    if (hasSource)
+        protectVolumeOf(parameters.sourcePath);
 
     // A pen that was plugged before it became the source must leave the pens
     // in hand, or a set could format it and destroy the source.
-    for (QChar letter : std::as_const(excludedLetters)) {
-        onWorkPens.removeAll(letter);
-        manualRemovePens.removeAll(letter);
-        if (pluggedPens.removeAll(letter) > 0) {
-            tracePenTable("== Pen excluded ==", letter, "==================");
-            Q_EMIT penPlugOut(letter);
-        }
+    const Tools::PenList gone = m_pens.excludeSource(hasSource, sourceLetter);
+    for (QChar letter : gone) {
+        qCDebug(lcMonitor).noquote() << "pen excluded:" << letter << m_pens.trace();
+        Q_EMIT penPlugOut(letter);
     }
-}
-
-Tools::PenList Monitor::effectivePens() const
-{
-    Tools::PenList pens = pluggedPens;
-    for (QChar letter : manualRemovePens)
-        pens.removeAll(letter);
-    return pens;
-}
-
-int Monitor::effectivePluginPens() const
-{
-    return int(effectivePens().size());
-}
-
-int Monitor::missingPens() const
-{
-    if (!jobRunning || (state != WaitingForPens && state != SetFinished))
-        return 0;
-    return std::max(0, step() - effectivePluginPens());
 }
 
 int Monitor::step() const
 {
-    return std::min(parameters.portsUsb, std::max(0, parameters.totalCopies - copiesDone));
+    return PenTable::step(m_parameters.portsUsb, m_parameters.totalCopies, m_copiesDone);
+}
+
+int Monitor::missingPens() const
+{
+    if (!m_jobRunning || (m_state != WaitingForPens && m_state != SetFinished))
+        return 0;
+    return m_pens.missing(step());
 }
 
 void Monitor::createWorkers(int n)
 {
-    raisePoolLimit(2 * n);
-    QThreadPool *pool = QThreadPool::globalInstance();
+    m_pool.setMaxThreadCount(m_pool.maxThreadCount() + 2 * n);
+    const auto queued = Qt::QueuedConnection;
     for (int i = 0; i < n; ++i) {
-        auto *writer = new TargetWriter(fifo, this);
-        pool->start(writer);
-        writers.append(writer);
-        connect(fifo, &FifoDataBuffer::newBlock, writer, &TargetWriter::wakeUp);
-        connect(writer, &TargetWriter::finishedCopyResult, this, &Monitor::copyResult, Qt::QueuedConnection);
-        connect(writer, &TargetWriter::fileCopied, this, &Monitor::incProgressBar, Qt::QueuedConnection);
+        auto *writer = new TargetWriter(m_fifo, this);
+        m_writers.append(writer);
+        connect(writer, &TargetWriter::finishedCopyResult, this, &Monitor::copyResult, queued);
+        connect(writer, &TargetWriter::fileCopied, &m_progress, &JobProgress::add, queued);
         connect(this, &Monitor::emitabortProcess, writer, &TargetWriter::abort);
+        m_pool.start(writer);
 
-        auto *worker = new OperationsThread(this);
-        pool->start(worker);
-        operations.append(worker);
-        const auto queued = Qt::QueuedConnection;
-        connect(worker, &OperationsThread::startFormat, this, &Monitor::startFormat, queued);
-        connect(worker, &OperationsThread::startLabel, this, &Monitor::startLabel, queued);
-        connect(worker, &OperationsThread::startVirusProtection, this, &Monitor::startVirusProtection, queued);
-        connect(worker, &OperationsThread::startIntegrity, this, &Monitor::startIntegrity, queued);
-        connect(worker, &OperationsThread::startEject, this, &Monitor::startEject, queued);
-        connect(worker, &OperationsThread::doFormatResult, this, &Monitor::formatResult, queued);
-        connect(worker, &OperationsThread::doLabelResult, this, &Monitor::labelResult, queued);
-        connect(worker, &OperationsThread::doVirusProtectionResult, this, &Monitor::virusProtectionResult, queued);
-        connect(worker, &OperationsThread::doIntegrityResult, this, &Monitor::integrityResult, queued);
-        connect(worker, &OperationsThread::doEjectResult, this, &Monitor::ejectResult, queued);
-        connect(worker, &OperationsThread::finishedOperationsStep1, this, &Monitor::operationsFinishedBeforeCopy,
-                queued);
-        connect(worker, &OperationsThread::finishedOperationsStep2, this, &Monitor::operationsFinishedAfterCopy,
-                queued);
+        auto *worker = new OperationsThread(m_drives, this);
+        m_operations.append(worker);
+        connect(worker, &OperationsThread::operationStarted, this, &Monitor::operationStarted, queued);
+        connect(worker, &OperationsThread::operationFinished, this, &Monitor::operationFinished, queued);
+        connect(
+            worker, &OperationsThread::beforeCopyFinished, this,
+            [this](QChar letter, quint64 ticket) { stepFinished(letter, ticket, true); }, queued);
+        connect(
+            worker, &OperationsThread::afterCopyFinished, this,
+            [this](QChar letter, quint64 ticket) { stepFinished(letter, ticket, false); }, queued);
+        connect(
+            worker, &OperationsThread::penLost, this,
+            [this](QChar letter, const QString &reason, quint64 ticket) {
+                if (ticket == m_set && m_state == Running)
+                    penLost(letter, reason);
+            },
+            queued);
         connect(this, &Monitor::emitabortProcess, worker, &OperationsThread::abortOperations);
+        m_pool.start(worker);
     }
-    fifo->setConsumers(int(writers.size()));
+    m_fifo->setConsumers(int(m_writers.size()));
 }
 
 void Monitor::start()
 {
-    qCDebug(lcMonitor).noquote() << "";
-    qCDebug(lcMonitor).noquote() << "============";
-    qCDebug(lcMonitor).noquote() << " START COPY ";
-    qCDebug(lcMonitor).noquote() << "============";
+    if (m_jobRunning)
+        return;
+    qCDebug(lcMonitor) << "start of a job:" << m_parameters.totalCopies << "copies on" << m_parameters.portsUsb
+                       << "ports";
 
-    // An aborted preparation may still be winding down; it stops at its next
-    // entry, and must be gone before this job's preparation can start.
-    if (preProcess)
-        preProcess->wait();
-
-    {
-        QMutexLocker locker(&lock);
-        jobRunning = true;
-        aborted = false;
-        forced = false;
-        timerStarted = false;
-        state = Idle;
-        copiesDone = 0;
+    if (!m_penLock) {
+        QString error;
+        if (m_drives)
+            m_penLock = m_drives->lockPens(&error);
+        else
+            error = tr("no pens are available");
+        if (!m_penLock) {
+            messageLog(bold(tr("The job cannot start: %1.").arg(error)));
+            Q_EMIT jobRefused(error);
+            return;
+        }
     }
-    if (!fileList.isEmpty())
-        fileList.clear();
-    report->clearLists();
+
+    ++m_job;
+    m_jobRunning = true;
+    m_aborted = false;
+    m_forced = false;
+    m_jobPrepared = false;
+    m_state = Idle;
+    m_copiesDone = 0;
+    m_lastSetFailure.clear();
+    m_fileList.clear();
+    m_report->clearLists();
+    m_report->clearHistory();
 
     Q_EMIT enableForce(true);
-    Q_EMIT startCopyWith(parameters.portsUsb, pluggedPens);
+    Q_EMIT startCopyWith(m_parameters.portsUsb, m_pens.plugged);
     Q_EMIT initProgressBars();
-    Q_EMIT updateProgressLabel(parameters.portsUsb, 0, parameters.totalCopies);
+    Q_EMIT updateProgressLabel(m_parameters.portsUsb, 0, m_parameters.totalCopies);
     Q_EMIT updateTime(QStringLiteral("00:00:00"));
 
-    if (pluggedPens.size() < parameters.portsUsb) {
-        tray->showMessage(tr("Vexo need more USB pens.", "Title for System tray message"),
-                          tr("Please insert more USB pens."), RemovePens);
-        processNeedMorePens();
+    if (m_pens.plugged.size() < m_parameters.portsUsb) {
+        if (m_notifier)
+            m_notifier->callOperator(tr("Vexo needs more USB pens.", "Title for System tray message"),
+                                     tr("Please insert more USB pens."), RemovePens);
+        needMorePens();
         return;
     }
+    launchSet();
+}
+
+void Monitor::launchSet()
+{
+    m_state = Starting;
     startPreparation();
 }
 
@@ -218,528 +244,547 @@ void Monitor::startPreparation()
     // Forcing while the list is built would form a second set when the
     // preparation ends, so the force button waits for it.
     Q_EMIT enableForce(false);
-    preProcess->start(QThread::InheritPriority);
-}
-
-bool Monitor::preparing() const
-{
-    return preProcess && preProcess->isRunning();
-}
-
-bool Monitor::isAborted()
-{
-    QMutexLocker locker(&lock);
-    return aborted;
-}
-
-void Monitor::doStart()
-{
-    finishedCount = 0;
-    report->clearHistory();
-    messageLog(tr("Preparing vexo job..."));
-    const FileList::AbortCheck abortCheck = [this] { return isAborted(); };
-    fileList.clear();
-    fileList.build(parameters.sourcePath, abortCheck);
-    fileList.computeUnits(abortCheck);
-    initProgress();
-}
-
-void Monitor::initProgress()
-{
-    overallValue = 1;
-    perSetValue = 1;
-    overallMin = 1;
-    overallMax = fileList.totalUnits() * parameters.totalCopies;
-}
-
-void Monitor::launchSet()
-{
-    state = Starting;
-    if (!fileList.isEmpty())
-        doStartFinished();
-    else
-        startPreparation();
-}
-
-void Monitor::autoContinue()
-{
-    launchSet();
-}
-
-void Monitor::setPenPlugIn(QChar letter)
-{
-    if (excludedLetters.contains(letter))
+    if (m_preparing)
         return;
-    // The watcher reports a pen again without a removal (after it was
-    // reformatted, say): it leaves the table until it arrives once more.
-    if (pluggedPens.contains(letter)) {
-        pluggedPens.removeAll(letter);
-        manualRemovePens.removeAll(letter);
-        Q_EMIT penPlugOut(letter);
-    } else {
-        pluggedPens.append(letter);
+    m_preparing = true;
+    if (!m_jobPrepared)
+        messageLog(tr("Preparing the Vexo job..."));
+
+    // Every set scans the source again: a source moved or emptied while the
+    // job waited for pens must stop the job, not give blank copies.
+    auto result = std::make_shared<Preparation>();
+    auto aborted = std::make_shared<std::atomic<bool>>(false);
+    m_preparationAborted = aborted;
+    const QString source = m_parameters.sourcePath;
+    const quint64 job = m_job;
+    auto *thread = new PreProcessThread(
+        [result, aborted, source] {
+            const FileList::AbortCheck check = [aborted] { return aborted->load(); };
+            result->sourceFound = QFileInfo(source).isDir();
+            if (result->sourceFound) {
+                result->files.build(source, check);
+                result->files.computeUnits(check);
+            }
+        },
+        this);
+    m_preparations.append(thread);
+    // The thread object goes when its thread has ended; nothing waits for it here.
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    connect(thread, &QThread::finished, this, [this, job, result] { preparationDone(job, result); });
+    thread->start(QThread::InheritPriority);
+}
+
+void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &result)
+{
+    m_preparations.removeAll(nullptr);
+    if (job != m_job || m_aborted || !m_jobRunning)
+        return;
+    m_preparing = false;
+    if (!result->sourceFound || filesIn(result->files) == 0) {
+        stopJob(tr("the source folder %1 is gone or holds no file any more; no pen was touched")
+                    .arg(QDir::toNativeSeparators(m_parameters.sourcePath)));
+        return;
     }
-    tracePenTable("== Pen plug ==", letter, "==============");
-    Q_EMIT penPlugIn(letter);
-
-    if (jobRunning && (state == WaitingForPens || state == SetFinished) && processNeedMorePens() == 0)
-        launchSet();
+    m_fileList = result->files;
+    if (!m_jobPrepared) {
+        m_jobPrepared = true;
+        m_progress.startJob(m_fileList.totalUnits() * m_parameters.totalCopies);
+    }
+    formSet();
 }
 
-void Monitor::setPenPlugOut(QChar letter)
+void Monitor::formSet()
 {
-    if (excludedLetters.contains(letter))
+    if (m_state != Starting && m_state != Forced)
         return;
-    pluggedPens.removeAll(letter);
-    manualRemovePens.removeAll(letter);
-    tracePenTable("== Pen unplug ==", letter, "================");
-    Q_EMIT penPlugOut(letter);
-
-    if (manualRemovePens.isEmpty() && jobRunning && (state == WaitingForPens || state == SetFinished)
-        && processNeedMorePens() == 0)
-        launchSet();
-}
-
-int Monitor::processNeedMorePens()
-{
-    Q_EMIT enableForce(true);
-    state = WaitingForPens;
-    const int effective = effectivePluginPens();
-    const int wanted = step();
-    // More pens than a set takes leave nothing to ask for: the set takes the
-    // first ones and the rest wait for later sets.
-    const int need = std::max(0, wanted - effective);
-    if (need > 0)
-        messageLog(bold(tr("Please insert %1 USB pen drive%2.")
-                            .arg(need)
-                            .arg(need > 1 ? QStringLiteral("s") : QString())));
-
-    qCDebug(lcMonitor).noquote() << "";
-    qCDebug(lcMonitor).noquote() << "== Need more pens ==";
-    qCDebug(lcMonitor).noquote() << "plugIn              :" << lettersText(pluggedPens);
-    qCDebug(lcMonitor).noquote() << "manualRemove        :" << lettersText(manualRemovePens);
-    qCDebug(lcMonitor).noquote() << "onWork              :" << lettersText(onWorkPens);
-    qCDebug(lcMonitor).noquote() << "effectivePluginPens :" << effective;
-    qCDebug(lcMonitor).noquote() << "step                :" << wanted;
-    qCDebug(lcMonitor).noquote() << "need                :" << need;
-    return need;
-}
-
-void Monitor::doStartFinished()
-{
-    if (aborted)
+    if (m_checkingSpace)
         return;
-    // The preparation's end is its thread's last act, so the list is whole
-    // once the thread is gone; a preparation left over from an aborted job
-    // may end here too, after the next job has formed its set.
-    if (preProcess)
-        preProcess->wait();
-    if (state != Idle && state != Starting && state != Forced)
-        return;
-
     Q_EMIT enableForce(false);
-    tray->hideMessage();
-    if (writers.size() < parameters.portsUsb)
-        createWorkers(parameters.portsUsb - int(writers.size()));
+    if (m_notifier)
+        m_notifier->withdraw();
+    if (m_writers.size() < m_parameters.portsUsb)
+        createWorkers(m_parameters.portsUsb - int(m_writers.size()));
 
     int wanted = step();
-    if (forced)
+    if (m_forced)
         wanted = std::min(wanted, effectivePluginPens());
-    onWorkPens = effectivePens().mid(0, wanted);
+    const Tools::PenList candidates = m_pens.effective().mid(0, wanted);
+    if (candidates.isEmpty()) {
+        needMorePens();
+        return;
+    }
 
-    const int kept = verifyFreeSpace();
-    manualRemovePens.append(onWorkPens);
-    Q_EMIT startCopyWith(int(onWorkPens.size()), onWorkPens);
-
-    if (kept >= wanted && kept > 0)
-        beforeCopyProcess();
-    else
-        processNeedMorePens();
+    // Reading sizes may walk a pen's tree and an eject may retry for a
+    // while: both run on the pool, never on this thread.
+    m_checkingSpace = true;
+    const quint64 needed = bytesOf(m_fileList);
+    const bool format = m_parameters.format;
+    const quint64 job = m_job;
+    Platform::DriveBackend *drives = m_drives;
+    m_pool.start([this, candidates, needed, format, job, drives] {
+        const QString sizeText = formatSize(qint64(needed), 4, 0);
+        QList<SpaceVerdict> verdicts;
+        for (QChar letter : candidates) {
+            SpaceVerdict verdict;
+            verdict.letter = letter;
+            quint64 total = 0;
+            quint64 free = 0;
+            if (drives)
+                drives->volumeSizes(letter, &total, &free);
+            const quint64 available = format ? total : free;
+            if (available < needed) {
+                verdict.refusal =
+                    needed > total
+                        ? tr("The USB pen <%1> does not have enough disk space. It should have at least %2.")
+                              .arg(letter)
+                              .arg(sizeText)
+                        : tr("The USB pen <%1> does not have enough free space. It should have at least %2 "
+                             "available.")
+                              .arg(letter)
+                              .arg(sizeText);
+                verdict.ejected = ejectDrive(letter, drives, &verdict.ejectFailure);
+            }
+            verdicts.append(verdict);
+        }
+        QMetaObject::invokeMethod(this, [this, job, verdicts] { spaceChecked(job, verdicts); }, Qt::QueuedConnection);
+    });
 }
 
-int Monitor::verifyFreeSpace()
+void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
 {
-    const QString sizeText = formatSize(qint64(parameters.sourceSize), 4, 0);
-    const Tools::PenList pens = onWorkPens;
-    for (QChar letter : pens) {
-        const quint64 total = penProtection ? penProtection->totalBytes(letter, true) : 0;
-        const quint64 free = penProtection ? penProtection->freeBytes(letter, false) : 0;
-        const quint64 available = parameters.format ? total : free;
-        if (available >= parameters.sourceSize)
+    if (job != m_job)
+        return;
+    m_checkingSpace = false;
+    if (m_aborted || !m_jobRunning || (m_state != Starting && m_state != Forced))
+        return;
+
+    Tools::PenList kept;
+    for (const SpaceVerdict &verdict : verdicts) {
+        const QChar letter = verdict.letter;
+        // A pen that left while it was measured is no candidate any more.
+        const bool present = m_pens.plugged.contains(letter) && !m_pens.manualRemove.contains(letter);
+        if (verdict.refusal.isEmpty()) {
+            if (present)
+                kept.append(letter);
             continue;
-        onWorkPens.removeAll(letter);
-        if (parameters.sourceSize > total)
-            messageLog(tr("The USB pen <%1> does not have enough disk space. It should have at least %2.")
-                           .arg(letter)
-                           .arg(sizeText));
-        else
-            messageLog(tr("The USB pen <%1> does not have enough free space. It should have at least %2 "
-                          "available.")
-                           .arg(letter)
-                           .arg(sizeText));
-        if (ejectDrive(letter)) {
-            messageLog(bold(tr("Drive %1 is ejected.").arg(letter)));
-        } else {
-            manualRemovePens.append(letter);
-            messageLog(tr("Drive %1 isn't ejected. <b>Remove manually.</b>").arg(letter));
         }
+        messageLog(verdict.refusal);
+        // Kept out of the sets until it is unplugged, whether or not the
+        // eject took it away already.
+        if (present)
+            m_pens.manualRemove.append(letter);
+        if (verdict.ejected)
+            messageLog(bold(tr("Drive %1 is ejected.").arg(letter)));
+        else
+            messageLog(tr("Drive %1 isn't ejected: %2. <b>Remove it manually.</b>").arg(letter).arg(verdict.ejectFailure));
     }
-    return int(onWorkPens.size());
+
+    // Pens that passed stay usable when the set cannot be formed: they are
+    // not parked, and the prompt counts them.
+    const int wanted = step();
+    const bool formed = m_forced ? !kept.isEmpty() : kept.size() >= wanted && wanted > 0;
+    if (!formed) {
+        needMorePens();
+        return;
+    }
+    kept = kept.mid(0, wanted);
+    m_pens.onWork = kept;
+    m_setPens = kept;
+    m_pens.manualRemove.append(kept);
+    Q_EMIT startCopyWith(int(kept.size()), kept);
+    beforeCopy();
 }
 
 void Monitor::forceContinue()
 {
     // The preparation forms its own set when it ends.
-    if (preparing()) {
-        qCDebug(lcMonitor) << "force ignored while the job is prepared";
+    if (m_preparing || m_checkingSpace) {
+        qCDebug(lcMonitor) << "force ignored while the set is prepared";
         return;
     }
-    state = Forced;
-    forced = true;
-    if (pluggedPens.isEmpty()) {
-        processNeedMorePens();
+    if (!m_jobRunning || (m_state != WaitingForPens && m_state != SetFinished && m_state != Idle))
+        return;
+    m_state = Forced;
+    m_forced = true;
+    if (m_pens.plugged.isEmpty()) {
+        needMorePens();
         return;
     }
-    if (!fileList.isEmpty())
-        doStartFinished();
-    else
-        startPreparation();
+    startPreparation();
+}
+
+int Monitor::needMorePens()
+{
+    Q_EMIT enableForce(true);
+    m_state = WaitingForPens;
+    // More pens than a set takes leave nothing to ask for: the set takes the
+    // first ones and the rest wait for later sets.
+    const int need = m_pens.missing(step());
+    if (need > 0)
+        messageLog(bold(tr("Please insert %n more USB pen(s).", nullptr, need)));
+    qCDebug(lcMonitor).noquote() << "need" << need << "more pens;" << m_pens.trace();
+    return need;
 }
 
 void Monitor::nextSet()
 {
-    if (!jobRunning)
+    if (!m_jobRunning)
         return;
-    if (state != WaitingForPens && state != SetFinished)
+    if (m_state != WaitingForPens && m_state != SetFinished)
         return;
-    if (processNeedMorePens() != 0)
+    if (needMorePens() != 0)
         return;
     launchSet();
+}
+
+void Monitor::setPenPlugIn(QChar letter)
+{
+    if (m_pens.isExcluded(letter))
+        return;
+    if (!m_pens.plugged.contains(letter) && holdsProtectedFolder(letter)) {
+        messageLog(bold(tr("The USB pen %1 holds the source folder or the program; it is not used as a pen.")
+                            .arg(letter)));
+        return;
+    }
+    if (m_pens.arrive(letter) == PenTable::Arrival::ReportedAgain)
+        Q_EMIT penPlugOut(letter);
+    qCDebug(lcMonitor).noquote() << "pen plugged:" << letter << m_pens.trace();
+    Q_EMIT penPlugIn(letter);
+
+    if (m_jobRunning && (m_state == WaitingForPens || m_state == SetFinished) && needMorePens() == 0)
+        launchSet();
+}
+
+void Monitor::setPenPlugOut(QChar letter)
+{
+    if (m_pens.isExcluded(letter))
+        return;
+    m_pens.leave(letter);
+    qCDebug(lcMonitor).noquote() << "pen unplugged:" << letter << m_pens.trace();
+    Q_EMIT penPlugOut(letter);
+
+    // A pen that leaves between its first write and its eject holds no good
+    // copy, whatever its workers report later; a pen plugged in its place
+    // is another pen.
+    if (m_state == Running && m_setPens.contains(letter) && !m_copyEnded) {
+        penLost(letter, tr("the pen was removed"));
+        return;
+    }
+
+    if (m_pens.manualRemove.isEmpty() && m_jobRunning && (m_state == WaitingForPens || m_state == SetFinished)
+        && needMorePens() == 0)
+        launchSet();
 }
 
 OperationSettings Monitor::operationSettings() const
 {
     OperationSettings settings;
-    settings.formatEnabled = parameters.format;
-    settings.labelEnabled = !parameters.label.isEmpty();
-    settings.integrityEnabled = parameters.integrity;
-    settings.virusProtectionEnabled = parameters.virusProtection;
+    settings.formatEnabled = m_parameters.format;
+    settings.labelEnabled = !m_parameters.label.isEmpty();
+    settings.integrityEnabled = m_parameters.integrity;
+    settings.virusProtectionEnabled = m_parameters.virusProtection;
     settings.ejectEnabled = true;
-    settings.fileSystem = parameters.fileSystem;
-    settings.files = fileList;
-    settings.integrityMode = parameters.integrityMd5;
-    settings.label = parameters.label;
-    settings.sourcePath = parameters.sourcePath;
+    settings.fileSystem = m_parameters.fileSystem;
+    settings.files = m_fileList;
+    settings.integrityMode = m_parameters.integrityMd5;
+    settings.label = m_parameters.label;
+    settings.sourcePath = m_parameters.sourcePath;
     return settings;
 }
 
-void Monitor::beforeCopyProcess()
+void Monitor::beforeCopy()
 {
-    startTimer();
+    m_progress.startClock();
 
-    const int pens = int(onWorkPens.size());
-    perSetMin = 1;
-    perSetMax = pens * fileList.totalUnits();
-    Q_EMIT updateProgressLabel(pens, int(report->sucessfullPens().size()), parameters.totalCopies);
-    Q_EMIT startProgressBars(qMakePair(overallMin, overallMax), qMakePair(perSetMin, perSetMax));
-    emitProgressValues();
+    const int pens = int(m_setPens.size());
+    Q_EMIT updateProgressLabel(pens, int(m_report->successfulPens().size()), m_parameters.totalCopies);
+    m_progress.startSet(pens * m_fileList.totalUnits());
+    Q_EMIT startProgressBars(m_progress.overallRange(), m_progress.setRange());
+    m_progress.emitValues();
 
-    forced = false;
-    state = Running;
-    finishedCount = 0;
-    report->beginSet(onWorkPens);
-    // The pen lamps turn yellow for the pens of the set being processed.
-    for (QChar letter : std::as_const(onWorkPens))
+    m_forced = false;
+    m_state = Running;
+    ++m_set;
+    m_lostPens.clear();
+    m_copyEnded = false;
+    m_failures.clear();
+    m_sourceFailures.clear();
+    m_pending = QSet<QChar>(m_setPens.begin(), m_setPens.end());
+    m_report->beginSet(m_setPens);
+    for (QChar letter : std::as_const(m_setPens))
         Q_EMIT setPenOnCopy(letter);
 
     const OperationSettings settings = operationSettings();
-    for (int i = 0; i < operations.size() && i < onWorkPens.size(); ++i)
-        operations.at(i)->startBeforeCopy(onWorkPens.at(i), settings);
+    for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i)
+        m_operations.at(i)->startBeforeCopy(m_setPens.at(i), settings, m_set);
 }
 
-void Monitor::operationsFinishedBeforeCopy()
+void Monitor::stepFinished(QChar letter, quint64 ticket, bool beforeTheCopy)
 {
-    ++finishedCount;
-    qCDebug(lcMonitor).noquote() << "STEP [2/3] finished :" << QStringLiteral("%1/%2").arg(finishedCount).arg(onWorkPens.size());
-    if (finishedCount != onWorkPens.size())
+    if (ticket != m_set || m_state != Running || !m_pending.remove(letter))
         return;
-    finishedCount = 0;
-    copyProcess();
+    if (!m_pending.isEmpty())
+        return;
+    if (beforeTheCopy)
+        copy();
+    else
+        setDone();
 }
 
-void Monitor::copyProcess()
+void Monitor::copy()
 {
     int n = 0;
-    for (int i = 0; i < writers.size() && i < onWorkPens.size(); ++i) {
-        const QChar letter = onWorkPens.at(i);
-        report->setCopyStatus(letter, Processing);
-        writers.at(i)->setLetter(letter);
-        startCopy(letter);
+    m_pending = QSet<QChar>(m_setPens.begin(), m_setPens.end());
+    for (int i = 0; i < m_writers.size() && i < m_setPens.size(); ++i) {
+        const QChar letter = m_setPens.at(i);
+        messageLog(m_table.started(letter, PenOperation::Copy, m_parameters.label));
+        m_writers.at(i)->setLetter(letter);
         ++n;
     }
-    finishedCount = 0;
-    fifo->setConsumers(n);
-    reader->setFileList(fileList);
+    m_fifo->setConsumers(n);
+    m_reader->setFileList(m_fileList);
+}
+
+void Monitor::sourceFileFailed(const QString &sourcePath, const QString &reason)
+{
+    if (m_state != Running)
+        return;
+    const QString file = QDir::toNativeSeparators(sourcePath);
+    m_sourceFailures.append(tr("%1 (%2)").arg(file, reason));
+    messageLog(bold(tr("The source file %1 cannot be read: %2.").arg(file, reason)));
+}
+
+void Monitor::penLost(QChar letter, const QString &reason)
+{
+    if (m_lostPens.contains(letter))
+        return;
+    m_lostPens.insert(letter);
+    m_report->setCopyStatus(letter, Failed);
+    recordFailure(letter, reason);
+    messageLog(bold(tr("The USB pen %1 left while its set was processed (%2); it counts as failed.").arg(letter).arg(reason)));
+}
+
+void Monitor::recordFailure(QChar letter, const QString &failure)
+{
+    if (!m_failures.contains(letter))
+        m_failures.insert(letter, failure);
 }
 
 void Monitor::copyResult(QChar letter, bool result)
 {
-    if (result && !aborted) {
-        report->setCopyStatus(letter, Sucessfull);
-        messageLog(tr("Copy process finished sucessefully for drive %1.").arg(letter));
-    } else {
-        report->setCopyStatus(letter, Failed);
-        messageLog(bold(tr("Copy process failed for drive %1.").arg(letter)));
+    // A result of an aborted set, or of a pen this set does not wait for.
+    if (m_state != Running || !m_pending.contains(letter)) {
+        qCDebug(lcMonitor) << "late copy result of" << letter << "dropped";
+        return;
     }
-    ++finishedCount;
-    qCDebug(lcMonitor).noquote() << "STEP [1/3] copy finished:"
-                                 << QStringLiteral("%1/%2").arg(finishedCount).arg(onWorkPens.size());
-    if (finishedCount != onWorkPens.size())
-        return;
-    finishedCount = 0;
-    afterCopyProcess();
+    m_pending.remove(letter);
+    QString reason;
+    if (m_lostPens.contains(letter)) {
+        result = false;
+        reason = tr("the pen was removed");
+    } else if (!result && !m_sourceFailures.isEmpty()) {
+        reason = tr("the source file %1 could not be read").arg(m_sourceFailures.constFirst());
+    }
+    messageLog(m_table.finished(letter, PenOperation::Copy, result, reason));
+    if (!result)
+        recordFailure(letter, OperationTable::name(PenOperation::Copy) + QStringLiteral(": ") + reason);
+    if (m_pending.isEmpty())
+        afterCopy();
 }
 
-void Monitor::afterCopyProcess()
+void Monitor::afterCopy()
 {
+    m_copyEnded = true;
+    m_pending = QSet<QChar>(m_setPens.begin(), m_setPens.end());
     const OperationSettings settings = operationSettings();
-    for (int i = 0; i < operations.size() && i < onWorkPens.size(); ++i)
-        operations.at(i)->startAfterCopy(onWorkPens.at(i), settings);
+    for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i)
+        m_operations.at(i)->startAfterCopy(m_setPens.at(i), settings, m_set);
 }
 
-void Monitor::operationsFinishedCopy()
+void Monitor::operationStarted(QChar letter, PenOperation operation, quint64 ticket)
 {
-    afterCopyProcess();
-}
-
-void Monitor::operationsFinishedAfterCopy()
-{
-    ++finishedCount;
-    qCDebug(lcMonitor).noquote() << "STEP [3/3] finished :" << QStringLiteral("%1/%2").arg(finishedCount).arg(onWorkPens.size());
-    if (finishedCount != onWorkPens.size())
+    if (ticket != m_set || m_state != Running)
         return;
-    finishedCount = 0;
+    messageLog(m_table.started(letter, operation, m_parameters.label));
+}
 
+void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket)
+{
+    if (ticket != m_set || m_state != Running) {
+        qCDebug(lcMonitor) << "late result of" << letter << "dropped";
+        return;
+    }
+    QString why = reason;
+    // The eject of a pen plugged in place of a removed one tells the truth
+    // about that pen; every other operation counts for the removed one.
+    if (m_lostPens.contains(letter) && operation != PenOperation::Eject) {
+        ok = false;
+        why = tr("the pen was removed");
+    }
+    messageLog(m_table.finished(letter, operation, ok, why));
+    if (!ok && operation != PenOperation::Eject)
+        recordFailure(letter, OperationTable::name(operation) + QStringLiteral(": ") + why);
+    const double weight = OperationTable::weight(operation);
+    if (weight > 0)
+        m_progress.add(qRound(m_fileList.totalUnits() * weight));
+}
+
+void Monitor::setDone()
+{
     // A pen counts once all its operations are in, and only if none failed:
     // a copy that fails its check afterwards is no copy.
-    copiesDone = report->sucessfullCount();
+    m_copiesDone = m_report->successfulCount();
 
-    if (copiesDone < parameters.totalCopies) {
-        Q_EMIT enableForce(true);
-        report->commitSet();
-        Q_EMIT updateProgressLabel(0, int(report->sucessfullPens().size()), parameters.totalCopies);
-        perSetValue = perSetMin;
-        emitProgressValues();
-        state = SetFinished;
-        onWorkPens.clear();
-
-        if (pluggedPens.size() - manualRemovePens.size() >= step()) {
-            nextSet();
-            return;
+    // A failure that does not depend on the pen would fail every pen of
+    // every set: the job stops with its cause instead.
+    if (!m_sourceFailures.isEmpty()) {
+        stopJob(tr("the source file %1 could not be read; every pen would fail the same way")
+                    .arg(m_sourceFailures.constFirst()));
+        return;
+    }
+    QString common;
+    if (m_lostPens.isEmpty() && m_failures.size() == m_setPens.size() && !m_setPens.isEmpty()) {
+        common = m_failures.value(m_setPens.constFirst());
+        for (QChar letter : std::as_const(m_setPens)) {
+            if (m_failures.value(letter) != common)
+                common.clear();
         }
-        stopTimer();
-        Q_EMIT startCopyWith(step(), pluggedPens);
-        const QString text = tr("Please remove USB pens from all drives and insert more %1 pen%2.",
-                                "%1 - pen number; %2 - pen(s)")
-                                 .arg(step())
-                                 .arg(step() > 1 ? QStringLiteral("s") : QString());
-        tray->showMessage(tr("Remove pens.", "Title for System tray message"), text, RemovePens);
-        messageLog(bold(text));
+    }
+    if (!common.isEmpty() && (m_setPens.size() > 1 || common == m_lastSetFailure)) {
+        stopJob(tr("every pen of the set failed the same way (%1), so the cause is not the pens").arg(common));
+        return;
+    }
+    m_lastSetFailure = common;
+
+    if (m_copiesDone >= m_parameters.totalCopies) {
+        finishJob();
         return;
     }
 
-    qCDebug(lcMonitor).noquote() << "";
-    qCDebug(lcMonitor).noquote() << "============";
-    qCDebug(lcMonitor).noquote() << "  END COPY  ";
-    qCDebug(lcMonitor).noquote() << "============";
-    stopTimer();
-    report->finishJob();
-    overallValue = overallMax;
-    perSetValue = perSetMax;
-    emitProgressValues();
-    state = Finished;
-    jobRunning = false;
-    fileList.clear();
-    tray->showMessage(tr("Vexo job finished.", "Title for System tray message"), tr("Vexo job finished."), EndJob);
+    Q_EMIT enableForce(true);
+    m_report->commitSet();
+    Q_EMIT updateProgressLabel(0, int(m_report->successfulPens().size()), m_parameters.totalCopies);
+    m_progress.endSet();
+    m_state = SetFinished;
+    m_pens.onWork.clear();
+    m_setPens.clear();
 
-    const int sucessfull = int(report->sucessfullPens().size());
-    const int fail = int(report->failedPens().size());
-    qCDebug(lcMonitor).noquote() << "REPORT sucessfull:" << sucessfull << "fail:" << fail;
-    qCDebug(lcMonitor).noquote() << "";
-    Q_EMIT jobFinished(sucessfull, fail);
-    report->clearLists();
+    if (m_pens.effectiveCount() >= step()) {
+        nextSet();
+        return;
+    }
+    m_progress.stopClock();
+    m_report->setElapsed(m_progress.elapsedMs());
+    Q_EMIT startCopyWith(step(), m_pens.plugged);
+    const QString text = tr("Please remove the USB pens from all drives and insert %n more pen(s).", nullptr, step());
+    if (m_notifier)
+        m_notifier->callOperator(tr("Remove pens.", "Title for System tray message"), text, RemovePens);
+    messageLog(bold(text));
+}
+
+void Monitor::endJob()
+{
+    m_progress.stopClock();
+    m_report->setElapsed(m_progress.elapsedMs());
+    m_report->finishJob();
+    m_state = Finished;
+    m_jobRunning = false;
+    m_pens.onWork.clear();
+    m_setPens.clear();
+    m_pending.clear();
+    m_fileList.clear();
+    releasePens();
+}
+
+void Monitor::finishJob()
+{
+    endJob();
+    m_progress.finish();
+    if (m_notifier)
+        m_notifier->callOperator(tr("Vexo job finished.", "Title for System tray message"), tr("Vexo job finished."),
+                                 EndJob);
+    const int successful = int(m_report->successfulPens().size());
+    const int fail = int(m_report->failedPens().size());
+    qCDebug(lcMonitor) << "job finished; copies:" << successful << "failed:" << fail;
+    Q_EMIT jobFinished(successful, fail);
+    m_report->clearLists();
     messageLog(bold(tr("Vexo job finished.")));
+}
+
+void Monitor::stopJob(const QString &reason)
+{
+    endJob();
+    messageLog(bold(tr("The job stops: %1.").arg(reason)));
+    if (m_notifier)
+        m_notifier->callOperator(tr("Vexo job stopped.", "Title for System tray message"), reason, ErrorMessage);
+    const int successful = int(m_report->successfulPens().size());
+    const int fail = int(m_report->failedPens().size());
+    qCWarning(lcMonitor).noquote() << "job stopped:" << reason;
+    Q_EMIT jobStopped(reason);
+    Q_EMIT jobFinished(successful, fail);
+    m_report->clearLists();
+}
+
+void Monitor::releasePens()
+{
+    m_penLock.reset();
 }
 
 void Monitor::abortProcess()
 {
-    {
-        QMutexLocker locker(&lock);
-        state = Aborted;
-        aborted = true;
-        onWorkPens.clear();
-    }
+    m_state = Aborted;
+    m_aborted = true;
+    m_jobRunning = false;
+    // The late ends of this job's preparation, space check and steps are
+    // recognised by these counters and dropped.
+    ++m_job;
+    ++m_set;
+    if (m_preparationAborted)
+        *m_preparationAborted = true;
+    m_preparing = false;
+    m_checkingSpace = false;
+    m_pens.onWork.clear();
+    m_setPens.clear();
+    m_pending.clear();
     messageLog(bold(tr("Process is aborted.")));
     // The reader drops its files and empties the queue, so the next set
     // starts from a free queue and an idle reader.
     Q_EMIT emitabortProcess();
-    stopTimer();
+    m_progress.stopClock();
+    m_report->setElapsed(m_progress.elapsedMs());
+    releasePens();
 }
 
-void Monitor::waitForThredsDone()
+void Monitor::waitForThreadsDone()
 {
-    if (workersStopped)
+    if (m_workersStopped)
         return;
-    workersStopped = true;
-    for (const QPointer<OperationsThread> &worker : std::as_const(operations))
+    m_workersStopped = true;
+    // A job still running is aborted first, so that no worker stays blocked
+    // in the queue or in an operation while it is asked to end.
+    if (m_jobRunning)
+        abortProcess();
+    else
+        Q_EMIT emitabortProcess();
+    if (m_preparationAborted)
+        *m_preparationAborted = true;
+    for (const QPointer<OperationsThread> &worker : std::as_const(m_operations))
         if (worker)
             worker->done();
-    for (const QPointer<TargetWriter> &writer : std::as_const(writers))
+    for (const QPointer<TargetWriter> &writer : std::as_const(m_writers))
         if (writer)
             writer->done();
-    if (reader)
-        reader->done();
-    QThreadPool::globalInstance()->waitForDone();
+    if (m_reader)
+        m_reader->done();
+    m_pool.waitForDone();
+    for (const QPointer<PreProcessThread> &thread : std::as_const(m_preparations))
+        if (thread)
+            thread->wait();
 }
 
-void Monitor::startFormat(QChar letter)
-{
-    report->setFormatStatus(letter, Processing);
-    messageLog(tr("Starting formating process for drive %1.").arg(letter));
-}
-
-void Monitor::startLabel(QChar letter)
-{
-    report->setLabelStatus(letter, Processing);
-    messageLog(tr("Set label ( %1 ) for USB pen drive %2.").arg(parameters.label).arg(letter));
-}
-
-void Monitor::startCopy(QChar letter)
-{
-    report->setCopyStatus(letter, Processing);
-    messageLog(tr("Starting copying process for drive %1.").arg(letter));
-}
-
-void Monitor::startVirusProtection(QChar letter)
-{
-    report->setVirusProtectionStatus(letter, Processing);
-    messageLog(tr("Starting virus protection process for drive %1.").arg(letter));
-}
-
-void Monitor::startIntegrity(QChar letter)
-{
-    report->setIntegrityStatus(letter, Processing);
-    messageLog(tr("Starting check integrity process for drive %1.").arg(letter));
-}
-
-void Monitor::startEject(QChar letter)
-{
-    report->setEjectStatus(letter, Processing);
-    messageLog(tr("Starting eject process for drive %1.").arg(letter));
-}
-
-void Monitor::formatResult(QChar letter, bool result)
-{
-    const bool ok = result && !aborted;
-    report->setFormatStatus(letter, ok ? Sucessfull : Failed);
-    messageLog(ok ? tr("Formating process finished successfully for drive %1.").arg(letter)
-                  : bold(tr("Formating process failed for drive %1.").arg(letter)));
-    addOperationWeight(0.1);
-}
-
-void Monitor::labelResult(QChar letter, bool result)
-{
-    const bool ok = result && !aborted;
-    report->setLabelStatus(letter, ok ? Sucessfull : Failed);
-    messageLog(ok ? tr("Labeling process finished sucessefully for drive %1.").arg(letter)
-                  : bold(tr("Labeling process failed for drive %1.").arg(letter)));
-    addOperationWeight(0.05);
-}
-
-void Monitor::virusProtectionResult(QChar letter, bool result)
-{
-    const bool ok = result && !aborted;
-    report->setVirusProtectionStatus(letter, ok ? Sucessfull : Failed);
-    messageLog(ok ? tr("Virus protection process finished sucessefully for drive %1.").arg(letter)
-                  : bold(tr("Virus protection process failed for drive %1.").arg(letter)));
-}
-
-void Monitor::integrityResult(QChar letter, bool result)
-{
-    const bool ok = result && !aborted;
-    report->setIntegrityStatus(letter, ok ? Sucessfull : Failed);
-    messageLog(ok ? tr("Check integrity process finished sucessefully for drive %1.").arg(letter)
-                  : bold(tr("Check integrity process failed for drive %1.").arg(letter)));
-}
-
-void Monitor::ejectResult(QChar letter, bool result)
-{
-    const bool ok = result && !aborted;
-    report->setEjectStatus(letter, ok ? Sucessfull : Failed);
-    messageLog(ok ? tr("Drive %1 is ejected.").arg(letter) : bold(tr("Drive %1 isn't ejected.").arg(letter)));
-}
-
-void Monitor::addOperationWeight(double weight)
-{
-    const int units = qRound(fileList.totalUnits() * weight);
-    overallValue += units;
-    perSetValue += units;
-    emitProgressValues();
-}
-
-void Monitor::emitProgressValues()
-{
-    Q_EMIT updateProgressBarsCurrentValue(overallValue, perSetValue);
-}
-
-void Monitor::incProgressBar(int sizePc)
-{
-    overallValue += sizePc;
-    perSetValue += sizePc;
-    emitProgressValues();
-}
-
-void Monitor::messageLog(QString str)
+void Monitor::messageLog(const QString &str)
 {
     if (str.isEmpty())
         return;
-    QMutexLocker locker(&lock);
     Q_EMIT updateLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" : ") + str);
-}
-
-void Monitor::startTimer()
-{
-    if (!timerStarted) {
-        elapsedMs = 0;
-        timerStarted = true;
-    }
-    if (timerRunning)
-        return;
-    timerRunning = true;
-    processTimer();
-    clock.start();
-}
-
-void Monitor::stopTimer()
-{
-    timerRunning = false;
-    clock.stop();
-    report->setElapsed(elapsedMs);
-}
-
-void Monitor::processTimer()
-{
-    elapsedMs += 1000;
-    Q_EMIT updateTime(QTime(0, 0).addMSecs(elapsedMs).toString(QStringLiteral("hh:mm:ss")));
-}
-
-void Monitor::tracePenTable(const char *title, QChar letter, const char *closing) const
-{
-    qCDebug(lcMonitor).noquote() << "";
-    qCDebug(lcMonitor).noquote() << title;
-    qCDebug(lcMonitor).noquote() << "Letter             :" << letter;
-    qCDebug(lcMonitor).noquote() << "On work            :" << lettersText(onWorkPens);
-    qCDebug(lcMonitor).noquote() << "Need manual remove :" << lettersText(manualRemovePens);
-    qCDebug(lcMonitor).noquote() << "Plugged            :" << lettersText(pluggedPens);
-    qCDebug(lcMonitor).noquote() << closing;
 }

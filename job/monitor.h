@@ -2,27 +2,44 @@
 
 #include "common/tools.h"
 #include "copy/filelist.h"
+#include "drive/penoperation.h"
 #include "job/jobparameters.h"
+#include "job/jobprogress.h"
+#include "job/operationtable.h"
+#include "job/pentable.h"
 
-#include <QMutex>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
-#include <QTimer>
+#include <QSet>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
 
 class FifoDataBuffer;
+class Notifier;
 class OperationsThread;
 class PenProtection;
 class PreProcessThread;
 class ProcessReport;
 class SourceReader;
-class SystemTray;
 class TargetWriter;
 struct OperationSettings;
 
-// The job controller: keeps the job's parameters and the table of pens, forms
-// sets of pens and moves each set through its steps, and keeps the job log,
-// progress and clock. Lives on the GUI thread; its workers only send signals.
+namespace Platform {
+class DriveBackend;
+class PenLock;
+}
+
+// The job controller and its set pipeline: keeps the job's parameters, forms
+// sets of pens from the pen table and moves each set through its steps
+// (preparation, space check, format and label, copy, protection, check and
+// eject), and is the only source of the job log. Lives on the GUI thread; its
+// workers only send signals. The pen table, the operations' bookkeeping and
+// the progress with its clock are parts of their own.
 class Monitor : public QObject
 {
     Q_OBJECT
@@ -40,153 +57,166 @@ public:
     };
     Q_ENUM(JobState)
 
-    // Creates the drive watcher on the installed platform backend and takes
-    // the pens it already knows, less the drive the program was started from;
-    // then the reader and the workers for two ports.
-    explicit Monitor(QObject *parent = nullptr);
+    // Watches the backend's pens and takes the pens it already has, less the
+    // drive the program was started from; the report and the backend must
+    // outlive the controller. A null notifier calls nobody back.
+    Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier *notifier = nullptr,
+            QObject *parent = nullptr);
     ~Monitor() override;
 
-    // Called by the window right before each job starts; starts nothing.
+    // Called right before each job starts; starts nothing.
     void setParameters(const JobParameters &parameters);
+    const JobParameters &parameters() const { return m_parameters; }
 
     // Plugged pens that need not be unplugged first.
-    int effectivePluginPens() const;
+    int effectivePluginPens() const { return m_pens.effectiveCount(); }
 
-    JobState jobState() const { return state; }
+    JobState jobState() const { return m_state; }
+    bool isRunning() const { return m_jobRunning; }
     // How many more pens the job waits for; 0 while it waits for none.
     int missingPens() const;
     // Letters that are never treated as pens (start-up and source drives).
-    bool isExcluded(QChar letter) const { return excludedLetters.contains(letter); }
+    bool isExcluded(QChar letter) const { return m_pens.isExcluded(letter); }
+    const PenTable &pens() const { return m_pens; }
+    ProcessReport *report() const { return m_report; }
+    Platform::DriveBackend *drives() const { return m_drives; }
+    const JobProgress &progress() const { return m_progress; }
+    // The copies of the job that count so far.
+    int copiesDone() const { return m_copiesDone; }
 
 Q_SIGNALS:
     void penPlugIn(QChar letter);
     void penPlugOut(QChar letter);
     void startCopyWith(int portsUsb, Tools::PenList pluggedPens);
     void enableForce(bool enable);
-    void jobFinished(int sucessfull, int fail);
+    void setPenOnCopy(QChar letter);
+    void jobFinished(int successful, int fail);
+    // The job could not start (its pens are held by another program, say);
+    // nothing was touched.
+    void jobRefused(const QString &reason);
+    // The job stopped before its copies were made, for a cause that does not
+    // depend on the pens; jobFinished() follows with the pens done so far.
+    void jobStopped(const QString &reason);
     void emitabortProcess();
 
     void initProgressBars();
     void startProgressBars(QPair<int, int> overall, QPair<int, int> perset);
     void updateProgressBarsCurrentValue(int overall, int perset);
-    void updateProgressLabel(int currentSet, int nSucessfullCopies, int totalCopies);
+    void updateProgressLabel(int currentSet, int nSuccessfulCopies, int totalCopies);
     void updateTime(QString time);
     void updateLog(QString log);
 
-    // Declared for the window's use; the controller never sends them.
-    void setPenOnCopy(QChar letter);
-    void updateProgressBars(int overall, int perset);
-    void finishedProcess();
-
 public Q_SLOTS:
     void start();
-    // The job preparation; runs on the preparation thread.
-    void doStart();
     void abortProcess();
-    void waitForThredsDone();
+    // Aborts a job still running, stops every worker and waits for them: the
+    // controller's shutdown. Idempotent.
+    void waitForThreadsDone();
     void forceContinue();
 
     void setPenPlugIn(QChar letter);
     void setPenPlugOut(QChar letter);
-    int processNeedMorePens();
-    void doStartFinished();
-    int verifyFreeSpace();
-    void autoContinue();
 
     // Emits one time-stamped job log line; the only source of the job log.
-    void messageLog(QString str);
-    void incProgressBar(int sizePc);
-    void startTimer();
-    void stopTimer();
-    void processTimer();
-
-private Q_SLOTS:
-    void beforeCopyProcess();
-    void copyProcess();
-    void afterCopyProcess();
-    void operationsFinishedBeforeCopy();
-    void operationsFinishedCopy();
-    void operationsFinishedAfterCopy();
-    void copyResult(QChar letter, bool result);
-
-    void startFormat(QChar letter);
-    void startLabel(QChar letter);
-    void startCopy(QChar letter);
-    void startVirusProtection(QChar letter);
-    void startIntegrity(QChar letter);
-    void startEject(QChar letter);
-    void formatResult(QChar letter, bool result);
-    void labelResult(QChar letter, bool result);
-    void virusProtectionResult(QChar letter, bool result);
-    void integrityResult(QChar letter, bool result);
-    void ejectResult(QChar letter, bool result);
+    void messageLog(const QString &str);
 
 protected:
-    // The letters of pluggedPens that are not in manualRemovePens, in order.
-    Tools::PenList effectivePens() const;
     // The number of pens the next set should have.
     int step() const;
+    bool preparing() const { return m_preparing; }
 
-    // The letter of the volume holding a path, QChar() when none does.
-    static QChar driveOfPath(const QString &path);
-
-    void createWorkers(int n);
-    void nextSet();
-    void initProgress();
-
-    JobParameters parameters;
-
-    // The pen table. A letter of excludedLetters never enters pluggedPens; a
-    // letter leaves pluggedPens and manualRemovePens together; onWorkPens is
-    // taken from pluggedPens.
-    Tools::PenList excludedLetters;
-    Tools::PenList pluggedPens;
-    Tools::PenList onWorkPens;
-    Tools::PenList manualRemovePens;
-
-    // Pens of this job that the registry counts as good copies, failed
-    // operations ruled out; the job ends when it reaches totalCopies.
-    int copiesDone = 0;
-    int finishedCount = 0;
-    JobState state = Idle;
-    bool jobRunning = false;
-    bool aborted = false;
-    bool forced = false;
-    FileList fileList;
-
-    bool timerStarted = false;
-    bool timerRunning = false;
-    int elapsedMs = 0;
-
-    int overallMin = 0;
-    int overallMax = 0;
-    int overallValue = 0;
-    int perSetMin = 0;
-    int perSetMax = 0;
-    int perSetValue = 0;
-
-    QPointer<PenProtection> penProtection;
-    QPointer<PreProcessThread> preProcess;
-    QPointer<FifoDataBuffer> fifo;
-    QPointer<SourceReader> reader;
-    QList<QPointer<TargetWriter>> writers;
-    QList<QPointer<OperationsThread>> operations;
-    // Serialises the log lines and the abort flag between the GUI thread and
-    // the preparation thread.
-    QMutex lock;
-    SystemTray *tray = nullptr;
-    ProcessReport *report = nullptr;
+    // The controller's state, open to tests through a subclass.
+    PenTable m_pens;
+    JobParameters m_parameters;
+    JobState m_state = Idle;
+    bool m_jobRunning = false;
+    int m_copiesDone = 0;
+    FileList m_fileList;
+    QList<QPointer<TargetWriter>> m_writers;
+    QList<QPointer<OperationsThread>> m_operations;
+    QList<QPointer<PreProcessThread>> m_preparations;
 
 private:
+    // The result of one preparation: the source's list, or why there is none.
+    struct Preparation;
+    // The space check's verdict on one pen.
+    struct SpaceVerdict
+    {
+        QChar letter;
+        QString refusal; // empty when the pen has room
+        bool ejected = false;
+        QString ejectFailure;
+    };
+
+    void createWorkers(int n);
+    int needMorePens();
+    void nextSet();
     void launchSet();
     void startPreparation();
-    bool preparing() const;
-    bool isAborted();
-    OperationSettings operationSettings() const;
-    void addOperationWeight(double weight);
-    void emitProgressValues();
-    void tracePenTable(const char *title, QChar letter, const char *closing) const;
+    void preparationDone(quint64 job, const std::shared_ptr<Preparation> &result);
+    void formSet();
+    void spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts);
+    void beforeCopy();
+    void copy();
+    void afterCopy();
+    void setDone();
+    void finishJob();
+    void stopJob(const QString &reason);
+    void endJob();
 
-    QTimer clock;
-    bool workersStopped = false;
+    void operationStarted(QChar letter, PenOperation operation, quint64 ticket);
+    void operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket);
+    void stepFinished(QChar letter, quint64 ticket, bool beforeTheCopy);
+    void copyResult(QChar letter, bool result);
+    void penLost(QChar letter, const QString &reason);
+    void sourceFileFailed(const QString &sourcePath, const QString &reason);
+    void recordFailure(QChar letter, const QString &failure);
+
+    // Whether an arriving pen is the volume of the source or of the program,
+    // whatever letter it has now.
+    bool holdsProtectedFolder(QChar letter) const;
+    void protectVolumeOf(const QString &path);
+    OperationSettings operationSettings() const;
+    void releasePens();
+
+    Platform::DriveBackend *const m_drives;
+    ProcessReport *const m_report;
+    Notifier *const m_notifier;
+    const OperationTable m_table;
+    JobProgress m_progress;
+
+    QPointer<PenProtection> m_penProtection;
+    QPointer<FifoDataBuffer> m_fifo;
+    QPointer<SourceReader> m_reader;
+    QThreadPool m_pool;
+
+    // Counts the jobs, so that the late end of an aborted job's preparation
+    // or space check is recognised and dropped.
+    quint64 m_job = 0;
+    // Counts the sets; the operations' reports carry it.
+    quint64 m_set = 0;
+    std::shared_ptr<std::atomic<bool>> m_preparationAborted;
+    bool m_preparing = false;
+    bool m_checkingSpace = false;
+    bool m_forced = false;
+    bool m_aborted = false;
+    bool m_jobPrepared = false;
+    bool m_workersStopped = false;
+    std::unique_ptr<Platform::PenLock> m_penLock;
+
+    // The current set: pens still owing the end of a step, pens that left
+    // while it ran, and the first failure of each pen.
+    Tools::PenList m_setPens;
+    QSet<QChar> m_pending;
+    QSet<QChar> m_lostPens;
+    // Whether the set's copy has ended: from then on a pen leaves by its own
+    // eject, and the operations worker tells a pen that left before it.
+    bool m_copyEnded = false;
+    QHash<QChar, QString> m_failures;
+    QStringList m_sourceFailures;
+    // The failure that failed every pen of the last set, if one did.
+    QString m_lastSetFailure;
+    // Volumes that hold the source or the program, by identity.
+    QStringList m_protectedVolumes;
+    QString m_startFolder;
 };

@@ -1,13 +1,13 @@
 #include "job/processreport.h"
 
-ProcessReport::ProcessReport()
-    : QObject(nullptr)
+ProcessReport::ProcessReport(QObject *parent)
+    : QObject(parent)
 {
 }
 
 QStringList ProcessReport::statusNames()
 {
-    return {tr("Unavailable"), tr("Available"), tr("Processing"), tr("Sucessfull"), tr("Failed")};
+    return {tr("Unavailable"), tr("Available"), tr("Processing"), tr("Successful"), tr("Failed")};
 }
 
 void ProcessReport::setStatus(QChar letter, PenStatus PenRecord::*field, PenStatus status, bool classify)
@@ -19,7 +19,7 @@ void ProcessReport::setStatus(QChar letter, PenStatus PenRecord::*field, PenStat
         return;
     if (status == Failed)
         markFailed(letter);
-    else if (status == Sucessfull)
+    else if (status == Successful)
         markSucceeded(letter);
 }
 
@@ -58,16 +58,16 @@ void ProcessReport::markFailed(QChar letter)
     if (setFailed.contains(letter))
         return;
     setFailed.append(letter);
-    setSucessfull.removeAll(letter);
+    setSuccessful.removeAll(letter);
 }
 
 void ProcessReport::markSucceeded(QChar letter)
 {
     // A pen with a failed operation stays failed whatever succeeds after it,
     // so that it is never counted as a good copy as well.
-    if (setSucessfull.contains(letter) || setFailed.contains(letter))
+    if (setSuccessful.contains(letter) || setFailed.contains(letter))
         return;
-    setSucessfull.append(letter);
+    setSuccessful.append(letter);
 }
 
 void ProcessReport::beginSet(const Tools::PenList &letters)
@@ -83,9 +83,9 @@ void ProcessReport::beginSet(const Tools::PenList &letters)
 void ProcessReport::commitSet()
 {
     jobFailed.append(setFailed);
-    jobSucessfull.append(setSucessfull);
+    jobSuccessful.append(setSuccessful);
     setFailed.clear();
-    setSucessfull.clear();
+    setSuccessful.clear();
 }
 
 void ProcessReport::finishJob()
@@ -99,8 +99,8 @@ void ProcessReport::clearLists()
 {
     setFailed.clear();
     jobFailed.clear();
-    setSucessfull.clear();
-    jobSucessfull.clear();
+    setSuccessful.clear();
+    jobSuccessful.clear();
 }
 
 void ProcessReport::clearHistory()

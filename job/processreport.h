@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/singleton.h"
 #include "common/tools.h"
 
 #include <QHash>
@@ -10,7 +9,7 @@
 
 // The status of one operation on one pen; a status is its own index into
 // ProcessReport::statusNames().
-enum PenStatus { Unavailable = 0, Available = 1, Processing = 2, Sucessfull = 3, Failed = 4 };
+enum PenStatus { Unavailable = 0, Available = 1, Processing = 2, Successful = 3, Failed = 4 };
 
 // The statuses of one pen's operations.
 struct PenRecord
@@ -25,15 +24,15 @@ struct PenRecord
 
 // The job's record of what happened to each pen: the statuses of the current
 // set, which pens of the set and of the job succeeded or failed, and the
-// job's elapsed time. GUI thread, except clearHistory() during preparation.
-class ProcessReport : public QObject, public Singleton<ProcessReport>
+// job's elapsed time. GUI thread.
+class ProcessReport : public QObject
 {
     Q_OBJECT
 
 public:
     using StatusTable = QHash<QChar, PenRecord>;
 
-    ProcessReport();
+    explicit ProcessReport(QObject *parent = nullptr);
 
     static QStringList statusNames();
 
@@ -53,9 +52,9 @@ public:
     void clearHistory();
 
     Tools::PenList failedPens() const { return jobFailed; }
-    Tools::PenList sucessfullPens() const { return jobSucessfull; }
+    Tools::PenList successfulPens() const { return jobSuccessful; }
     // Successful pens of the job so far, the current set included.
-    int sucessfullCount() const { return int(jobSucessfull.size() + setSucessfull.size()); }
+    int successfulCount() const { return int(jobSuccessful.size() + setSuccessful.size()); }
 
     void setElapsed(int ms) { elapsedMs = ms; }
     int elapsed() const { return elapsedMs; }
@@ -63,7 +62,7 @@ public:
     StatusTable currentTable() const { return table; }
     QList<StatusTable> tableHistory() const { return history; }
     Tools::PenList setFailedPens() const { return setFailed; }
-    Tools::PenList setSucessfullPens() const { return setSucessfull; }
+    Tools::PenList setSuccessfulPens() const { return setSuccessful; }
 
 private:
     void setStatus(QChar letter, PenStatus PenRecord::*field, PenStatus status, bool classify);
@@ -72,8 +71,8 @@ private:
 
     Tools::PenList setFailed;
     Tools::PenList jobFailed;
-    Tools::PenList setSucessfull;
-    Tools::PenList jobSucessfull;
+    Tools::PenList setSuccessful;
+    Tools::PenList jobSuccessful;
     bool hasTable = false;
     StatusTable table;
     QList<StatusTable> history;

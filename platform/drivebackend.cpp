@@ -2,6 +2,14 @@
 
 #include "common/driveletter.h"
 #include "platform/fileattributes.h"
+#include "platform/penlock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -24,6 +32,36 @@ bool DriveBackend::setAttributes(const QString &path, quint32 word)
 
 bool DriveBackend::derivesAttributes(QChar) const
 {
+    return false;
+}
+
+std::unique_ptr<PenLock> DriveBackend::lockPens(QString *error)
+{
+    QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));
+    if (folder.isEmpty())
+        folder = QDir::tempPath() + QStringLiteral("/vexo-%1").arg(::getuid());
+    return PenLock::acquire(folder + QStringLiteral("/vexo-pens.lock"), error);
+}
+
+QString DriveBackend::volumeIdentity(QChar letter) const
+{
+    const QString root = rootPath(letter);
+    struct stat status = {};
+    if (root.isEmpty() || ::stat(QFile::encodeName(root).constData(), &status) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+}
+
+bool DriveBackend::holdsPens(const QString &path) const
+{
+    const QString folder = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    for (QChar letter : presentPens()) {
+        const QString root = QFileInfo(rootPath(letter)).canonicalFilePath();
+        if (!root.isEmpty() && (root == folder || root.startsWith(folder + u'/')))
+            return true;
+    }
     return false;
 }
 

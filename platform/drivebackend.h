@@ -5,7 +5,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace Platform {
+
+class PenLock;
 
 enum class FileSystem { Fat32 = 0, Ntfs = 1 };
 
@@ -73,6 +77,21 @@ public:
 
     // Locks a file on a pen against change and deletion.
     virtual bool lockFile(QChar letter, const QString &path, QString *error) = 0;
+
+    // Takes the exclusive hold on this backend's pens for a job; null with a
+    // message naming the holder when another program has it. The default is
+    // one lock per user for the real pens of the machine.
+    virtual std::unique_ptr<PenLock> lockPens(QString *error);
+
+    // Something that tells this volume from every other for as long as it is
+    // plugged, whatever letter it is given: a pen plugged again under
+    // another letter is still known. Empty when the letter has no volume.
+    // The default is the device and inode of the pen's root folder.
+    virtual QString volumeIdentity(QChar letter) const;
+
+    // Whether a folder is, or holds, the pens' own storage: a source there
+    // would be written by the job. The default asks about the present pens.
+    virtual bool holdsPens(const QString &path) const;
 
     // The one place where paths on a pen are made: a target template is "%1:"
     // followed by the path relative to the pen's root. Empty when the pen is

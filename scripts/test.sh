@@ -8,5 +8,15 @@ cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON -
 cmake --build build-tests -j "$(nproc)"
 
 # The suites run offscreen; those that speak D-Bus get a session bus of their own.
-cd build-tests
-exec dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
+(cd build-tests && dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@")
+
+# VEXO_TSAN=1 also builds the suites that run worker threads with
+# ThreadSanitizer in a build of their own and runs them.
+if [ "${VEXO_TSAN:-0}" = 1 ]; then
+    tsan_suites=(tst_fifodatabuffer tst_copyengine tst_operationsthread tst_monitor tst_setpipeline)
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE_THREAD=ON -DVEXO_BUILD_BENCH=OFF >/dev/null
+    cmake --build build-tsan -j "$(nproc)" --target "${tsan_suites[@]}"
+    cd build-tsan
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        dbus-run-session -- ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_suites[*]}"))\$"
+fi

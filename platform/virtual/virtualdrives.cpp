@@ -1,6 +1,7 @@
 #include "platform/virtual/virtualdrives.h"
 
 #include "common/driveletter.h"
+#include "platform/penlock.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -428,6 +429,22 @@ bool VirtualDrives::lockFile(QChar letter, const QString &path, QString *error)
 bool VirtualDrives::derivesAttributes(QChar) const
 {
     return true;
+}
+
+std::unique_ptr<PenLock> VirtualDrives::lockPens(QString *error)
+{
+    return PenLock::acquire(m_metadataDirectory + QStringLiteral("/pens.lock"), error);
+}
+
+bool VirtualDrives::holdsPens(const QString &path) const
+{
+    const QString folder = QFileInfo(path).canonicalFilePath();
+    const QString pens = QFileInfo(m_directory).canonicalFilePath();
+    if (folder.isEmpty() || pens.isEmpty())
+        return false;
+    // The folder is the pens folder, lies inside it, or holds it.
+    return folder == pens || folder.startsWith(pens + u'/') || pens.startsWith(folder + u'/')
+           || DriveBackend::holdsPens(path);
 }
 
 } // namespace Platform

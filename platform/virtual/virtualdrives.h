@@ -44,6 +44,11 @@ public:
     // Virtual pens are plain folders: their attribute word is the derived one.
     bool derivesAttributes(QChar letter) const override;
     bool lockFile(QChar letter, const QString &path, QString *error) override;
+    // The lock file sits in the pens folder, so that two programs on the
+    // same folder exclude each other whoever they run as.
+    std::unique_ptr<PenLock> lockPens(QString *error) override;
+    // The pens folder itself holds every pen.
+    bool holdsPens(const QString &path) const override;
 
     QString directory() const { return m_directory; }
     QString settingsFile(QChar letter) const;

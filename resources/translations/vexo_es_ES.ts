@@ -35,6 +35,45 @@
     </message>
 </context>
 <context>
+    <name>Drive</name>
+    <message>
+        <source>no such drive</source>
+        <translation>no existe esa unidad</translation>
+    </message>
+    <message>
+        <source>the pen is gone</source>
+        <translation>el pendrive ya no está</translation>
+    </message>
+    <message>
+        <source>no drive backend</source>
+        <translation>no hay acceso a las unidades</translation>
+    </message>
+    <message>
+        <source>%1 cannot be formatted on this system</source>
+        <translation>%1 no se puede formatear en este sistema</translation>
+    </message>
+    <message>
+        <source>autorun.inf could not be written</source>
+        <translation>no se pudo escribir autorun.inf</translation>
+    </message>
+    <message>
+        <source>the operation failed</source>
+        <translation>la operación ha fallado</translation>
+    </message>
+    <message>
+        <source>a copied file is missing or differs from the source</source>
+        <translation>falta un archivo copiado o difiere del origen</translation>
+    </message>
+    <message>
+        <source>the pen was removed before its eject</source>
+        <translation>el pendrive se retiró antes de expulsarlo</translation>
+    </message>
+    <message>
+        <source>another pen took its place before its eject</source>
+        <translation>otro pendrive ocupó su lugar antes de expulsarlo</translation>
+    </message>
+</context>
+<context>
     <name>FormRules</name>
     <message>
         <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
@@ -95,26 +134,6 @@
         <translation>%1 no es un archivo de trabajo</translation>
     </message>
     <message>
-        <source>the job asks for %1 copies; it can make 1 to %2</source>
-        <translation>el trabajo pide %1 copias; puede hacer de 1 a %2</translation>
-    </message>
-    <message>
-        <source>the job uses %1 USB ports; it can use 1 to %2, the number of copies</source>
-        <translation>el trabajo usa %1 puertos USB; puede usar de 1 a %2, el número de copias</translation>
-    </message>
-    <message>
-        <source>the job names no source folder</source>
-        <translation>el trabajo no indica ninguna carpeta de origen</translation>
-    </message>
-    <message>
-        <source>the source folder %1 does not exist</source>
-        <translation>la carpeta de origen %1 no existe</translation>
-    </message>
-    <message>
-        <source>the source folder %1 holds no file</source>
-        <translation>la carpeta de origen %1 no contiene ningún archivo</translation>
-    </message>
-    <message>
         <source>Number of USB pens copied: %1 / %2</source>
         <translation>Pendrives USB copiados: %1 / %2</translation>
     </message>
@@ -134,25 +153,89 @@
         <source>%1 of %2 pens copied, %3% done, %4</source>
         <translation>%1 de %2 pendrives copiados, %3 % hecho, %4</translation>
     </message>
+    <message>
+        <source>the job cannot run:
+  %1</source>
+        <translation>el trabajo no puede ejecutarse:
+  %1</translation>
+    </message>
+</context>
+<context>
+    <name>JobValidator</name>
+    <message numerus="yes">
+        <source>The job asks for %n copies; it can make 1 to %1.</source>
+        <translation>
+            <numerusform>El trabajo pide %n copia; puede hacer de 1 a %1.</numerusform>
+            <numerusform>El trabajo pide %n copias; puede hacer de 1 a %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The job uses %n USB port(s); it can use 1 to %1 (no more than the copies, and a pen needs a drive letter of its own).</source>
+        <translation>
+            <numerusform>El trabajo usa %n puerto USB; puede usar de 1 a %1 (no más que las copias, y cada pendrive necesita su propia letra de unidad).</numerusform>
+            <numerusform>El trabajo usa %n puertos USB; puede usar de 1 a %1 (no más que las copias, y cada pendrive necesita su propia letra de unidad).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The label &quot;%1&quot; cannot be written: %2</source>
+        <translation>No se puede escribir la etiqueta «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Pens cannot be formatted with %1 on this system.</source>
+        <translation>Los pendrives no se pueden formatear en %1 en este sistema.</translation>
+    </message>
+    <message>
+        <source>The protection against viruses needs the pens formatted with NTFS.</source>
+        <translation>La protección antivirus necesita los pendrives formateados en NTFS.</translation>
+    </message>
+    <message>
+        <source>The job asks for an unknown kind of integrity check.</source>
+        <translation>El trabajo pide un tipo de comprobación de integridad desconocido.</translation>
+    </message>
+    <message>
+        <source>The job names no source folder.</source>
+        <translation>El trabajo no indica ninguna carpeta de origen.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 does not exist.</source>
+        <translation>La carpeta de origen %1 no existe.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 cannot be read.</source>
+        <translation>No se puede leer la carpeta de origen %1.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 is, or holds, the pens: the job would write into its own source.</source>
+        <translation>La carpeta de origen %1 es, o contiene, los pendrives: el trabajo escribiría en su propio origen.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 holds no file.</source>
+        <translation>La carpeta de origen %1 no contiene ningún archivo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source file(s) cannot be read: %1</source>
+        <translation>
+            <numerusform>No se puede leer %n archivo del origen: %1</numerusform>
+            <numerusform>No se pueden leer %n archivos del origen: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source entry(s) are not plain files (a pipe, a socket or a device) and cannot be copied: %1</source>
+        <translation>
+            <numerusform>%n entrada del origen no es un archivo normal (una tubería, un socket o un dispositivo) y no se puede copiar: %1</numerusform>
+            <numerusform>%n entradas del origen no son archivos normales (una tubería, un socket o un dispositivo) y no se pueden copiar: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The protection against viruses locks the pen&apos;s autorun.inf, which only a label or the source brings: give the pens a label.</source>
+        <translation>La protección antivirus bloquea el autorun.inf del pendrive, que solo una etiqueta o el origen aportan: dé una etiqueta a los pendrives.</translation>
+    </message>
 </context>
 <context>
     <name>Monitor</name>
     <message>
-        <source>Vexo need more USB pens.</source>
-        <comment>Title for System tray message</comment>
-        <translation>Vexo necesita más pendrives USB.</translation>
-    </message>
-    <message>
         <source>Please insert more USB pens.</source>
         <translation>Conecte más pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Preparing vexo job...</source>
-        <translation>Preparando el trabajo de Vexo...</translation>
-    </message>
-    <message>
-        <source>Please insert %1 USB pen drive%2.</source>
-        <translation>Conecte %1 pendrive%2 USB.</translation>
     </message>
     <message>
         <source>The USB pen &lt;%1&gt; does not have enough disk space. It should have at least %2.</source>
@@ -165,23 +248,6 @@
     <message>
         <source>Drive %1 is ejected.</source>
         <translation>La unidad %1 se ha expulsado.</translation>
-    </message>
-    <message>
-        <source>Drive %1 isn&apos;t ejected. &lt;b&gt;Remove manually.&lt;/b&gt;</source>
-        <translation>La unidad %1 no se ha expulsado. &lt;b&gt;Retírela a mano.&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>Copy process finished sucessefully for drive %1.</source>
-        <translation>La copia ha terminado correctamente en la unidad %1.</translation>
-    </message>
-    <message>
-        <source>Copy process failed for drive %1.</source>
-        <translation>La copia ha fallado en la unidad %1.</translation>
-    </message>
-    <message>
-        <source>Please remove USB pens from all drives and insert more %1 pen%2.</source>
-        <comment>%1 - pen number; %2 - pen(s)</comment>
-        <translation>Retire los pendrives USB de todas las unidades y conecte %1 pendrive%2 más.</translation>
     </message>
     <message>
         <source>Remove pens.</source>
@@ -202,64 +268,187 @@
         <translation>El proceso se ha interrumpido.</translation>
     </message>
     <message>
-        <source>Starting formating process for drive %1.</source>
-        <translation>Empieza el formateo de la unidad %1.</translation>
+        <source>The link %1 leads nowhere; it is left out.</source>
+        <translation>El enlace %1 no lleva a ninguna parte; se omite.</translation>
     </message>
     <message>
-        <source>Set label ( %1 ) for USB pen drive %2.</source>
-        <translation>Asignando la etiqueta ( %1 ) al pendrive USB %2.</translation>
+        <source>no pens are available</source>
+        <translation>no hay pendrives disponibles</translation>
     </message>
     <message>
-        <source>Starting copying process for drive %1.</source>
-        <translation>Empieza la copia en la unidad %1.</translation>
+        <source>The job cannot start: %1.</source>
+        <translation>El trabajo no puede empezar: %1.</translation>
     </message>
     <message>
-        <source>Starting virus protection process for drive %1.</source>
-        <translation>Empieza la protección antivirus de la unidad %1.</translation>
+        <source>Vexo needs more USB pens.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Vexo necesita más pendrives USB.</translation>
     </message>
     <message>
-        <source>Starting check integrity process for drive %1.</source>
-        <translation>Empieza la comprobación de integridad de la unidad %1.</translation>
+        <source>Preparing the Vexo job...</source>
+        <translation>Preparando el trabajo de Vexo...</translation>
     </message>
     <message>
-        <source>Starting eject process for drive %1.</source>
-        <translation>Expulsando la unidad %1.</translation>
+        <source>the source folder %1 is gone or holds no file any more; no pen was touched</source>
+        <translation>la carpeta de origen %1 ya no existe o ya no contiene archivos; no se ha tocado ningún pendrive</translation>
     </message>
     <message>
-        <source>Formating process finished successfully for drive %1.</source>
+        <source>Drive %1 isn&apos;t ejected: %2. &lt;b&gt;Remove it manually.&lt;/b&gt;</source>
+        <translation>La unidad %1 no se ha expulsado: %2. &lt;b&gt;Retírela a mano.&lt;/b&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>Please insert %n more USB pen(s).</source>
+        <translation>
+            <numerusform>Inserte %n pendrive USB más.</numerusform>
+            <numerusform>Inserte %n pendrives USB más.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The USB pen %1 holds the source folder or the program; it is not used as a pen.</source>
+        <translation>El pendrive USB %1 contiene la carpeta de origen o el programa; no se usa como pendrive.</translation>
+    </message>
+    <message>
+        <source>the pen was removed</source>
+        <translation>el pendrive se retiró</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The source file %1 cannot be read: %2.</source>
+        <translation>No se puede leer el archivo de origen %1: %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 left while its set was processed (%2); it counts as failed.</source>
+        <translation>El pendrive USB %1 se retiró mientras se procesaba su grupo (%2); cuenta como fallido.</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read</source>
+        <translation>no se pudo leer el archivo de origen %1</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read; every pen would fail the same way</source>
+        <translation>no se pudo leer el archivo de origen %1; todos los pendrives fallarían igual</translation>
+    </message>
+    <message>
+        <source>every pen of the set failed the same way (%1), so the cause is not the pens</source>
+        <translation>todos los pendrives del grupo han fallado igual (%1), así que la causa no son los pendrives</translation>
+    </message>
+    <message numerus="yes">
+        <source>Please remove the USB pens from all drives and insert %n more pen(s).</source>
+        <translation>
+            <numerusform>Retire los pendrives USB de todas las unidades e inserte %n pendrive más.</numerusform>
+            <numerusform>Retire los pendrives USB de todas las unidades e inserte %n pendrives más.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The job stops: %1.</source>
+        <translation>El trabajo se detiene: %1.</translation>
+    </message>
+    <message>
+        <source>Vexo job stopped.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Trabajo de Vexo detenido.</translation>
+    </message>
+</context>
+<context>
+    <name>OperationTable</name>
+    <message>
+        <source>formatting</source>
+        <translation>formateo</translation>
+    </message>
+    <message>
+        <source>Starting the formatting process for drive %1.</source>
+        <translation>Empezando el formateo de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Formatting process finished successfully for drive %1.</source>
         <translation>El formateo ha terminado correctamente en la unidad %1.</translation>
     </message>
     <message>
-        <source>Formating process failed for drive %1.</source>
-        <translation>El formateo ha fallado en la unidad %1.</translation>
+        <source>Formatting process failed for drive %1</source>
+        <translation>El formateo ha fallado en la unidad %1</translation>
     </message>
     <message>
-        <source>Labeling process finished sucessefully for drive %1.</source>
+        <source>labelling</source>
+        <translation>etiquetado</translation>
+    </message>
+    <message>
+        <source>Setting the label (%2) of USB pen drive %1.</source>
+        <translation>Asignando la etiqueta (%2) al pendrive USB %1.</translation>
+    </message>
+    <message>
+        <source>Labelling process finished successfully for drive %1.</source>
         <translation>El etiquetado ha terminado correctamente en la unidad %1.</translation>
     </message>
     <message>
-        <source>Labeling process failed for drive %1.</source>
-        <translation>El etiquetado ha fallado en la unidad %1.</translation>
+        <source>Labelling process failed for drive %1</source>
+        <translation>El etiquetado ha fallado en la unidad %1</translation>
     </message>
     <message>
-        <source>Virus protection process finished sucessefully for drive %1.</source>
+        <source>copying</source>
+        <translation>copia</translation>
+    </message>
+    <message>
+        <source>Starting the copying process for drive %1.</source>
+        <translation>Empezando la copia en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Copy process finished successfully for drive %1.</source>
+        <translation>La copia ha terminado correctamente en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Copy process failed for drive %1</source>
+        <translation>La copia ha fallado en la unidad %1</translation>
+    </message>
+    <message>
+        <source>virus protection</source>
+        <translation>protección antivirus</translation>
+    </message>
+    <message>
+        <source>Starting the virus protection process for drive %1.</source>
+        <translation>Empezando la protección antivirus de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Virus protection process finished successfully for drive %1.</source>
         <translation>La protección antivirus ha terminado correctamente en la unidad %1.</translation>
     </message>
     <message>
-        <source>Virus protection process failed for drive %1.</source>
-        <translation>La protección antivirus ha fallado en la unidad %1.</translation>
+        <source>Virus protection process failed for drive %1</source>
+        <translation>La protección antivirus ha fallado en la unidad %1</translation>
     </message>
     <message>
-        <source>Check integrity process finished sucessefully for drive %1.</source>
+        <source>integrity check</source>
+        <translation>comprobación de integridad</translation>
+    </message>
+    <message>
+        <source>Starting the integrity check for drive %1.</source>
+        <translation>Empezando la comprobación de integridad de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Integrity check finished successfully for drive %1.</source>
         <translation>La comprobación de integridad ha terminado correctamente en la unidad %1.</translation>
     </message>
     <message>
-        <source>Check integrity process failed for drive %1.</source>
-        <translation>La comprobación de integridad ha fallado en la unidad %1.</translation>
+        <source>Integrity check failed for drive %1</source>
+        <translation>La comprobación de integridad ha fallado en la unidad %1</translation>
     </message>
     <message>
-        <source>Drive %1 isn&apos;t ejected.</source>
-        <translation>La unidad %1 no se ha expulsado.</translation>
+        <source>eject</source>
+        <translation>expulsión</translation>
+    </message>
+    <message>
+        <source>Starting the eject process for drive %1.</source>
+        <translation>Empezando la expulsión de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Drive %1 is ejected.</source>
+        <translation>La unidad %1 se ha expulsado.</translation>
+    </message>
+    <message>
+        <source>Drive %1 isn&apos;t ejected</source>
+        <translation>La unidad %1 no se ha expulsado</translation>
     </message>
 </context>
 <context>
@@ -381,6 +570,10 @@ Go on with them?</source>
             <numerusform>Solo hay %Ln pendrives USB conectados.
 ¿Seguir con ellos?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
     </message>
 </context>
 <context>
@@ -743,6 +936,29 @@ Go on with them?</source>
     </message>
 </context>
 <context>
+    <name>PenLock</name>
+    <message>
+        <source>cannot open the pen lock %1: %2</source>
+        <translation>no se puede abrir el bloqueo de pendrives %1: %2</translation>
+    </message>
+    <message>
+        <source>another Vexo is running a job on these pens (lock %1)</source>
+        <translation>otro Vexo está haciendo un trabajo en estos pendrives (bloqueo %1)</translation>
+    </message>
+    <message>
+        <source>another Vexo (process %1) is running a job on these pens (lock %2)</source>
+        <translation>otro Vexo (proceso %1) está haciendo un trabajo en estos pendrives (bloqueo %2)</translation>
+    </message>
+    <message>
+        <source>cannot lock the pens through %1: %2</source>
+        <translation>no se pueden bloquear los pendrives mediante %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write the pen lock %1: %2</source>
+        <translation>no se puede escribir el bloqueo de pendrives %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>PenModel</name>
     <message>
         <source>USB pen %1: plugged in</source>
@@ -785,12 +1001,12 @@ Go on with them?</source>
         <translation>En curso</translation>
     </message>
     <message>
-        <source>Sucessfull</source>
-        <translation>Correcto</translation>
-    </message>
-    <message>
         <source>Failed</source>
         <translation>Con error</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>Correcto</translation>
     </message>
 </context>
 <context>

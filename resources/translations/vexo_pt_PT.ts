@@ -35,6 +35,45 @@
     </message>
 </context>
 <context>
+    <name>Drive</name>
+    <message>
+        <source>no such drive</source>
+        <translation>essa unidade não existe</translation>
+    </message>
+    <message>
+        <source>the pen is gone</source>
+        <translation>a pen já não está lá</translation>
+    </message>
+    <message>
+        <source>no drive backend</source>
+        <translation>não há acesso às unidades</translation>
+    </message>
+    <message>
+        <source>%1 cannot be formatted on this system</source>
+        <translation>%1 não pode ser formatado neste sistema</translation>
+    </message>
+    <message>
+        <source>autorun.inf could not be written</source>
+        <translation>não foi possível escrever o autorun.inf</translation>
+    </message>
+    <message>
+        <source>the operation failed</source>
+        <translation>a operação falhou</translation>
+    </message>
+    <message>
+        <source>a copied file is missing or differs from the source</source>
+        <translation>falta um ficheiro copiado ou difere da origem</translation>
+    </message>
+    <message>
+        <source>the pen was removed before its eject</source>
+        <translation>a pen foi retirada antes da ejeção</translation>
+    </message>
+    <message>
+        <source>another pen took its place before its eject</source>
+        <translation>outra pen ocupou o seu lugar antes da ejeção</translation>
+    </message>
+</context>
+<context>
     <name>FormRules</name>
     <message>
         <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
@@ -95,26 +134,6 @@
         <translation>%1 não é um ficheiro de trabalho</translation>
     </message>
     <message>
-        <source>the job asks for %1 copies; it can make 1 to %2</source>
-        <translation>o trabalho pede %1 cópias; pode fazer de 1 a %2</translation>
-    </message>
-    <message>
-        <source>the job uses %1 USB ports; it can use 1 to %2, the number of copies</source>
-        <translation>o trabalho usa %1 portas USB; pode usar de 1 a %2, o número de cópias</translation>
-    </message>
-    <message>
-        <source>the job names no source folder</source>
-        <translation>o trabalho não indica nenhuma pasta de origem</translation>
-    </message>
-    <message>
-        <source>the source folder %1 does not exist</source>
-        <translation>a pasta de origem %1 não existe</translation>
-    </message>
-    <message>
-        <source>the source folder %1 holds no file</source>
-        <translation>a pasta de origem %1 não contém nenhum ficheiro</translation>
-    </message>
-    <message>
         <source>Number of USB pens copied: %1 / %2</source>
         <translation>Pens USB copiadas: %1 / %2</translation>
     </message>
@@ -134,25 +153,89 @@
         <source>%1 of %2 pens copied, %3% done, %4</source>
         <translation>%1 de %2 pens copiadas, %3% concluído, %4</translation>
     </message>
+    <message>
+        <source>the job cannot run:
+  %1</source>
+        <translation>o trabalho não pode ser executado:
+  %1</translation>
+    </message>
+</context>
+<context>
+    <name>JobValidator</name>
+    <message numerus="yes">
+        <source>The job asks for %n copies; it can make 1 to %1.</source>
+        <translation>
+            <numerusform>O trabalho pede %n cópia; pode fazer de 1 a %1.</numerusform>
+            <numerusform>O trabalho pede %n cópias; pode fazer de 1 a %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The job uses %n USB port(s); it can use 1 to %1 (no more than the copies, and a pen needs a drive letter of its own).</source>
+        <translation>
+            <numerusform>O trabalho usa %n porta USB; pode usar de 1 a %1 (não mais do que as cópias, e cada pen precisa da sua própria letra de unidade).</numerusform>
+            <numerusform>O trabalho usa %n portas USB; pode usar de 1 a %1 (não mais do que as cópias, e cada pen precisa da sua própria letra de unidade).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The label &quot;%1&quot; cannot be written: %2</source>
+        <translation>Não é possível escrever o nome «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Pens cannot be formatted with %1 on this system.</source>
+        <translation>As pens não podem ser formatadas em %1 neste sistema.</translation>
+    </message>
+    <message>
+        <source>The protection against viruses needs the pens formatted with NTFS.</source>
+        <translation>A proteção antivírus precisa das pens formatadas em NTFS.</translation>
+    </message>
+    <message>
+        <source>The job asks for an unknown kind of integrity check.</source>
+        <translation>O trabalho pede um tipo de verificação de integridade desconhecido.</translation>
+    </message>
+    <message>
+        <source>The job names no source folder.</source>
+        <translation>O trabalho não indica nenhuma pasta de origem.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 does not exist.</source>
+        <translation>A pasta de origem %1 não existe.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 cannot be read.</source>
+        <translation>Não é possível ler a pasta de origem %1.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 is, or holds, the pens: the job would write into its own source.</source>
+        <translation>A pasta de origem %1 é, ou contém, as pens: o trabalho escreveria na sua própria origem.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 holds no file.</source>
+        <translation>A pasta de origem %1 não contém nenhum ficheiro.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source file(s) cannot be read: %1</source>
+        <translation>
+            <numerusform>Não é possível ler %n ficheiro da origem: %1</numerusform>
+            <numerusform>Não é possível ler %n ficheiros da origem: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source entry(s) are not plain files (a pipe, a socket or a device) and cannot be copied: %1</source>
+        <translation>
+            <numerusform>%n entrada da origem não é um ficheiro normal (um pipe, um socket ou um dispositivo) e não pode ser copiada: %1</numerusform>
+            <numerusform>%n entradas da origem não são ficheiros normais (um pipe, um socket ou um dispositivo) e não podem ser copiadas: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The protection against viruses locks the pen&apos;s autorun.inf, which only a label or the source brings: give the pens a label.</source>
+        <translation>A proteção antivírus bloqueia o autorun.inf da pen, que só um nome ou a origem trazem: dê um nome às pens.</translation>
+    </message>
 </context>
 <context>
     <name>Monitor</name>
     <message>
-        <source>Vexo need more USB pens.</source>
-        <comment>Title for System tray message</comment>
-        <translation>O Vexo precisa de mais pens USB.</translation>
-    </message>
-    <message>
         <source>Please insert more USB pens.</source>
         <translation>Ligue mais pens USB.</translation>
-    </message>
-    <message>
-        <source>Preparing vexo job...</source>
-        <translation>A preparar o trabalho do Vexo...</translation>
-    </message>
-    <message>
-        <source>Please insert %1 USB pen drive%2.</source>
-        <translation>Ligue %1 pen%2 USB.</translation>
     </message>
     <message>
         <source>The USB pen &lt;%1&gt; does not have enough disk space. It should have at least %2.</source>
@@ -165,23 +248,6 @@
     <message>
         <source>Drive %1 is ejected.</source>
         <translation>A unidade %1 foi ejetada.</translation>
-    </message>
-    <message>
-        <source>Drive %1 isn&apos;t ejected. &lt;b&gt;Remove manually.&lt;/b&gt;</source>
-        <translation>A unidade %1 não foi ejetada. &lt;b&gt;Retire-a manualmente.&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>Copy process finished sucessefully for drive %1.</source>
-        <translation>A cópia terminou com êxito na unidade %1.</translation>
-    </message>
-    <message>
-        <source>Copy process failed for drive %1.</source>
-        <translation>A cópia falhou na unidade %1.</translation>
-    </message>
-    <message>
-        <source>Please remove USB pens from all drives and insert more %1 pen%2.</source>
-        <comment>%1 - pen number; %2 - pen(s)</comment>
-        <translation>Retire as pens USB de todas as unidades e ligue mais %1 pen%2.</translation>
     </message>
     <message>
         <source>Remove pens.</source>
@@ -202,64 +268,187 @@
         <translation>O processo foi interrompido.</translation>
     </message>
     <message>
-        <source>Starting formating process for drive %1.</source>
-        <translation>A iniciar a formatação da unidade %1.</translation>
+        <source>The link %1 leads nowhere; it is left out.</source>
+        <translation>A ligação %1 não leva a lado nenhum; fica de fora.</translation>
     </message>
     <message>
-        <source>Set label ( %1 ) for USB pen drive %2.</source>
-        <translation>A atribuir o nome ( %1 ) à pen USB %2.</translation>
+        <source>no pens are available</source>
+        <translation>não há pens disponíveis</translation>
     </message>
     <message>
-        <source>Starting copying process for drive %1.</source>
-        <translation>A iniciar a cópia para a unidade %1.</translation>
+        <source>The job cannot start: %1.</source>
+        <translation>O trabalho não pode começar: %1.</translation>
     </message>
     <message>
-        <source>Starting virus protection process for drive %1.</source>
-        <translation>A iniciar a proteção antivírus da unidade %1.</translation>
+        <source>Vexo needs more USB pens.</source>
+        <comment>Title for System tray message</comment>
+        <translation>O Vexo precisa de mais pens USB.</translation>
     </message>
     <message>
-        <source>Starting check integrity process for drive %1.</source>
-        <translation>A iniciar a verificação de integridade da unidade %1.</translation>
+        <source>Preparing the Vexo job...</source>
+        <translation>A preparar o trabalho do Vexo...</translation>
     </message>
     <message>
-        <source>Starting eject process for drive %1.</source>
-        <translation>A ejetar a unidade %1.</translation>
+        <source>the source folder %1 is gone or holds no file any more; no pen was touched</source>
+        <translation>a pasta de origem %1 já não existe ou já não contém ficheiros; nenhuma pen foi tocada</translation>
     </message>
     <message>
-        <source>Formating process finished successfully for drive %1.</source>
+        <source>Drive %1 isn&apos;t ejected: %2. &lt;b&gt;Remove it manually.&lt;/b&gt;</source>
+        <translation>A unidade %1 não foi ejetada: %2. &lt;b&gt;Retire-a à mão.&lt;/b&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>Please insert %n more USB pen(s).</source>
+        <translation>
+            <numerusform>Insira mais %n pen USB.</numerusform>
+            <numerusform>Insira mais %n pens USB.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The USB pen %1 holds the source folder or the program; it is not used as a pen.</source>
+        <translation>A pen USB %1 contém a pasta de origem ou o programa; não é usada como pen.</translation>
+    </message>
+    <message>
+        <source>the pen was removed</source>
+        <translation>a pen foi retirada</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The source file %1 cannot be read: %2.</source>
+        <translation>Não é possível ler o ficheiro de origem %1: %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 left while its set was processed (%2); it counts as failed.</source>
+        <translation>A pen USB %1 foi retirada enquanto o seu grupo era processado (%2); conta como falhada.</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read</source>
+        <translation>não foi possível ler o ficheiro de origem %1</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read; every pen would fail the same way</source>
+        <translation>não foi possível ler o ficheiro de origem %1; todas as pens falhariam da mesma forma</translation>
+    </message>
+    <message>
+        <source>every pen of the set failed the same way (%1), so the cause is not the pens</source>
+        <translation>todas as pens do grupo falharam da mesma forma (%1), por isso a causa não são as pens</translation>
+    </message>
+    <message numerus="yes">
+        <source>Please remove the USB pens from all drives and insert %n more pen(s).</source>
+        <translation>
+            <numerusform>Retire as pens USB de todas as unidades e insira mais %n pen.</numerusform>
+            <numerusform>Retire as pens USB de todas as unidades e insira mais %n pens.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The job stops: %1.</source>
+        <translation>O trabalho para: %1.</translation>
+    </message>
+    <message>
+        <source>Vexo job stopped.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Trabalho do Vexo parado.</translation>
+    </message>
+</context>
+<context>
+    <name>OperationTable</name>
+    <message>
+        <source>formatting</source>
+        <translation>formatação</translation>
+    </message>
+    <message>
+        <source>Starting the formatting process for drive %1.</source>
+        <translation>A começar a formatação da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Formatting process finished successfully for drive %1.</source>
         <translation>A formatação terminou com êxito na unidade %1.</translation>
     </message>
     <message>
-        <source>Formating process failed for drive %1.</source>
-        <translation>A formatação falhou na unidade %1.</translation>
+        <source>Formatting process failed for drive %1</source>
+        <translation>A formatação falhou na unidade %1</translation>
     </message>
     <message>
-        <source>Labeling process finished sucessefully for drive %1.</source>
+        <source>labelling</source>
+        <translation>atribuição do nome</translation>
+    </message>
+    <message>
+        <source>Setting the label (%2) of USB pen drive %1.</source>
+        <translation>A atribuir o nome (%2) à pen USB %1.</translation>
+    </message>
+    <message>
+        <source>Labelling process finished successfully for drive %1.</source>
         <translation>A atribuição do nome terminou com êxito na unidade %1.</translation>
     </message>
     <message>
-        <source>Labeling process failed for drive %1.</source>
-        <translation>A atribuição do nome falhou na unidade %1.</translation>
+        <source>Labelling process failed for drive %1</source>
+        <translation>A atribuição do nome falhou na unidade %1</translation>
     </message>
     <message>
-        <source>Virus protection process finished sucessefully for drive %1.</source>
+        <source>copying</source>
+        <translation>cópia</translation>
+    </message>
+    <message>
+        <source>Starting the copying process for drive %1.</source>
+        <translation>A começar a cópia na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Copy process finished successfully for drive %1.</source>
+        <translation>A cópia terminou com êxito na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Copy process failed for drive %1</source>
+        <translation>A cópia falhou na unidade %1</translation>
+    </message>
+    <message>
+        <source>virus protection</source>
+        <translation>proteção antivírus</translation>
+    </message>
+    <message>
+        <source>Starting the virus protection process for drive %1.</source>
+        <translation>A começar a proteção antivírus da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Virus protection process finished successfully for drive %1.</source>
         <translation>A proteção antivírus terminou com êxito na unidade %1.</translation>
     </message>
     <message>
-        <source>Virus protection process failed for drive %1.</source>
-        <translation>A proteção antivírus falhou na unidade %1.</translation>
+        <source>Virus protection process failed for drive %1</source>
+        <translation>A proteção antivírus falhou na unidade %1</translation>
     </message>
     <message>
-        <source>Check integrity process finished sucessefully for drive %1.</source>
+        <source>integrity check</source>
+        <translation>verificação de integridade</translation>
+    </message>
+    <message>
+        <source>Starting the integrity check for drive %1.</source>
+        <translation>A começar a verificação de integridade da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Integrity check finished successfully for drive %1.</source>
         <translation>A verificação de integridade terminou com êxito na unidade %1.</translation>
     </message>
     <message>
-        <source>Check integrity process failed for drive %1.</source>
-        <translation>A verificação de integridade falhou na unidade %1.</translation>
+        <source>Integrity check failed for drive %1</source>
+        <translation>A verificação de integridade falhou na unidade %1</translation>
     </message>
     <message>
-        <source>Drive %1 isn&apos;t ejected.</source>
-        <translation>A unidade %1 não foi ejetada.</translation>
+        <source>eject</source>
+        <translation>ejeção</translation>
+    </message>
+    <message>
+        <source>Starting the eject process for drive %1.</source>
+        <translation>A começar a ejeção da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Drive %1 is ejected.</source>
+        <translation>A unidade %1 foi ejetada.</translation>
+    </message>
+    <message>
+        <source>Drive %1 isn&apos;t ejected</source>
+        <translation>A unidade %1 não foi ejetada</translation>
     </message>
 </context>
 <context>
@@ -381,6 +570,10 @@ Continuar com ela?</numerusform>
             <numerusform>Só há %Ln pens USB ligadas.
 Continuar com elas?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
     </message>
 </context>
 <context>
@@ -743,6 +936,29 @@ Continuar com elas?</numerusform>
     </message>
 </context>
 <context>
+    <name>PenLock</name>
+    <message>
+        <source>cannot open the pen lock %1: %2</source>
+        <translation>não é possível abrir o bloqueio das pens %1: %2</translation>
+    </message>
+    <message>
+        <source>another Vexo is running a job on these pens (lock %1)</source>
+        <translation>outro Vexo está a fazer um trabalho nestas pens (bloqueio %1)</translation>
+    </message>
+    <message>
+        <source>another Vexo (process %1) is running a job on these pens (lock %2)</source>
+        <translation>outro Vexo (processo %1) está a fazer um trabalho nestas pens (bloqueio %2)</translation>
+    </message>
+    <message>
+        <source>cannot lock the pens through %1: %2</source>
+        <translation>não é possível bloquear as pens através de %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write the pen lock %1: %2</source>
+        <translation>não é possível escrever o bloqueio das pens %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>PenModel</name>
     <message>
         <source>USB pen %1: plugged in</source>
@@ -785,12 +1001,12 @@ Continuar com elas?</numerusform>
         <translation>Em curso</translation>
     </message>
     <message>
-        <source>Sucessfull</source>
-        <translation>Concluído</translation>
-    </message>
-    <message>
         <source>Failed</source>
         <translation>Falhou</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>Concluído</translation>
     </message>
 </context>
 <context>

@@ -154,6 +154,8 @@ private Q_SLOTS:
         auto *ui = window.form();
         QTest::keyClick(ui->groupBoxFormat, Qt::Key_Space);
         ui->radioButtonNtfs->click();
+        // The autorun lock that NTFS brings needs a label to write.
+        window.labelField()->setText(QStringLiteral("EXPO"));
         window.sourceField()->setText(source.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
         ui->spinBoxTotalCopies->setValue(4);

@@ -383,6 +383,24 @@ private Q_SLOTS:
         QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to show the job's log."));
     }
 
+    // A job the controller stops for a cause outside the pens says why in its report.
+    void stoppedJobReportsItsCause()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        startJob(window, 2, sourceDir.path());
+        Q_EMIT window.controller()->jobStopped(QStringLiteral("the source folder is gone"));
+        window.finished(0, 0);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReport);
+        QVERIFY(!ui->labelDoneStopped->isHidden());
+        QCOMPARE(ui->labelDoneStopped->text(), QStringLiteral("the source folder is gone"));
+        QTest::mouseClick(ui->btNew, Qt::LeftButton);
+        startJob(window, 1, sourceDir.path());
+        QVERIFY(ui->labelDoneStopped->text().isEmpty());
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
     void optionBoxesAreReadByTheirOwnNames()
     {
         PenCopier window;

@@ -354,6 +354,24 @@ private Q_SLOTS:
         QCOMPARE(ui->labelConfVerification->text(), QStringLiteral("Integrity check: Quick"));
     }
 
+    // What the controller would refuse is refused on the Review page.
+    void reviewRefusesWhatTheControllerWould()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        env.chooseSource(window);
+        toggle(ui->groupBoxFormat);
+        ui->radioButtonNtfs->click();
+        QVERIFY(ui->groupBoxVirusProt->isChecked());
+        window.showReview();
+        QVERIFY(!ui->startCopy->isEnabled());
+        QVERIFY2(ui->labelConfProblem->text().contains(QStringLiteral("give the pens a label")),
+                 qPrintable(ui->labelConfProblem->text()));
+        window.labelField()->setText(QStringLiteral("EXPO"));
+        window.showReview();
+        QVERIFY(ui->startCopy->isEnabled());
+    }
+
     // A count still on its way when the field changes must not come back as
     // the size of what the field holds now.
     void staleCountIsDiscarded()

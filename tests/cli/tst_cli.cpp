@@ -106,7 +106,7 @@ private Q_SLOTS:
         QString out;
         const int status = run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(2, 2, m_source)}, &out);
         QCOMPARE(status, 0);
-        QVERIFY2(out.contains("Copy process failed for drive E."), qPrintable(out));
+        QVERIFY2(out.contains("Copy process failed for drive E"), qPrintable(out));
         QVERIFY(out.contains("Number of USB pens copied: 2 / 2"));
         QVERIFY(out.contains("Number of failed USB pens: 1"));
         const QStringList copies = ejected();
@@ -127,6 +127,11 @@ private Q_SLOTS:
         QTest::newRow("missing source") << "nosource";
         QTest::newRow("empty source") << "emptysource";
         QTest::newRow("no source named") << "unnamed";
+        QTest::newRow("more ports than letters") << "letters";
+        QTest::newRow("source is the pens folder") << "penssource";
+        QTest::newRow("source holds the pens") << "above";
+        QTest::newRow("label refused") << "label";
+        QTest::newRow("a pipe in the source") << "fifo";
     }
 
     void badJobsTouchNoPen()
@@ -149,6 +154,23 @@ private Q_SLOTS:
         } else if (kind == "emptysource") {
             QVERIFY(QDir().mkpath(m_dir.filePath("hollow/inner")));
             job = jobFile(1, 1, m_dir.filePath("hollow"));
+        } else if (kind == "letters") {
+            job = jobFile(30, 27, m_source);
+        } else if (kind == "penssource") {
+            job = jobFile(1, 1, m_pens);
+        } else if (kind == "above") {
+            job = jobFile(1, 1, m_dir.path());
+        } else if (kind == "label") {
+            job = jobFile(1, 1, m_source);
+            JobFile labelled = JobFile::load(job);
+            labelled.penLabel = QStringLiteral("A*B");
+            QFile::remove(job);
+            labelled.save(job);
+        } else if (kind == "fifo") {
+            QVERIFY(QDir().mkpath(m_dir.filePath("piped")));
+            writeFile(m_dir.filePath("piped/a.txt"), "a");
+            QCOMPARE(QProcess::execute("mkfifo", {m_dir.filePath("piped/pipe")}), 0);
+            job = jobFile(1, 1, m_dir.filePath("piped"));
         } else {
             job = jobFile(1, 1, QString());
         }
@@ -160,6 +182,49 @@ private Q_SLOTS:
         QCOMPARE(tree(m_pens + "/E"), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
     }
 
+    void secondRunnerOnTheSamePensIsRefused()
+    {
+        // The first runner waits for pens, holding them.
+        QProcess first;
+        first.start(VEXO_CLI, {"--drives=virtual:" + m_pens, jobFile(2, 2, m_source)});
+        QVERIFY(first.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += first.readAllStandardOutput()).contains("Please insert"), 30000);
+
+        writeFile(m_pens + "/E/keep.txt", "mine");
+        QString secondOut;
+        const int status = run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(1, 1, m_source)}, &secondOut);
+        QCOMPARE(status, 3);
+        QVERIFY2(secondOut.contains(QStringLiteral("process %1").arg(first.processId())), qPrintable(secondOut));
+        QCOMPARE(tree(m_pens + "/E"), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
+
+        ::kill(pid_t(first.processId()), SIGINT);
+        QVERIFY(first.waitForFinished(30000));
+        // Once the first has gone, the pens are free again.
+        QVERIFY(QDir(m_pens + "/E").removeRecursively());
+        QCOMPARE(run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(1, 1, m_source)}), 0);
+    }
+
+    void interruptDuringACopyEndsPromptly()
+    {
+        // Enough data that the copy is still on when the interrupt comes.
+        for (int i = 0; i < 8; ++i)
+            writeFile(m_source + QStringLiteral("/big/%1.bin").arg(i), QByteArray(16 << 20, char('a' + i)));
+        QProcess process;
+        process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, "--auto-pens", jobFile(4, 2, m_source)});
+        QVERIFY(process.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Starting the copying process"),
+                                 60000);
+        ::kill(pid_t(process.processId()), SIGINT);
+        // A hang test: the limit is generous, the exit is expected at once.
+        QVERIFY(process.waitForFinished(20000));
+        out += process.readAllStandardOutput();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QVERIFY2(out.contains("Process is aborted."), out.constData());
+    }
+
     void interruptAbortsTheJob()
     {
         // No pen ever comes, so the job waits until it is interrupted.
@@ -167,7 +232,7 @@ private Q_SLOTS:
         process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, jobFile(2, 2, m_source)});
         QVERIFY(process.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please insert 2 USB pen drives."),
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please insert 2 more USB pen(s)."),
                                  30000);
         ::kill(pid_t(process.processId()), SIGINT);
         QVERIFY(process.waitForFinished(30000));

@@ -1,5 +1,4 @@
 #include "drive/ejectdrive.h"
-#include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
 #include <QDir>
@@ -102,13 +101,12 @@ private Q_SLOTS:
         QVERIFY(m_drives->rootPath('E').isEmpty());
     }
 
-    void usesTheInstalledBackend()
+    void pausingOverloadUsesTheGivenBackend()
     {
-        Platform::setDrives(m_drives.get());
-        const bool ejected = ejectDrive('E');
-        Platform::setDrives(nullptr);
-        QVERIFY(ejected);
-        QVERIFY(!ejectDrive('F'));
+        QVERIFY(ejectDrive('E', m_drives.get()));
+        QString reason;
+        QVERIFY(!ejectDrive('F', m_drives.get(), &reason));
+        QVERIFY(!reason.isEmpty());
     }
 };
 

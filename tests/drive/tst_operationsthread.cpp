@@ -1,10 +1,10 @@
 #include "drive/operationsthread.h"
 #include "fakedrives.h"
-#include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +14,7 @@
 class ProbedOperationsThread : public OperationsThread
 {
 public:
+    using OperationsThread::OperationsThread;
     using OperationsThread::hasWork;
 };
 
@@ -29,6 +30,8 @@ private:
     ProbedOperationsThread *m_worker = nullptr;
     QObject *m_receiver = nullptr;
     QStringList m_events;
+    // The ticket the worker's reports must carry.
+    quint64 m_ticket = 0;
 
     static constexpr int Patience = 30000;
 
@@ -40,26 +43,27 @@ private:
     void listen()
     {
         auto queued = Qt::QueuedConnection;
-        auto started = [this](const char *name) {
-            return [this, name](QChar letter) { record(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(letter)); };
-        };
-        auto result = [this](const char *name) {
-            return [this, name](QChar letter, bool ok) {
-                record(QStringLiteral("%1 %2 %3").arg(QLatin1String(name)).arg(letter).arg(ok ? "true" : "false"));
-            };
-        };
-        connect(m_worker, &OperationsThread::startFormat, m_receiver, started("startFormat"), queued);
-        connect(m_worker, &OperationsThread::startLabel, m_receiver, started("startLabel"), queued);
-        connect(m_worker, &OperationsThread::startVirusProtection, m_receiver, started("startVirusProtection"), queued);
-        connect(m_worker, &OperationsThread::startIntegrity, m_receiver, started("startIntegrity"), queued);
-        connect(m_worker, &OperationsThread::startEject, m_receiver, started("startEject"), queued);
-        connect(m_worker, &OperationsThread::doFormatResult, m_receiver, result("doFormatResult"), queued);
-        connect(m_worker, &OperationsThread::doLabelResult, m_receiver, result("doLabelResult"), queued);
-        connect(m_worker, &OperationsThread::doVirusProtectionResult, m_receiver, result("doVirusProtectionResult"), queued);
-        connect(m_worker, &OperationsThread::doIntegrityResult, m_receiver, result("doIntegrityResult"), queued);
-        connect(m_worker, &OperationsThread::doEjectResult, m_receiver, result("doEjectResult"), queued);
-        connect(m_worker, &OperationsThread::finishedOperationsStep1, m_receiver, [this] { record("finishedOperationsStep1"); }, queued);
-        connect(m_worker, &OperationsThread::finishedOperationsStep2, m_receiver, [this] { record("finishedOperationsStep2"); }, queued);
+        static const QMap<PenOperation, QString> names{{PenOperation::Format, "Format"},
+                                                       {PenOperation::Label, "Label"},
+                                                       {PenOperation::VirusProtection, "VirusProtection"},
+                                                       {PenOperation::Integrity, "Integrity"},
+                                                       {PenOperation::Eject, "Eject"}};
+        connect(m_worker, &OperationsThread::operationStarted, m_receiver,
+                [this](QChar letter, PenOperation operation, quint64 ticket) {
+                    QCOMPARE(ticket, m_ticket);
+                    record(QStringLiteral("start%1 %2").arg(names.value(operation)).arg(letter));
+                }, queued);
+        connect(m_worker, &OperationsThread::operationFinished, m_receiver,
+                [this](QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket) {
+                    QCOMPARE(ticket, m_ticket);
+                    // A failure always says why, a success never has a reason.
+                    QCOMPARE(reason.isEmpty(), ok);
+                    record(QStringLiteral("do%1Result %2 %3").arg(names.value(operation)).arg(letter).arg(ok ? "true" : "false"));
+                }, queued);
+        connect(m_worker, &OperationsThread::beforeCopyFinished, m_receiver,
+                [this](QChar, quint64 ticket) { QCOMPARE(ticket, m_ticket); record("finishedOperationsStep1"); }, queued);
+        connect(m_worker, &OperationsThread::afterCopyFinished, m_receiver,
+                [this](QChar, quint64 ticket) { QCOMPARE(ticket, m_ticket); record("finishedOperationsStep2"); }, queued);
         connect(m_worker, &AbstractThread::threadGoSleep, m_receiver, [this] { record("sleep"); }, queued);
     }
 
@@ -74,9 +78,9 @@ private:
         return events;
     }
 
-    void startWorker()
+    void startWorker(Platform::DriveBackend *backend)
     {
-        m_worker = new ProbedOperationsThread;
+        m_worker = new ProbedOperationsThread(backend);
         m_worker->setAutoDelete(false);
         listen();
         m_pool.start(m_worker);
@@ -98,6 +102,14 @@ private:
         return settings;
     }
 
+    void stopWorker()
+    {
+        m_worker->done();
+        m_pool.waitForDone();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -106,21 +118,18 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir->path()).mkdir("E"));
         QVERIFY(QDir(m_dir->path()).mkdir("F"));
         m_fake = std::make_unique<FakeDrives>(m_dir->path());
-        Platform::setDrives(m_fake.get());
         m_receiver = new QObject;
         m_events.clear();
+        m_ticket = 0;
         m_pool.setMaxThreadCount(2);
-        startWorker();
+        startWorker(m_fake.get());
     }
 
     void cleanup()
     {
         m_fake->formatRelease.release(100);
-        m_worker->done();
-        m_pool.waitForDone();
-        delete m_worker;
+        stopWorker();
         delete m_receiver;
-        Platform::setDrives(nullptr);
         m_virtual.reset();
         m_fake.reset();
         m_dir.reset();
@@ -133,6 +142,14 @@ private Q_SLOTS:
                                             "doLabelResult E true", "finishedOperationsStep1"}));
         QCOMPARE(m_fake->calls().mid(0, 2), (QStringList{"format E NTFS ", "label E HOLIDAY"}));
         QVERIFY(!m_worker->hasWork());
+    }
+
+    void reportsCarryTheTicketOfTheirHandOver()
+    {
+        m_ticket = 41;
+        m_worker->startBeforeCopy('E', everything(), 41);
+        QCOMPARE(stepEvents(), (QStringList{"startFormat E", "doFormatResult E true", "startLabel E",
+                                            "doLabelResult E true", "finishedOperationsStep1"}));
     }
 
     void failedFormatIsStillFollowedByTheLabel()
@@ -226,7 +243,8 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir->path() + "/pens").mkdir("E"));
         m_virtual = Platform::VirtualDrives::open(m_dir->path() + "/pens", nullptr);
         QVERIFY(m_virtual);
-        Platform::setDrives(m_virtual.get());
+        stopWorker();
+        startWorker(m_virtual.get());
         const QString penE = m_dir->path() + "/pens/E";
         QFile stale(penE + "/stale.txt");
         QVERIFY(stale.open(QIODevice::WriteOnly));

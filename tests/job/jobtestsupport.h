@@ -2,6 +2,7 @@
 
 #include "copy/preprocessthread.h"
 #include "job/monitor.h"
+#include "job/processreport.h"
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
@@ -16,27 +17,33 @@
 
 #include <memory>
 
-// Opens the controller's job state, which the window never sees, to the tests.
-class MonitorProbe : public Monitor
+// The report a probe's controller keeps; a base of its own so that it is
+// made before the controller and goes after it.
+struct ReportHolder
+{
+    ProcessReport ownReport;
+};
+
+// A controller on a backend, with its job state, which the window never
+// sees, opened to the tests.
+class MonitorProbe : private ReportHolder, public Monitor
 {
 public:
-    using Monitor::copiesDone;
-    using Monitor::effectivePens;
-    using Monitor::elapsedMs;
-    using Monitor::excludedLetters;
-    using Monitor::fileList;
-    using Monitor::finishedCount;
-    using Monitor::jobRunning;
-    using Monitor::manualRemovePens;
-    using Monitor::onWorkPens;
-    using Monitor::operations;
-    using Monitor::parameters;
-    using Monitor::pluggedPens;
-    using Monitor::preProcess;
-    using Monitor::state;
+    explicit MonitorProbe(Platform::DriveBackend *drives)
+        : Monitor(drives, &ownReport)
+    {
+    }
+
+    using Monitor::m_copiesDone;
+    using Monitor::m_fileList;
+    using Monitor::m_jobRunning;
+    using Monitor::m_operations;
+    using Monitor::m_pens;
+    using Monitor::m_preparations;
+    using Monitor::m_state;
+    using Monitor::m_writers;
+    using Monitor::preparing;
     using Monitor::step;
-    using Monitor::timerRunning;
-    using Monitor::writers;
 };
 
 namespace JobTest {
@@ -47,7 +54,7 @@ class SetRecorder : public QObject
 public:
     explicit SetRecorder(MonitorProbe *monitor)
     {
-        connect(monitor, &Monitor::startProgressBars, this, [this, monitor] { sets.append(monitor->onWorkPens); });
+        connect(monitor, &Monitor::startProgressBars, this, [this, monitor] { sets.append(monitor->m_pens.onWork); });
     }
     QList<Tools::PenList> sets;
 };

@@ -1,4 +1,5 @@
-#include "job/monitor.h"
+#include "job/pentable.h"
+#include "jobtestsupport.h"
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-Tools::PenList letters(const QString &text)
+Tools::PenList letterSlots(const QString &text)
 {
     Tools::PenList result;
     for (QChar c : text)
@@ -18,7 +19,7 @@ Tools::PenList letters(const QString &text)
     return result;
 }
 
-QString spied(const QSignalSpy &spy)
+QString spiedText(const QSignalSpy &spy)
 {
     QString result;
     for (const QList<QVariant> &arguments : spy)
@@ -27,20 +28,6 @@ QString spied(const QSignalSpy &spy)
 }
 
 } // namespace
-
-// Opens the pen table, which the window never sees, to the tests.
-class MonitorProbe : public Monitor
-{
-public:
-    using Monitor::copiesDone;
-    using Monitor::effectivePens;
-    using Monitor::excludedLetters;
-    using Monitor::manualRemovePens;
-    using Monitor::onWorkPens;
-    using Monitor::parameters;
-    using Monitor::pluggedPens;
-    using Monitor::step;
-};
 
 class TestMonitor : public QObject
 {
@@ -90,8 +77,8 @@ private Q_SLOTS:
     void newControllerHoldsDefaults()
     {
         openPens("");
-        const MonitorProbe monitor;
-        const JobParameters &p = monitor.parameters;
+        const MonitorProbe monitor(m_drives.get());
+        const JobParameters &p = monitor.parameters();
         QVERIFY(!p.virusProtection);
         QVERIFY(p.format);
         QVERIFY(!p.integrity);
@@ -101,15 +88,15 @@ private Q_SLOTS:
         QCOMPARE(p.portsUsb, 2);
         QCOMPARE(p.totalCopies, 1);
         QCOMPARE(p.sourceSize, quint64(0));
-        QCOMPARE(monitor.excludedLetters, letters("_"));
+        QCOMPARE(monitor.m_pens.excluded, letterSlots("_"));
     }
 
     void pensAtStartLessTheStartUpDrive()
     {
         openPens("GEFC", "F");
-        const MonitorProbe monitor;
-        QCOMPARE(monitor.excludedLetters, letters("F"));
-        QCOMPARE(monitor.pluggedPens, letters("CEG"));
+        const MonitorProbe monitor(m_drives.get());
+        QCOMPARE(monitor.m_pens.excluded, letterSlots("F"));
+        QCOMPARE(monitor.m_pens.plugged, letterSlots("CEG"));
         QCOMPARE(monitor.effectivePluginPens(), 3);
     }
 
@@ -140,38 +127,38 @@ private Q_SLOTS:
         QFETCH(QStringList, sources);
         QFETCH(QString, excluded);
         openPens("CDEFGH", "C");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         for (const QString &source : sources) {
             JobParameters parameters;
             parameters.sourcePath = source.contains(u'%') ? source.arg(m_dir->path()) : source;
             monitor.setParameters(parameters);
-            QCOMPARE(monitor.parameters.sourcePath, parameters.sourcePath);
+            QCOMPARE(monitor.parameters().sourcePath, parameters.sourcePath);
         }
-        QCOMPARE(monitor.excludedLetters, letters(excluded));
+        QCOMPARE(monitor.m_pens.excluded, letterSlots(excluded));
     }
 
     void sourcePenLeavesThePensInHand()
     {
         openPens("EFG");
-        MonitorProbe monitor;
-        monitor.onWorkPens = letters("FE");
-        monitor.manualRemovePens = letters("EG");
+        MonitorProbe monitor(m_drives.get());
+        monitor.m_pens.onWork = letterSlots("FE");
+        monitor.m_pens.manualRemove = letterSlots("EG");
         QSignalSpy out(&monitor, &Monitor::penPlugOut);
         JobParameters parameters;
         parameters.sourcePath = sourceOn('E');
         monitor.setParameters(parameters);
 
-        QCOMPARE(monitor.pluggedPens, letters("FG"));
-        QCOMPARE(monitor.onWorkPens, letters("F"));
-        QCOMPARE(monitor.manualRemovePens, letters("G"));
-        QCOMPARE(spied(out), QStringLiteral("E"));
-        QCOMPARE(monitor.effectivePens(), letters("F"));
+        QCOMPARE(monitor.m_pens.plugged, letterSlots("FG"));
+        QCOMPARE(monitor.m_pens.onWork, letterSlots("F"));
+        QCOMPARE(monitor.m_pens.manualRemove, letterSlots("G"));
+        QCOMPARE(spiedText(out), QStringLiteral("E"));
+        QCOMPARE(monitor.m_pens.effective(), letterSlots("F"));
     }
 
     void excludedPenNeverEntersTheTable()
     {
         openPens("E", "E");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         JobParameters parameters;
         parameters.sourcePath = sourceOn('G');
         QVERIFY(QDir().mkpath(parameters.sourcePath));
@@ -186,15 +173,15 @@ private Q_SLOTS:
         QVERIFY(QDir(pen('G')).removeRecursively());
         m_drives->rescan();
 
-        QCOMPARE(spied(in), QStringLiteral("F"));
+        QCOMPARE(spiedText(in), QStringLiteral("F"));
         QVERIFY(out.isEmpty());
-        QCOMPARE(monitor.pluggedPens, letters("F"));
+        QCOMPARE(monitor.m_pens.plugged, letterSlots("F"));
     }
 
     void arrivalsAndRemovalsKeepTheTable()
     {
         openPens("E");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         QSignalSpy in(&monitor, &Monitor::penPlugIn);
         QSignalSpy out(&monitor, &Monitor::penPlugOut);
 
@@ -202,35 +189,35 @@ private Q_SLOTS:
         m_drives->rescan();
         plug('F');
         m_drives->rescan();
-        QCOMPARE(monitor.pluggedPens, letters("EGF"));
-        QCOMPARE(spied(in), QStringLiteral("GF"));
+        QCOMPARE(monitor.m_pens.plugged, letterSlots("EGF"));
+        QCOMPARE(spiedText(in), QStringLiteral("GF"));
 
-        monitor.manualRemovePens = letters("EG");
+        monitor.m_pens.manualRemove = letterSlots("EG");
         QVERIFY(QDir(pen('G')).removeRecursively());
         m_drives->rescan();
-        QCOMPARE(monitor.pluggedPens, letters("EF"));
-        QCOMPARE(monitor.manualRemovePens, letters("E"));
-        QCOMPARE(spied(out), QStringLiteral("G"));
+        QCOMPARE(monitor.m_pens.plugged, letterSlots("EF"));
+        QCOMPARE(monitor.m_pens.manualRemove, letterSlots("E"));
+        QCOMPARE(spiedText(out), QStringLiteral("G"));
 
         // A removal the watcher did not know of is still passed on.
         monitor.setPenPlugOut('Q');
-        QCOMPARE(spied(out), QStringLiteral("GQ"));
+        QCOMPARE(spiedText(out), QStringLiteral("GQ"));
     }
 
     void secondArrivalTakesThePenOut()
     {
         openPens("EF");
-        MonitorProbe monitor;
-        monitor.manualRemovePens = letters("E");
+        MonitorProbe monitor(m_drives.get());
+        monitor.m_pens.manualRemove = letterSlots("E");
         QSignalSpy in(&monitor, &Monitor::penPlugIn);
         QSignalSpy out(&monitor, &Monitor::penPlugOut);
         Q_EMIT m_drives->volumeArrived('E');
-        QCOMPARE(monitor.pluggedPens, letters("F"));
-        QVERIFY(monitor.manualRemovePens.isEmpty());
-        QCOMPARE(spied(out), QStringLiteral("E"));
-        QCOMPARE(spied(in), QStringLiteral("E"));
+        QCOMPARE(monitor.m_pens.plugged, letterSlots("F"));
+        QVERIFY(monitor.m_pens.manualRemove.isEmpty());
+        QCOMPARE(spiedText(out), QStringLiteral("E"));
+        QCOMPARE(spiedText(in), QStringLiteral("E"));
         Q_EMIT m_drives->volumeArrived('E');
-        QCOMPARE(monitor.pluggedPens, letters("FE"));
+        QCOMPARE(monitor.m_pens.plugged, letterSlots("FE"));
     }
 
     void effectivePens_data()
@@ -249,12 +236,12 @@ private Q_SLOTS:
         QFETCH(QString, plugged);
         QFETCH(QString, manualRemove);
         QFETCH(QString, effective);
-        openPens("");
-        MonitorProbe monitor;
-        monitor.pluggedPens = letters(plugged);
-        monitor.manualRemovePens = letters(manualRemove);
-        QCOMPARE(monitor.effectivePens(), letters(effective));
-        QCOMPARE(monitor.effectivePluginPens(), int(effective.size()));
+        PenTable table;
+        table.plugged = letterSlots(plugged);
+        table.manualRemove = letterSlots(manualRemove);
+        QCOMPARE(table.effective(), letterSlots(effective));
+        QCOMPARE(table.effectiveCount(), int(effective.size()));
+        QCOMPARE(table.missing(4), std::max(0, 4 - int(effective.size())));
     }
 
     void step_data()
@@ -276,14 +263,7 @@ private Q_SLOTS:
         QFETCH(int, total);
         QFETCH(int, done);
         QFETCH(int, step);
-        openPens("");
-        MonitorProbe monitor;
-        JobParameters parameters;
-        parameters.portsUsb = ports;
-        parameters.totalCopies = total;
-        monitor.setParameters(parameters);
-        monitor.copiesDone = done;
-        QCOMPARE(monitor.step(), step);
+        QCOMPARE(PenTable::step(ports, total, done), step);
     }
 };
 

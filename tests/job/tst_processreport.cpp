@@ -7,7 +7,8 @@ class TestProcessReport : public QObject
     Q_OBJECT
 
 private:
-    ProcessReport *report = ProcessReport::instance();
+    ProcessReport m_report;
+    ProcessReport *report = &m_report;
 
     void setStatus(const QString &operation, QChar letter, PenStatus status)
     {
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void classification_data()
     {
         QTest::addColumn<QStringList>("results");
-        QTest::addColumn<bool>("sucessfull");
+        QTest::addColumn<bool>("successful");
         QTest::addColumn<bool>("failed");
         QTest::newRow("all good") << QStringList{"format+", "copy+", "integrity+", "eject+"} << true << false;
         QTest::newRow("integrity fails after a good copy")
@@ -53,18 +54,18 @@ private Q_SLOTS:
     void classification()
     {
         QFETCH(QStringList, results);
-        QFETCH(bool, sucessfull);
+        QFETCH(bool, successful);
         QFETCH(bool, failed);
         report->beginSet({'E'});
         for (const QString &result : results) {
             const QString operation = result.chopped(1);
             setStatus(operation, 'E', Processing);
-            setStatus(operation, 'E', result.endsWith(u'+') ? Sucessfull : Failed);
+            setStatus(operation, 'E', result.endsWith(u'+') ? Successful : Failed);
         }
-        QCOMPARE(report->setSucessfullPens().contains('E'), sucessfull);
+        QCOMPARE(report->setSuccessfulPens().contains('E'), successful);
         QCOMPARE(report->setFailedPens().contains('E'), failed);
         report->commitSet();
-        QCOMPARE(report->sucessfullPens().size() + report->failedPens().size(), 1);
+        QCOMPARE(report->successfulPens().size() + report->failedPens().size(), 1);
     }
 
     void twoFailuresCountOnce()
@@ -79,13 +80,13 @@ private Q_SLOTS:
     {
         report->beginSet({'E', 'F', 'G'});
         for (QChar letter : {QChar('G'), QChar('E'), QChar('F'), QChar('G')})
-            report->setCopyStatus(letter, Sucessfull);
-        QCOMPARE(report->setSucessfullPens(), Tools::PenList({'G', 'E', 'F'}));
-        QCOMPARE(report->currentTable().value('E').copy, Sucessfull);
+            report->setCopyStatus(letter, Successful);
+        QCOMPARE(report->setSuccessfulPens(), Tools::PenList({'G', 'E', 'F'}));
+        QCOMPARE(report->currentTable().value('E').copy, Successful);
         QCOMPARE(report->currentTable().value('E').format, Unavailable);
         report->commitSet();
-        QCOMPARE(report->sucessfullPens().size(), 3);
-        QVERIFY(report->setSucessfullPens().isEmpty());
+        QCOMPARE(report->successfulPens().size(), 3);
+        QVERIFY(report->setSuccessfulPens().isEmpty());
     }
 
     void letterOutsideTheTableStillCounts()
@@ -117,7 +118,7 @@ private Q_SLOTS:
     void statusNamesAreIndexed()
     {
         QCOMPARE(ProcessReport::statusNames().size(), 5);
-        QCOMPARE(ProcessReport::statusNames().at(Sucessfull), "Sucessfull");
+        QCOMPARE(ProcessReport::statusNames().at(Successful), "Successful");
     }
 };
 

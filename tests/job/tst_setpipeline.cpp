@@ -1,6 +1,10 @@
 #include "cli/autopens.h"
 #include "job/processreport.h"
+#include "copy/targetwriter.h"
+#include "drive/operationsthread.h"
 #include "jobtestsupport.h"
+
+#include <QRegularExpression>
 
 using namespace JobTest;
 
@@ -61,8 +65,6 @@ private Q_SLOTS:
         m_source = std::make_unique<QTemporaryDir>();
         QVERIFY(m_pens->isValid() && m_source->isValid());
         m_sourceSize = makeSource(m_source->path());
-        ProcessReport::instance()->clearLists();
-        ProcessReport::instance()->beginSet({});
     }
 
     void cleanup()
@@ -77,8 +79,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pens");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("no pen") << "" << "<b>Please insert 3 USB pen drives.</b>";
-        QTest::newRow("two pens") << "EF" << "<b>Please insert 1 USB pen drive.</b>";
+        QTest::newRow("no pen") << "" << "<b>Please insert 3 more USB pen(s).</b>";
+        QTest::newRow("two pens") << "EF" << "<b>Please insert 1 more USB pen(s).</b>";
         QTest::newRow("three pens") << "EFG" << "";
     }
 
@@ -87,7 +89,7 @@ private Q_SLOTS:
         QFETCH(QString, pens);
         QFETCH(QString, prompt);
         openPens(pens);
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         QSignalSpy log(&monitor, &Monitor::updateLog);
         SetRecorder recorder(&monitor);
         monitor.setParameters(job(10, 3));
@@ -98,7 +100,7 @@ private Q_SLOTS:
             QCOMPARE(recorder.sets.at(0), Tools::PenList({'E', 'F', 'G'}));
             QVERIFY(!texts(log).join('\n').contains("Please insert"));
         } else {
-            QCOMPARE(monitor.state, Monitor::WaitingForPens);
+            QCOMPARE(monitor.m_state, Monitor::WaitingForPens);
             QCOMPARE(texts(log), QStringList{prompt});
         }
         monitor.abortProcess();
@@ -107,7 +109,7 @@ private Q_SLOTS:
     void morePensThanStepStartsWithTheFirst()
     {
         openPens("EFG");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         SetRecorder recorder(&monitor);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         monitor.setParameters(job(2, 2));
@@ -115,13 +117,13 @@ private Q_SLOTS:
         QVERIFY(finished.wait(30000));
         QCOMPARE(recorder.sets, QList<Tools::PenList>({{'E', 'F'}}));
         // The third pen stays plugged for a later job.
-        QCOMPARE(monitor.effectivePens(), Tools::PenList({'G'}));
+        QCOMPARE(monitor.m_pens.effective(), Tools::PenList({'G'}));
     }
 
     void fiveCopiesOnTwoPorts()
     {
         openPens("");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         AutoPens operatorHands(&monitor, m_drives.get());
         QSignalSpy labels(&monitor, &Monitor::updateProgressLabel);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
@@ -134,8 +136,8 @@ private Q_SLOTS:
         QCOMPARE(finished.at(0), QVariantList({5, 0}));
         QList<QVariantList> expected{{2, 0, 5}, {2, 0, 5}, {0, 2, 5}, {2, 2, 5}, {0, 4, 5}, {1, 4, 5}};
         QCOMPARE(QList<QVariantList>(labels.begin(), labels.end()), expected);
-        QCOMPARE(monitor.state, Monitor::Finished);
-        QVERIFY(!monitor.jobRunning);
+        QCOMPARE(monitor.m_state, Monitor::Finished);
+        QVERIFY(!monitor.m_jobRunning);
         // The job's end comes before its last log line.
         QCOMPARE(texts(log).last(), QStringLiteral("<b>Vexo job finished.</b>"));
 
@@ -151,17 +153,17 @@ private Q_SLOTS:
         openPens("EFG");
         // A folder where a file must go makes this pen's copy fail.
         QVERIFY(QDir().mkpath(pen('F') + "/a.txt"));
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         QSignalSpy log(&monitor, &Monitor::updateLog);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         QSignalSpy sets(&monitor, &Monitor::startProgressBars);
         monitor.setParameters(job(3, 3));
         monitor.start();
 
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.state == Monitor::SetFinished, 30000);
-        QVERIFY(texts(log).contains("<b>Copy process failed for drive F.</b>"));
-        QCOMPARE(texts(log).last(), "<b>Please remove USB pens from all drives and insert more 1 pen.</b>");
-        QCOMPARE(monitor.copiesDone, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QVERIFY(texts(log).filter(QRegularExpression("^<b>Copy process failed for drive F")).size() == 1);
+        QCOMPARE(texts(log).last(), "<b>Please remove the USB pens from all drives and insert 1 more pen(s).</b>");
+        QCOMPARE(monitor.m_copiesDone, 2);
         QCOMPARE(monitor.step(), 1);
 
         plug("H");
@@ -177,7 +179,7 @@ private Q_SLOTS:
     void failedOperationAfterTheCopyDoesNotCount()
     {
         openPens("EF");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         QSignalSpy log(&monitor, &Monitor::updateLog);
         QSignalSpy labels(&monitor, &Monitor::updateProgressLabel);
         JobParameters p = job(3, 2);
@@ -187,13 +189,18 @@ private Q_SLOTS:
         monitor.setParameters(p);
         monitor.start();
 
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.state == Monitor::SetFinished, 30000);
-        QVERIFY(texts(log).contains("Copy process finished sucessefully for drive E."));
-        QVERIFY(texts(log).contains("<b>Virus protection process failed for drive E.</b>"));
-        QCOMPARE(monitor.copiesDone, 0);
-        QCOMPARE(labels.last(), QVariantList({0, 0, 3}));
-        QCOMPARE(texts(log).last(), "<b>Please remove USB pens from all drives and insert more 2 pens.</b>");
-        monitor.abortProcess();
+        // Both pens fail the same way: the cause is the job, which stops
+        // instead of failing pen after pen.
+        QSignalSpy stopped(&monitor, &Monitor::jobStopped);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        QVERIFY(finished.wait(30000));
+        QVERIFY(texts(log).contains("Copy process finished successfully for drive E."));
+        QVERIFY(texts(log).contains("<b>Virus protection process failed for drive E: the protection needs NTFS.</b>"));
+        QCOMPARE(monitor.m_copiesDone, 0);
+        QCOMPARE(finished.at(0), QVariantList({0, 2}));
+        QCOMPARE(stopped.size(), 1);
+        QVERIFY(stopped.at(0).at(0).toString().contains("the protection needs NTFS"));
+        QVERIFY(texts(log).last().startsWith("<b>The job stops: every pen of the set failed the same way"));
     }
 
     void penWithoutSpaceIsTurnedAway_data()
@@ -215,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_pens->path() + "/.vexo"));
         writeFile(m_pens->path() + "/.vexo/E.ini", QStringLiteral("capacity=%1\n").arg(capacity).toUtf8());
         plug("EF");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         SetRecorder recorder(&monitor);
         QSignalSpy log(&monitor, &Monitor::updateLog);
         JobParameters p = job(2, 2);
@@ -227,15 +234,22 @@ private Q_SLOTS:
             QTRY_COMPARE(recorder.sets.size(), 1);
             QCOMPARE(recorder.sets.at(0), Tools::PenList({'E', 'F'}));
         } else {
-            QTRY_COMPARE(monitor.state, Monitor::WaitingForPens);
+            QTRY_COMPARE(monitor.m_state, Monitor::WaitingForPens);
             const QStringList lines = texts(log);
             QVERIFY2(lines.filter(message).size() == 1, qPrintable(lines.join('\n')));
             QVERIFY(lines.contains("<b>Drive E is ejected.</b>"));
             QVERIFY(QFileInfo::exists(ejected('E')));
-            QCOMPARE(lines.last(), "<b>Please insert 1 USB pen drive.</b>");
-            // The pen that passed waits to be unplugged.
-            QCOMPARE(monitor.manualRemovePens, Tools::PenList({'F'}));
-            QVERIFY(ProcessReport::instance()->currentTable().isEmpty());
+            QCOMPARE(lines.last(), "<b>Please insert 1 more USB pen(s).</b>");
+            // The pen that passed stays usable: it is not parked, and the
+            // prompt counts it.
+            QVERIFY(!monitor.m_pens.manualRemove.contains('F'));
+            QVERIFY(monitor.m_pens.effective().contains('F'));
+            QCOMPARE(monitor.missingPens(), 1);
+            QVERIFY(monitor.report()->currentTable().isEmpty());
+            // A pen plugged now makes the set with the pen that passed.
+            plug("G");
+            QTRY_COMPARE(recorder.sets.size(), 1);
+            QCOMPARE(recorder.sets.at(0), Tools::PenList({'F', 'G'}));
         }
         monitor.abortProcess();
     }
@@ -261,12 +275,12 @@ private Q_SLOTS:
         QFETCH(int, startsAfter);
         QFETCH(QString, set);
         openPens(plugged);
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         SetRecorder recorder(&monitor);
         monitor.setParameters(job(4, 2));
-        monitor.jobRunning = true;
-        monitor.state = Monitor::SetFinished;
-        monitor.manualRemovePens = Tools::PenList(manual.begin(), manual.end());
+        monitor.m_jobRunning = true;
+        monitor.m_state = Monitor::SetFinished;
+        monitor.m_pens.manualRemove = Tools::PenList(manual.begin(), manual.end());
 
         for (int i = 0; i < events.size(); ++i) {
             const QString event = events.at(i);
@@ -275,8 +289,8 @@ private Q_SLOTS:
             else
                 monitor.setPenPlugOut(event.at(1));
             if (i < startsAfter) {
-                QVERIFY(monitor.state == Monitor::WaitingForPens || monitor.state == Monitor::SetFinished);
-                QVERIFY(monitor.onWorkPens.isEmpty());
+                QVERIFY(monitor.m_state == Monitor::WaitingForPens || monitor.m_state == Monitor::SetFinished);
+                QVERIFY(monitor.m_pens.onWork.isEmpty());
             }
         }
         QTRY_COMPARE(recorder.sets.size(), 1);
@@ -291,18 +305,18 @@ private Q_SLOTS:
             writeFile(m_source->path() + QStringLiteral("/big/%1.bin").arg(i), pattern(3 << 20, char('k' + i)));
         m_sourceSize += 6 * (3 << 20);
         openPens("EF");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         QSignalSpy log(&monitor, &Monitor::updateLog);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         connect(&monitor, &Monitor::updateLog, &monitor, [&monitor](const QString &line) {
-            if (line.endsWith("Starting copying process for drive F."))
+            if (line.endsWith("Starting the copying process for drive F."))
                 QMetaObject::invokeMethod(&monitor, &Monitor::abortProcess, Qt::QueuedConnection);
         });
         monitor.setParameters(job(2, 2));
         monitor.start();
-        QTRY_COMPARE(monitor.state, Monitor::Aborted);
-        QVERIFY(!monitor.timerRunning);
-        QVERIFY(monitor.onWorkPens.isEmpty());
+        QTRY_COMPARE(monitor.m_state, Monitor::Aborted);
+        QVERIFY(!monitor.progress().clockRunning());
+        QVERIFY(monitor.m_pens.onWork.isEmpty());
 
         const QStringList lines = texts(log);
         const qsizetype abortLine = lines.indexOf("<b>Process is aborted.</b>");
@@ -311,7 +325,7 @@ private Q_SLOTS:
         QDir(pen('E')).removeRecursively();
         QDir(pen('F')).removeRecursively();
         m_drives->rescan();
-        QTRY_VERIFY(monitor.pluggedPens.isEmpty());
+        QTRY_VERIFY(monitor.m_pens.plugged.isEmpty());
 
         // Whatever was still in flight counts as failed, and no step follows.
         const QStringList after = texts(log).mid(abortLine + 1);
@@ -328,10 +342,140 @@ private Q_SLOTS:
         verifyCopy(ejected('H'));
     }
 
+    void sourceMovedWhileWaitingStopsTheJob()
+    {
+        writeFile(m_pens->path() + "/F-later/keep.txt", "mine");
+        openPens("E");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy stopped(&monitor, &Monitor::jobStopped);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        monitor.setParameters(job(2, 1));
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+
+        QVERIFY(QDir().rename(m_source->path(), m_source->path() + "-moved"));
+        QVERIFY(QDir().rename(m_pens->path() + "/F-later", pen('F')));
+        m_drives->rescan();
+        QVERIFY(finished.wait(30000));
+        QDir().rename(m_source->path() + "-moved", m_source->path());
+        QCOMPARE(stopped.size(), 1);
+        QCOMPARE(finished.at(0), QVariantList({1, 0}));
+        QVERIFY(texts(log).last().startsWith("<b>The job stops: the source folder"));
+        // The pen that came after the source went is untouched.
+        QCOMPARE(tree(pen('F')), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
+    }
+
+    void sourcePenPluggedUnderAnotherLetterIsRefused()
+    {
+        openPens("EF");
+        const QString source = pen('E') + "/source";
+        makeSource(source);
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        JobParameters p = job(3, 1);
+        p.sourcePath = source;
+        p.format = true;
+        monitor.setParameters(p);
+        QCOMPARE(monitor.m_pens.plugged, Tools::PenList({'F'}));
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+
+        // The source pen leaves and comes back as G.
+        const auto before = tree(source);
+        QVERIFY(QDir().rename(pen('E'), pen('G')));
+        m_drives->rescan();
+        QTRY_VERIFY(texts(log).contains("<b>The USB pen G holds the source folder or the program; it is not used "
+                                        "as a pen.</b>"));
+        QVERIFY(!monitor.m_pens.plugged.contains('G'));
+        QCOMPARE(tree(pen('G') + "/source"), before);
+        monitor.abortProcess();
+    }
+
+    void penSwappedDuringItsSetFails_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("integrity");
+        QTest::newRow("during the last file") << "Starting the copying process for drive E." << false;
+        QTest::newRow("during the check") << "Starting the integrity check for drive E." << true;
+    }
+
+    void penSwappedDuringItsSetFails()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, integrity);
+        writeFile(m_source->path() + "/zz-last.bin", pattern(24 << 20, 'z'));
+        m_sourceSize += 24 << 20;
+        openPens("E");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        bool swapped = false;
+        connect(&monitor, &Monitor::updateLog, &monitor, [&](const QString &line) {
+            if (swapped || !line.endsWith(moment))
+                return;
+            // The pen goes, a blank one takes its letter at once.
+            swapped = QDir().rename(pen('E'), m_pens->path() + "/E-pulled") && QDir().mkpath(pen('E'));
+        });
+        JobParameters p = job(2, 1);
+        p.integrity = integrity;
+        p.integrityMd5 = 1;
+        monitor.setParameters(p);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(swapped, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished || !finished.isEmpty(), 30000);
+        QCOMPARE(monitor.m_copiesDone, 0);
+        QVERIFY2(texts(log).filter("The USB pen E left while its set was processed").size() == 1,
+                 qPrintable(texts(log).join('\n')));
+        monitor.abortProcess();
+    }
+
+    void lateResultsOfAnAbortedJobDoNotCount()
+    {
+        openPens("EF");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        monitor.setParameters(job(2, 2));
+        auto abortAtOnce = connect(&monitor, &Monitor::setPenOnCopy, &monitor, [&monitor] {
+            QMetaObject::invokeMethod(&monitor, &Monitor::abortProcess, Qt::QueuedConnection);
+        });
+        monitor.start();
+        QTRY_COMPARE(monitor.m_state, Monitor::Aborted);
+        disconnect(abortAtOnce);
+        const qsizetype linesAtAbort = log.size();
+        const int countedAtAbort = monitor.report()->successfulCount();
+        // Results of the aborted set arrive after the abort.
+        Q_EMIT monitor.m_writers.at(0)->finishedCopyResult('E', true);
+        Q_EMIT monitor.m_operations.at(0)->operationFinished('E', PenOperation::Integrity, true, QString(), 1);
+        Q_EMIT monitor.m_operations.at(0)->afterCopyFinished('E', 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(log.size(), linesAtAbort);
+        QCOMPARE(monitor.report()->successfulCount(), countedAtAbort);
+
+        QDir(pen('E')).removeRecursively();
+        QDir(pen('F')).removeRecursively();
+        m_drives->rescan();
+        // The same late results in the middle of the next job's set.
+        connect(&monitor, &Monitor::setPenOnCopy, &monitor, [&monitor](QChar letter) {
+            if (letter != 'G')
+                return;
+            Q_EMIT monitor.m_writers.at(0)->finishedCopyResult('G', true);
+            Q_EMIT monitor.m_operations.at(0)->beforeCopyFinished('G', 1);
+            Q_EMIT monitor.m_operations.at(0)->afterCopyFinished('G', 1);
+        });
+        monitor.start();
+        plug("GH");
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.at(0), QVariantList({2, 0}));
+        verifyCopy(ejected('G'));
+        verifyCopy(ejected('H'));
+    }
+
     void abortWhilePreparing()
     {
         openPens("EF");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         QSignalSpy force(&monitor, &Monitor::enableForce);
         monitor.setParameters(job(2, 2));
@@ -339,11 +483,12 @@ private Q_SLOTS:
         // The force button stays off while the job is prepared.
         QCOMPARE(force.last().at(0).toBool(), false);
         monitor.abortProcess();
-        QTRY_VERIFY(!monitor.preProcess->isRunning());
+        QTRY_VERIFY(monitor.m_preparations.isEmpty() || !monitor.m_preparations.first()
+                    || monitor.m_preparations.first()->isFinished());
         QCoreApplication::processEvents();
-        QCOMPARE(monitor.state, Monitor::Aborted);
-        QVERIFY(monitor.onWorkPens.isEmpty());
-        QVERIFY(monitor.manualRemovePens.isEmpty());
+        QCOMPARE(monitor.m_state, Monitor::Aborted);
+        QVERIFY(monitor.m_pens.onWork.isEmpty());
+        QVERIFY(monitor.m_pens.manualRemove.isEmpty());
 
         monitor.start();
         QVERIFY(finished.wait(30000));
@@ -354,7 +499,7 @@ private Q_SLOTS:
     void forcingWhilePreparingFormsOneSet()
     {
         openPens("EF");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         QSignalSpy sets(&monitor, &Monitor::startProgressBars);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         monitor.setParameters(job(2, 2));
@@ -375,7 +520,7 @@ private Q_SLOTS:
         writeFile(m_source->path() + "/c.bin", pattern(4700, 'c'));
         m_sourceSize = 24700;
         openPens("");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         AutoPens operatorHands(&monitor, m_drives.get());
         QSignalSpy bars(&monitor, &Monitor::startProgressBars);
         QSignalSpy values(&monitor, &Monitor::updateProgressBarsCurrentValue);
@@ -404,26 +549,27 @@ private Q_SLOTS:
     void clockPausesBetweenSets()
     {
         openPens("EF");
-        MonitorProbe monitor;
+        MonitorProbe monitor(m_drives.get());
         QSignalSpy times(&monitor, &Monitor::updateTime);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         monitor.setParameters(job(4, 2));
         monitor.start();
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.state == Monitor::SetFinished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
         QCOMPARE(times.at(0).at(0).toString(), "00:00:00");
         // The first set shows its first second at once.
         QCOMPARE(times.at(1).at(0).toString(), "00:00:01");
-        QVERIFY(!monitor.timerRunning);
-        const int paused = monitor.elapsedMs;
-        QCOMPARE(ProcessReport::instance()->elapsed(), paused);
+        QVERIFY(!monitor.progress().clockRunning());
+        const int paused = monitor.progress().elapsedMs();
+        QCOMPARE(monitor.report()->elapsed(), paused);
 
         const qsizetype before = times.size();
         plug("GH");
-        QCOMPARE(monitor.state, Monitor::Running);
+        // The set scans the source again before it runs and the clock goes on.
+        QTRY_VERIFY(times.size() > before);
         QCOMPARE(times.at(before).at(0).toString(), QTime(0, 0).addMSecs(paused + 1000).toString("hh:mm:ss"));
-        QVERIFY(finished.wait(30000));
-        QVERIFY(!monitor.timerRunning);
-        QCOMPARE(ProcessReport::instance()->elapsed(), monitor.elapsedMs);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QVERIFY(!monitor.progress().clockRunning());
+        QCOMPARE(monitor.report()->elapsed(), monitor.progress().elapsedMs());
     }
 };
 

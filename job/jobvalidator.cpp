@@ -1,0 +1,120 @@
+#include "job/jobvalidator.h"
+
+#include "common/driveletter.h"
+#include "copy/filelist.h"
+#include "platform/drivebackend.h"
+#include "platform/volumelabel.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace {
+
+// A few named files tell the operator what to mend; a thousand would hide it.
+constexpr int MaxNamedFiles = 5;
+
+bool bringsAutorun(const FileList &files)
+{
+    for (const FileEntry &entry : files.entries()) {
+        if (DriveLetter::relativePart(entry.targetPath).compare(QLatin1String("autorun.inf"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList JobValidator::settingsReasons(const JobParameters &p, const Platform::DriveBackend *drives)
+{
+    QStringList reasons;
+    if (p.totalCopies < 1 || p.totalCopies > MaxCopies)
+        reasons << tr("The job asks for %n copies; it can make 1 to %1.", nullptr, p.totalCopies).arg(MaxCopies);
+    const int maxPorts = std::max(1, std::min(MaxPorts, p.totalCopies));
+    if (p.portsUsb < 1 || p.portsUsb > maxPorts)
+        reasons << tr("The job uses %n USB port(s); it can use 1 to %1 (no more than the copies, and a pen needs "
+                      "a drive letter of its own).",
+                      nullptr, p.portsUsb)
+                       .arg(maxPorts);
+
+    const Platform::FileSystem fileSystem = p.format && p.fileSystem == 1 ? Platform::FileSystem::Ntfs
+                                                                          : Platform::FileSystem::Fat32;
+    if (!p.label.isEmpty()) {
+        const QString refused = VolumeLabel::refusal(p.label, fileSystem);
+        if (!refused.isEmpty())
+            reasons << tr("The label \"%1\" cannot be written: %2").arg(p.label, refused);
+    }
+    if (p.format && drives) {
+        const Platform::FileSystem chosen = p.fileSystem == 1 ? Platform::FileSystem::Ntfs
+                                                              : Platform::FileSystem::Fat32;
+        if (!drives->canFormat(chosen))
+            reasons << tr("Pens cannot be formatted with %1 on this system.")
+                           .arg(chosen == Platform::FileSystem::Ntfs ? QStringLiteral("NTFS") : QStringLiteral("FAT32"));
+    }
+    if (p.virusProtection && !(p.format && p.fileSystem == 1))
+        reasons << tr("The protection against viruses needs the pens formatted with NTFS.");
+    if (p.integrity && p.integrityMd5 != 0 && p.integrityMd5 != 1)
+        reasons << tr("The job asks for an unknown kind of integrity check.");
+    return reasons;
+}
+
+QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveBackend *drives)
+{
+    QStringList reasons = settingsReasons(p, drives);
+
+    if (p.sourcePath.isEmpty()) {
+        reasons << tr("The job names no source folder.");
+        return reasons;
+    }
+    const QFileInfo source(p.sourcePath);
+    if (!source.isDir()) {
+        reasons << tr("The source folder %1 does not exist.").arg(p.sourcePath);
+        return reasons;
+    }
+    if (!source.isReadable() || !source.isExecutable()) {
+        reasons << tr("The source folder %1 cannot be read.").arg(p.sourcePath);
+        return reasons;
+    }
+    if (drives && drives->holdsPens(p.sourcePath)) {
+        reasons << tr("The source folder %1 is, or holds, the pens: the job would write into its own source.")
+                       .arg(p.sourcePath);
+        return reasons;
+    }
+
+    FileList files;
+    files.build(p.sourcePath);
+    int fileCount = 0;
+    QStringList unreadable;
+    QStringList special;
+    // Pipes, sockets and devices, which a scan may leave out without a word.
+    QDirIterator it(p.sourcePath, QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isSymLink() && !info.isDir() && !info.isFile())
+            special << QDir::toNativeSeparators(path);
+    }
+    for (const FileEntry &entry : files.entries()) {
+        const QFileInfo info(entry.sourcePath);
+        if (info.isDir() && !info.isSymLink())
+            continue;
+        if (info.isSymLink() && !info.exists())
+            continue; // a link to nowhere holds nothing to copy; the copy names it
+        ++fileCount;
+        if (info.isFile() && !info.isReadable())
+            unreadable << QDir::toNativeSeparators(entry.sourcePath);
+    }
+    if (fileCount == 0)
+        reasons << tr("The source folder %1 holds no file.").arg(p.sourcePath);
+    if (!unreadable.isEmpty())
+        reasons << tr("%n source file(s) cannot be read: %1", nullptr, int(unreadable.size()))
+                       .arg(unreadable.mid(0, MaxNamedFiles).join(QStringLiteral(", ")));
+    if (!special.isEmpty())
+        reasons << tr("%n source entry(s) are not plain files (a pipe, a socket or a device) and cannot be copied: %1",
+                      nullptr, int(special.size()))
+                       .arg(special.mid(0, MaxNamedFiles).join(QStringLiteral(", ")));
+    if (p.virusProtection && p.label.isEmpty() && !bringsAutorun(files))
+        reasons << tr("The protection against viruses locks the pen's autorun.inf, which only a label or the source "
+                      "brings: give the pens a label.");
+    return reasons;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "job/jobparameters.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace Platform {
+class DriveBackend;
+}
+
+// Everything about a job that can be known before a pen is touched, checked
+// in one place for the window and the command-line runner: a job that could
+// only fail pen after pen is refused when it is loaded, with its reasons.
+class JobValidator
+{
+    Q_DECLARE_TR_FUNCTIONS(JobValidator)
+
+public:
+    static constexpr int MaxCopies = 99;
+    // A pen needs a drive letter of its own, and D to Z are the letters
+    // pens are given.
+    static constexpr int MaxPorts = 'Z' - 'D' + 1;
+
+    // The reasons the job cannot run, one sentence each; empty when it can.
+    // Reads the source folder's tree (not its files' contents).
+    static QStringList reasons(const JobParameters &parameters, const Platform::DriveBackend *drives);
+
+    // Only the checks that need no file system: counts, label and options.
+    static QStringList settingsReasons(const JobParameters &parameters, const Platform::DriveBackend *drives);
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "drive/penoperation.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+class ProcessReport;
+
+// What the controller does when an operation on a pen starts or ends: one row
+// per operation gives the report's column, the job log's texts and the share
+// of the progress it is worth.
+class OperationTable
+{
+    Q_DECLARE_TR_FUNCTIONS(OperationTable)
+
+public:
+    explicit OperationTable(ProcessReport *report);
+
+    // Marks the operation as running and returns its log line. label is the
+    // job's label, which the label operation's line names.
+    QString started(QChar letter, PenOperation operation, const QString &label) const;
+    // Records the result and returns its log line, which names the reason of
+    // a failure.
+    QString finished(QChar letter, PenOperation operation, bool ok, const QString &reason) const;
+    // The share of a pen's copy units the operation adds to the progress.
+    static double weight(PenOperation operation);
+    // The operation's name in the operator's words, for a job log line.
+    static QString name(PenOperation operation);
+
+private:
+    ProcessReport *m_report;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "job/notifier.h"
+
+#include <QObject>
+#include <QPointer>
+
+class SystemTray;
+
+// Calls the operator back through the tray icon's balloon and sound.
+class TrayNotifier : public QObject, public Notifier
+{
+    Q_OBJECT
+
+public:
+    explicit TrayNotifier(SystemTray *tray, QObject *parent = nullptr);
+
+    void callOperator(const QString &title, const QString &text, VexoMessageType type) override;
+    void withdraw() override;
+
+private:
+    QPointer<SystemTray> m_tray;
+};
