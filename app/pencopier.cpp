@@ -2,6 +2,7 @@
 
 #include "app/copypages.h"
 #include "app/formrules.h"
+#include "app/jobform.h"
 #include "app/languagemenu.h"
 #include "app/lineedit.h"
 #include "app/reviewtexts.h"
@@ -553,18 +554,7 @@ void PenCopier::on_startCopy_clicked()
 
 JobParameters PenCopier::jobParameters() const
 {
-    JobParameters parameters;
-    parameters.virusProtection = ui->groupBoxVirusProt->isChecked();
-    parameters.format = ui->groupBoxFormat->isChecked();
-    parameters.integrity = ui->groupBoxIntegrity->isChecked();
-    parameters.integrityMd5 = ui->radioButtonCheckMd5->isChecked() ? 1 : 0;
-    parameters.fileSystem = ui->radioButtonNtfs->isChecked() && !ui->radioButtonFat32->isChecked() ? 1 : 0;
-    parameters.label = labelEdit->enteredText();
-    parameters.sourcePath = sourceEdit->enteredText();
-    parameters.portsUsb = ui->spinBoxThreadNum->value();
-    parameters.totalCopies = ui->spinBoxTotalCopies->value();
-    parameters.sourceSize = jobSize;
-    return parameters;
+    return JobForm::parameters(jobFileFromForm(), jobSize);
 }
 
 void PenCopier::startJob()

@@ -1,4 +1,5 @@
 #include "app/formrules.h"
+#include "app/jobform.h"
 #include "app/reviewtexts.h"
 #include "app/sizetext.h"
 #include "app/sourcerules.h"
@@ -124,6 +125,33 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(language));
         QCOMPARE(SizeText::of(bytes), text);
         QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    }
+
+    void jobFileBecomesParameters()
+    {
+        JobFile job;
+        job.groupBoxFormat = true;
+        job.radioButtonFat32 = false;
+        job.radioButtonNtfs = true;
+        job.groupBoxVirusProt = true;
+        job.groupBoxIntegrity = true;
+        job.radioButtonCheckMd5 = true;
+        job.penLabel = QStringLiteral("EXPO");
+        job.sourcePath = QStringLiteral("/srv/expo");
+        job.spinBoxTotalCopies = 9;
+        job.spinBoxThreadNum = 3;
+        const JobParameters parameters = JobForm::parameters(job, 1234);
+        QVERIFY(parameters.format && parameters.virusProtection && parameters.integrity);
+        QCOMPARE(parameters.integrityMd5, 1);
+        QCOMPARE(parameters.fileSystem, 1);
+        QCOMPARE(parameters.label, QStringLiteral("EXPO"));
+        QCOMPARE(parameters.sourcePath, QStringLiteral("/srv/expo"));
+        QCOMPARE(parameters.totalCopies, 9);
+        QCOMPARE(parameters.portsUsb, 3);
+        QCOMPARE(parameters.sourceSize, quint64(1234));
+        // Both file systems ticked in a hand-made file: FAT32, as the form shows.
+        job.radioButtonFat32 = true;
+        QCOMPARE(JobForm::parameters(job, 0).fileSystem, 0);
     }
 
     void reviewTexts()
