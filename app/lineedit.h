@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QLineEdit>
-#include <QPalette>
 
-// A line edit that shows a grey hint as its own text while nothing is typed;
-// readers use enteredText(), which never returns the hint.
+// A text field that shows a grey hint while it is empty. The hint is the
+// field's placeholder, never its text, so no reader can take it for a value.
 class LineEdit : public QLineEdit
 {
     Q_OBJECT
@@ -12,22 +11,9 @@ class LineEdit : public QLineEdit
 public:
     explicit LineEdit(QWidget *parent = nullptr);
 
-    void setHint(const QString &h);
-    QString hintText() const { return hint; }
-    QString enteredText() const;
-    void clearText();
-    bool isTextEmpty() const;
-
-public Q_SLOTS:
-    void slot_textChanged(const QString &text);
-
-protected:
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    QString hint;
-    QPalette normalPalette;
-    QPalette hintPalette;
-    bool normalShown = true;
+    void setHint(const QString &h) { setPlaceholderText(h); }
+    QString hintText() const { return placeholderText(); }
+    QString enteredText() const { return text(); }
+    void clearText() { clear(); }
+    bool isTextEmpty() const { return enteredText().isEmpty(); }
 };

@@ -1,22 +1,31 @@
 #include "app/pencopier.h"
 
-#include "app/languageaction.h"
+#include "app/copypages.h"
+#include "app/formrules.h"
+#include "app/jobform.h"
+#include "app/languagemenu.h"
 #include "app/lineedit.h"
+#include "app/reviewtexts.h"
+#include "app/sizetext.h"
+#include "app/sourcerules.h"
 #include "copy/calcfilessizethread.h"
-#include "copy/formatsize.h"
 #include "feedback/pendelegate.h"
 #include "feedback/penmodel.h"
 #include "feedback/systemtray.h"
+#include "job/jobvalidator.h"
 #include "job/monitor.h"
 #include "job/processreport.h"
 #include "job/traynotifier.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
+#include "platform/volumelabel.h"
 #include "storage/jobfile.h"
 #include "storage/tavrosettings.h"
 #include "ui_pencopier.h"
 
 #include <QActionGroup>
+#include <QCloseEvent>
+#include <QCommandLinkButton>
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
@@ -24,12 +33,10 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
-#include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcWindow, "vexo.window")
 
@@ -41,7 +48,6 @@ const QString keyEnablePorts = QStringLiteral("actionEnable_setting_USB_ports");
 const QString keyFixedPorts = QStringLiteral("N_USB_PORTS");
 const QString keyOpenDir = QStringLiteral("OPEN_DIR");
 const QString keyJobFile = QStringLiteral("action_Open_Save");
-const QString hms = QStringLiteral("hh:mm:ss");
 
 // The short label after the product name on the start button: the version.
 QString startLabel()
@@ -52,6 +58,15 @@ QString startLabel()
 bool flag(const QString &text)
 {
     return text.toInt() != 0;
+}
+
+// A text with its mnemonic marks taken out, as a screen reader should say it.
+QString plainText(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
 }
 
 } // namespace
@@ -68,7 +83,9 @@ PenCopier::PenCopier(QWidget *parent)
     tray->setContextMenu(ui->menuFile);
     tray->setVisible(true);
 
-    buildLanguageMenu();
+    languages = new LanguageMenu(ui->menuLanguage, this);
+    connect(languages, &LanguageMenu::languageLoaded, this, &PenCopier::languageLoaded);
+    connect(languages, &LanguageMenu::languageInstalled, this, &PenCopier::languageInstalled);
 
     settingsStore = new TavroSettings(QString(), QStringLiteral("Norvane"), QSettings::UserScope, QString());
     fixedPorts = settings()->value(keyFixedPorts, QStringLiteral("0")).toInt();
@@ -90,10 +107,13 @@ PenCopier::PenCopier(QWidget *parent)
 
     labelEdit = new LineEdit(this);
     labelEdit->setObjectName(QStringLiteral("labelEdit"));
-    labelEdit->setMaxLength(32);
-    labelEdit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[^\\/:|<>\\\\*\"\\?]*")), this));
-    ui->horizontalLayoutPenLabel->addWidget(labelEdit);
+    // The longest label any file system keeps; what the chosen one keeps is
+    // said next to the field as the operator types.
+    labelEdit->setMaxLength(VolumeLabel::NtfsLength);
+    ui->horizontalLayoutPenLabel->insertWidget(0, labelEdit);
+    connect(labelEdit, &QLineEdit::textChanged, this, &PenCopier::updateLabelAdvice);
+    connect(ui->radioButtonNtfs, &QAbstractButton::toggled, this, &PenCopier::updateLabelAdvice);
+    connect(ui->groupBoxFormat, &QGroupBox::toggled, this, &PenCopier::updateLabelAdvice);
 
     applyFieldTexts();
 
@@ -101,12 +121,15 @@ PenCopier::PenCopier(QWidget *parent)
     ui->listViewPens->setModel(penModel);
     penDelegate = new PenDelegate(penModel, this);
     ui->listViewPens->setItemDelegate(penDelegate);
+    copyPages = new CopyPages(ui.get(), penModel, statusBar(), this);
 
     monitor = new Monitor(Platform::drives(), new ProcessReport(this), new TrayNotifier(tray, this), this);
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateTotalPens);
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateTotalPens);
     connect(monitor, &Monitor::updateLog, this, &PenCopier::updateLog);
     connect(monitor, &Monitor::jobFinished, this, &PenCopier::finished);
+    connect(monitor, &Monitor::jobStopped, copyPages, &CopyPages::setStopReason);
+    connect(monitor, &Monitor::jobRefused, this, &PenCopier::jobRefused);
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::penPlugIn);
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::penPlugOut);
     connect(monitor, &Monitor::setPenOnCopy, this, &PenCopier::setPenOnCopy);
@@ -116,9 +139,9 @@ PenCopier::PenCopier(QWidget *parent)
     connect(monitor, &Monitor::updateProgressBarsCurrentValue, this, &PenCopier::updateProgressBarsCurrentValue);
     connect(monitor, &Monitor::updateProgressLabel, this, &PenCopier::updateProgressLabel);
     connect(monitor, &Monitor::updateTime, this, &PenCopier::updateTime);
-    connect(monitor, &Monitor::enableForce, ui->btForceCopy, &QWidget::setEnabled);
-
-    ui->labelElapsedTime->setText(elapsedText(QStringLiteral("00:00:00")));
+    connect(monitor, &Monitor::enableForce, this, &PenCopier::enableForce);
+    connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateForce);
+    connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateForce);
 
     sizeCalculator = new CalcFilesSizeThread(this);
     connect(sizeCalculator, &CalcFilesSizeThread::sizeResult, this, &PenCopier::updateSourceSize,
@@ -128,6 +151,7 @@ PenCopier::PenCopier(QWidget *parent)
 
     resetJob();
     applyAccessibleTexts();
+    setUpKeyboard();
 
     setMinimumSize(825, 470);
     setMaximumSize(825, 470);
@@ -140,9 +164,12 @@ PenCopier::PenCopier(QWidget *parent)
 
     const bool welcome = flag(settings()->value(keyShowFirstPage, QStringLiteral("1")));
     ui->stackedWidget1->setCurrentIndex(welcome ? 0 : 1);
+    connect(ui->stackedWidget1, &QStackedWidget::currentChanged, this, &PenCopier::focusFirstControl);
+    focusFirstControl();
 
     languageChangePending = false;
-    selectStartupLanguage(settings()->value(keyLanguage, QStringLiteral("en_GB")));
+    language = languages->selectStartup(settings()->value(keyLanguage, QStringLiteral("en_GB")));
+    settings()->setValue(keyLanguage, language);
 
     show();
 }
@@ -171,52 +198,26 @@ bool PenCopier::isMenuBarToggledOff() const
     return ui->menuBar->isHidden();
 }
 
-void PenCopier::buildLanguageMenu()
-{
-    auto *group = new QActionGroup(ui->menuLanguage);
-    group->setExclusive(true);
-    for (const QString &code : LanguageAction::availableLanguages()) {
-        auto *action = new LanguageAction(code, this);
-        action->setCheckable(true);
-        action->setText(QLocale::languageToString(QLocale(code).language()));
-        connect(action, &LanguageAction::changeLanguage, this, &PenCopier::changeLanguage);
-        group->addAction(action);
-        languageActions.insert(code, action);
-    }
-    ui->menuLanguage->addActions(group->actions());
-}
-
-void PenCopier::selectStartupLanguage(const QString &stored)
-{
-    QString chosen = stored;
-    if (!languageActions.value(chosen)) {
-        const QString system = QLocale::system().name();
-        chosen = languageActions.value(system) ? system : QStringLiteral("en_GB");
-    }
-    language = chosen;
-    if (LanguageAction *action = languageActions.value(chosen))
-        action->doAction();
-    settings()->setValue(keyLanguage, language);
-}
-
 void PenCopier::changeLanguage(QString shortName)
 {
-    if (translator) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator.data();
-    }
-    language = shortName;
-    translator = new QTranslator(this);
-    if (translator->load(QStringLiteral(":/vexo/languages/vexo_") + shortName)) {
-        languageChangePending = true;
-        settings()->setValue(keyLanguage, shortName);
-        QCoreApplication::installTranslator(translator);
-        // The application tells only windows that exist on screen; before the
-        // window is first shown it would never hear of the new language.
-        if (!windowHandle())
-            QCoreApplication::postEvent(this, new QEvent(QEvent::LanguageChange));
-    } else {
-        qCDebug(lcWindow) << "cannot load the translation" << shortName;
+    languages->change(shortName);
+}
+
+void PenCopier::languageLoaded(const QString &code)
+{
+    language = code;
+    languageChangePending = true;
+    settings()->setValue(keyLanguage, code);
+}
+
+void PenCopier::languageInstalled()
+{
+    // The application tells only windows that exist on screen; before the
+    // window is first shown it would never hear of the new language, so it
+    // takes it at once.
+    if (!windowHandle() && languageChangePending) {
+        QEvent change(QEvent::LanguageChange);
+        changeEvent(&change);
     }
 }
 
@@ -231,11 +232,6 @@ QString PenCopier::ntfsText() const
     return ntfsAvailable() ? texts.ntfs : texts.ntfsUnavailable;
 }
 
-QString PenCopier::elapsedText(const QString &time) const
-{
-    return templates.elapsedTime.arg(time);
-}
-
 void PenCopier::captureTemplates()
 {
     templates.totalSize = ui->labelTotalSize->text();
@@ -244,15 +240,9 @@ void PenCopier::captureTemplates()
     templates.confPenLabel = ui->labelConfPenLabel->text();
     templates.confVerification = ui->labelConfVerification->text();
     templates.confFileSystem = ui->labelConfFileSystem->text();
+    templates.confVirusProt = ui->labelConfVirusProt->text();
     templates.confTotalPens = ui->labelConfTotalPens->text();
     templates.confPensTime = ui->labelConfPensTime->text();
-    templates.steps = ui->labelSteps->text();
-    templates.overall = ui->labelOverall->text();
-    templates.elapsedTime = ui->labelElapsedTime->text();
-    templates.doneCopied = ui->labelDoneCopied->text();
-    templates.doneTotalFailPens = ui->labelDoneTotalFailPens->text();
-    templates.doneTotalTime = ui->labelDoneTotalTime->text();
-    templates.average = ui->labelAvarage->text();
     templates.startDescription = ui->startvexo->description();
     templates.startToolTip = ui->startvexo->toolTip();
 }
@@ -265,18 +255,11 @@ void PenCopier::resetJob()
     aborted = false;
     sourceSize = 0;
     jobSize = 0;
-    successfulPens = 0;
-    failedPens = 0;
-
-    for (QProgressBar *bar : {ui->progressBarPenPlug, ui->progressBarOverAll}) {
-        bar->setRange(0, 1);
-        bar->setValue(0);
-    }
+    copyPages->reset();
 
     applyNavigation(WindowRules::NavigationEvent::Reset);
     ui->groupBoxVirusProt->setEnabled(false);
 
-    detailsHidden = true;
 
     ui->stackedWidget->setCurrentIndex(static_cast<int>(WindowRules::Page::Source));
 
@@ -292,28 +275,26 @@ void PenCopier::resetJob()
     applyFormatCoupling(false);
 
     ui->page1goTo2->setEnabled(false);
-    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(0)));
+    ui->labelTotalSize->setText(templates.totalSize.arg(SizeText::of(0)));
+    ui->labelSourceProblem->clear();
 
     sourceEdit->clearText();
     labelEdit->clearText();
 
-    applyWindowState();
-
     // What the Options menu shows is what the port box does.
     portsEditable = ui->actionEnable_setting_USB_ports->isChecked();
     ui->spinBoxThreadNum->setEnabled(portsEditable);
-    if (!portsEditable)
-        ui->spinBoxThreadNum->setValue(fixedPorts);
+
+    applyWindowState();
+    updateLabelAdvice();
 }
 
 void PenCopier::applyWindowState()
 {
     setWindowTitle(QStringLiteral("Vexo"));
     ui->groupBoxFormat->setEnabled(true);
-    ui->radioButtonNtfs->setEnabled(false);
-    ui->btMoreDetails->setVisible(true);
-    // Also after a retranslation, which gives the button the form's tool tip.
-    applyDetailsState();
+    // A language switch keeps NTFS choosable while the pens are formatted.
+    ui->radioButtonNtfs->setEnabled(ui->groupBoxFormat->isChecked() && ntfsAvailable());
     ui->startvexo->setDescription(templates.startDescription.arg(startLabel()));
     ui->startvexo->setToolTip(templates.startToolTip.arg(startLabel()));
     updateTotalPens(QChar(u' '));
@@ -325,14 +306,11 @@ void PenCopier::retranslateDynamicTexts(QString)
 {
     texts.sourceHint = tr("[ Type the path to the source folder ]");
     texts.labelHint = tr("[ Type the pen label ]");
-    texts.sourceToolTip = tr("Type the path to the source folder with the files to be copied to the USB pens.");
+    texts.sourceToolTip = tr("Type the path to the source folder with the files to copy to the USB pens.");
     texts.ntfs = tr("NTFS");
-    texts.ntfsUnavailable = tr("NTFS ( Vista/7 required)");
-    texts.showDetails = tr("Click to show the full Vexo copy process report.");
-    texts.hideDetails = tr("Click to hide the full Vexo copy process report.");
+    texts.ntfsUnavailable = tr("NTFS (not available here)");
     //: Wait message to calculate source size
-    texts.calculating = tr("Calculating size... %1");
-    texts.bytes = tr(" bytes");
+    texts.calculating = tr("Calculating size… %1");
 
     captureTemplates();
 
@@ -342,16 +320,23 @@ void PenCopier::retranslateDynamicTexts(QString)
 
     applyFieldTexts();
 
-    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(static_cast<qint64>(sourceSize))));
-    ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(ui->spinBoxTotalCopies->value()));
-    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
-    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
-    ui->labelAvarage->setText(templates.average.arg(averageTime.toString(hms)));
-    ui->labelElapsedTime->setText(elapsedText(QStringLiteral("00:00:00")));
+    ui->labelTotalSize->setText(measuring ? texts.calculating.arg(SizeText::of(lastCount))
+                                          : templates.totalSize.arg(SizeText::of(sourceSize)));
+    refreshSourceProblem();
+    updateLabelAdvice();
+    copyPages->retranslate();
 
     applyWindowState();
     fillReview();
     applyAccessibleTexts();
+}
+
+void PenCopier::refreshSourceProblem()
+{
+    QString problem = SourceRules::problem(sourceEdit->text());
+    if (problem.isEmpty() && !measuring && sourceSize == 0)
+        problem = SourceRules::emptyProblem();
+    ui->labelSourceProblem->setText(problem);
 }
 
 void PenCopier::applyFieldTexts()
@@ -407,6 +392,7 @@ void PenCopier::on_btNew_clicked()
     resetJob();
     ui->stackedWidget1->setCurrentIndex(1);
     applyNavigation(WindowRules::NavigationEvent::NewJob);
+    focusFirstControl();
 }
 
 void PenCopier::on_action_New_triggered()
@@ -422,7 +408,32 @@ void PenCopier::on_btRestart_clicked()
 
 void PenCopier::on_btExit_clicked()
 {
-    QCoreApplication::quit();
+    // Through the window's close, so a running job is never left behind.
+    close();
+}
+
+void PenCopier::closeEvent(QCloseEvent *event)
+{
+    if (!jobActive) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, tr("Quit"), tr("A job is running: abort it and quit?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
+    const Tools::PenList incomplete = copyPages->setInWork();
+    if (!incomplete.isEmpty())
+        box.setInformativeText(incompleteText(incomplete));
+    if (box.exec() != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    abortJob();
+    if (!incomplete.isEmpty())
+        qCWarning(lcWindow).noquote() << "job aborted at exit; pens left incomplete:"
+                                      << CopyPages::lettersText(incomplete);
+    QMainWindow::closeEvent(event);
 }
 
 void PenCopier::on_actionShow_First_Page_triggered(bool checked)
@@ -435,7 +446,9 @@ void PenCopier::on_actionEnable_setting_USB_ports_triggered(bool checked)
     settings()->setValue(keyEnablePorts, checked ? 1 : 0);
     ui->spinBoxThreadNum->setEnabled(checked);
     portsEditable = checked;
-    ui->spinBoxThreadNum->setValue(checked ? userPorts : fixedPorts);
+    const QScopedValueRollback<bool> guard(settingPorts, true);
+    ui->spinBoxThreadNum->setValue(
+        FormRules::portsShown(portsEditable, userPorts, fixedPorts, ui->spinBoxTotalCopies->value()));
 }
 
 void PenCopier::on_stackedWidget_currentChanged(int index)
@@ -473,27 +486,31 @@ void PenCopier::on_spinBoxTotalCopies_valueChanged(int)
 
 void PenCopier::on_spinBoxThreadNum_valueChanged(int i)
 {
-    if (i != fixedPorts)
+    // Only the operator's own choices count, never the preset the box shows
+    // while the option is off.
+    if (portsEditable && !settingPorts)
         userPorts = i;
 }
 
 void PenCopier::updateTotalPens(QChar)
 {
-    ui->spinBoxThreadNum->setMaximum(qMax(1, ui->spinBoxTotalCopies->value()));
+    const int copies = ui->spinBoxTotalCopies->value();
+    // While the option is on, the box's own clamp is the operator's choice.
+    ui->spinBoxThreadNum->setMaximum(qMax(1, copies));
+    if (!portsEditable) {
+        const QScopedValueRollback<bool> guard(settingPorts, true);
+        ui->spinBoxThreadNum->setValue(FormRules::portsShown(false, userPorts, fixedPorts, copies));
+    }
 }
 
 void PenCopier::on_page1goTo2_clicked()
 {
-    const QString path = QDir::toNativeSeparators(sourceEdit->enteredText() + QDir::separator()
-                                                  + QStringLiteral("autorun.inf"));
-    if (QFileInfo::exists(path)) {
-        QSettings autorun(QFileInfo(path).absoluteFilePath(), QSettings::IniFormat);
-        const QString found = autorun.value(QStringLiteral("AutoRun/label"), QString()).toString();
+    {
+        const QString found = SourceRules::autorunLabel(sourceEdit->enteredText());
         if (!found.isEmpty() && !labelEdit->isTextEmpty()) {
-            const QString question = tr("The source path selected already has a autorun.inf file that sets the "
-                                        "USB pen label to:\n")
-                                     + found + tr("\n\n Do you want to replace it by the label:\n")
-                                     + labelEdit->enteredText();
+            const QString question = tr("The source folder has an autorun.inf file that sets the USB pen label "
+                                        "to:\n%1\n\nDo you want to replace it with the label:\n%2")
+                                         .arg(found, labelEdit->enteredText());
             const auto answer = QMessageBox::question(this, tr("Change pen label"), question,
                                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
             if (answer != QMessageBox::Yes)
@@ -512,27 +529,22 @@ void PenCopier::showReview()
 void PenCopier::fillReview()
 {
     jobSize = sourceSize;
-    ui->labelConfSourceFolder->setText(
-        templates.confSourceFolder.arg(QDir::toNativeSeparators(sourceEdit->enteredText())));
-    ui->labelConfTotalSize->setText(templates.confTotalSize.arg(formatSize(static_cast<qint64>(jobSize))));
-    ui->labelConfPenLabel->setText(
-        templates.confPenLabel.arg(labelEdit->isTextEmpty() ? tr("Undefined") : labelEdit->enteredText()));
-
-    QString check = tr("No");
-    if (ui->groupBoxIntegrity->isChecked())
-        check = ui->radioButtonCheckMd5->isChecked() ? QStringLiteral("MD5") : QStringLiteral("Quick");
-    ui->labelConfVerification->setText(templates.confVerification.arg(check));
-
-    QString fileSystem = tr("No");
-    if (ui->groupBoxFormat->isChecked()) {
-        fileSystem = ui->radioButtonNtfs->isChecked() ? QStringLiteral("NTFS") : QStringLiteral("FAT32");
-        ui->labelConfFileSystem->setVisible(true);
-    }
-    ui->labelConfFileSystem->setText(templates.confFileSystem.arg(fileSystem));
-    ui->labelConfTotalPens->setText(templates.confTotalPens.arg(ui->spinBoxTotalCopies->value()));
-    // A job with nothing to copy would end with every pen reported good.
-    ui->startCopy->setEnabled(jobSize != 0 && !sourceEdit->isTextEmpty());
-    ui->labelConfPensTime->setText(templates.confPensTime.arg(ui->spinBoxThreadNum->value()));
+    const ReviewTexts review = ReviewTexts::of(jobFileFromForm(), jobSize, QLocale());
+    ui->labelConfSourceFolder->setText(templates.confSourceFolder.arg(review.sourceFolder));
+    ui->labelConfTotalSize->setText(templates.confTotalSize.arg(review.totalSize));
+    ui->labelConfPenLabel->setText(templates.confPenLabel.arg(review.penLabel));
+    ui->labelConfVerification->setText(templates.confVerification.arg(review.verification));
+    ui->labelConfFileSystem->setText(templates.confFileSystem.arg(review.fileSystem));
+    ui->labelConfVirusProt->setText(templates.confVirusProt.arg(review.virusProtection));
+    ui->labelConfTotalPens->setText(templates.confTotalPens.arg(review.copies));
+    ui->labelConfPensTime->setText(templates.confPensTime.arg(review.ports));
+    // The form's own rules first, then everything the controller would
+    // refuse, so that no pen is ever touched by a job that cannot run.
+    QString problem = review.problem;
+    if (problem.isEmpty())
+        problem = JobValidator::reasons(jobParameters(), Platform::drives()).join(u'\n');
+    ui->labelConfProblem->setText(problem);
+    ui->startCopy->setEnabled(problem.isEmpty());
 }
 
 void PenCopier::on_startCopy_clicked()
@@ -542,24 +554,19 @@ void PenCopier::on_startCopy_clicked()
 
 JobParameters PenCopier::jobParameters() const
 {
-    JobParameters parameters;
-    parameters.virusProtection = ui->groupBoxVirusProt->isChecked();
-    parameters.format = ui->groupBoxFormat->isChecked();
-    parameters.integrity = ui->groupBoxIntegrity->isChecked();
-    parameters.integrityMd5 = ui->radioButtonCheckMd5->isChecked() ? 1 : 0;
-    parameters.fileSystem = ui->radioButtonNtfs->isChecked() && !ui->radioButtonFat32->isChecked() ? 1 : 0;
-    parameters.label = labelEdit->enteredText();
-    parameters.sourcePath = sourceEdit->enteredText();
-    parameters.portsUsb = ui->spinBoxThreadNum->value();
-    parameters.totalCopies = ui->spinBoxTotalCopies->value();
-    parameters.sourceSize = jobSize;
-    return parameters;
+    return JobForm::parameters(jobFileFromForm(), jobSize);
 }
 
 void PenCopier::startJob()
 {
+    // Start is refused while the Review page names a problem; the keyboard
+    // or a stale page must not get past that.
+    fillReview();
+    if (!ui->startCopy->isEnabled())
+        return;
     lastSuccessful = 0;
-    ui->textEditLog->clear();
+    copyPages->beginJob();
+    jobActive = true;
     applyNavigation(WindowRules::NavigationEvent::StartJob);
     monitor->setParameters(jobParameters());
     monitor->start();
@@ -584,23 +591,38 @@ JobFile PenCopier::jobFileFromForm() const
 
 void PenCopier::loadConfigurations(QString filepath)
 {
-    const JobFile job = JobFile::load(filepath);
+    QString error;
+    const std::optional<JobFile> job = JobFile::read(filepath, &error);
+    if (!job) {
+        // The form stays as it was: a job that cannot load changes nothing.
+        showProblem(tr("Open Job"), error);
+        return;
+    }
+    applyJobFile(*job);
+}
+
+void PenCopier::applyJobFile(const JobFile &job)
+{
     ui->groupBoxIntegrity->setChecked(job.groupBoxIntegrity);
     ui->radioButtonCheckQuick->setChecked(job.radioButtonCheckQuick);
     ui->radioButtonCheckMd5->setChecked(job.radioButtonCheckMd5);
-    ui->groupBoxVirusProt->setChecked(job.groupBoxVirusProt);
-    ui->radioButtonFat32->setChecked(job.radioButtonFat32);
-    ui->radioButtonNtfs->setChecked(job.radioButtonNtfs);
+    ui->radioButtonFat32->setChecked(!job.ntfs());
+    ui->radioButtonNtfs->setChecked(job.ntfs());
     ui->spinBoxTotalCopies->setValue(job.spinBoxTotalCopies);
-    ui->spinBoxThreadNum->setValue(job.spinBoxThreadNum);
-    sourceEdit->QLineEdit::setText(job.sourcePath);
-    labelEdit->QLineEdit::setText(job.penLabel);
+    if (portsEditable) {
+        ui->spinBoxThreadNum->setValue(job.spinBoxThreadNum);
+    } else {
+        userPorts = qMax(1, job.spinBoxThreadNum);
+    }
+    sourceEdit->setText(job.sourcePath);
+    labelEdit->setText(job.penLabel);
 
     ui->groupBoxFormat->setChecked(job.groupBoxFormat);
-    on_groupBoxFormat_clicked(job.groupBoxFormat);
-    // The same rule the command-line runner applies to a loaded job.
-    ui->groupBoxVirusProt->setChecked(JobFile::virusProtectionAfterLoad(
-        job.groupBoxFormat, ui->radioButtonNtfs->isChecked(), job.groupBoxVirusProt));
+    applyFormatCoupling(job.groupBoxFormat);
+    // The lock is what was saved; the coupling above only decides whether
+    // the box can be changed.
+    ui->groupBoxVirusProt->setChecked(
+        JobFile::virusProtectionAfterLoad(job.groupBoxFormat, job.ntfs(), job.groupBoxVirusProt));
 
     ui->stackedWidget1->setCurrentIndex(1);
     showPage(WindowRules::Page::Source);
@@ -608,8 +630,21 @@ void PenCopier::loadConfigurations(QString filepath)
 
 void PenCopier::saveConfigurations(QString filepath)
 {
-    if (!jobFileFromForm().save(filepath))
-        qCDebug(lcWindow) << "the job file could not be written:" << filepath;
+    QString error;
+    if (!jobFileFromForm().save(filepath, &error)) {
+        qCWarning(lcWindow) << "the job file could not be written:" << filepath << error;
+        showProblem(tr("Save Job"), error);
+    }
+}
+
+void PenCopier::showProblem(const QString &title, const QString &text)
+{
+    // Window-modal and not waited for, so that a job file named on the
+    // command line can say what is wrong before the event loop runs.
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 QString PenCopier::jobFileDialogStart()
@@ -631,10 +666,11 @@ void PenCopier::on_action_Open_triggered()
 
 void PenCopier::on_action_Save_triggered()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Job"), jobFileDialogStart(),
-                                                      tr("Vexo job (*.vexojob)"));
-    if (path.isEmpty())
+    const QString chosen = QFileDialog::getSaveFileName(this, tr("Save Job"), jobFileDialogStart(),
+                                                        tr("Vexo job (*.vexojob)"));
+    if (chosen.isEmpty())
         return;
+    const QString path = JobFile::withExtension(chosen);
     settings()->setValue(keyJobFile, path);
     saveConfigurations(path);
 }
@@ -665,144 +701,125 @@ void PenCopier::keyReleaseEvent(QKeyEvent *event)
 
 void PenCopier::sourcetextChanged(QString text)
 {
-    if (text.isEmpty() || text == sourceEdit->hintText()) {
-        updateSourceSize(0);
+    const QString problem = SourceRules::problem(text);
+    measuredPath = problem.isEmpty() ? text : QString();
+    measuring = !measuredPath.isEmpty();
+    lastCount = 0;
+    // An empty path stops a count still running for the text before.
+    sizeCalculator->setPath(measuredPath);
+    ui->page1goTo2->setEnabled(false);
+    if (!problem.isEmpty()) {
+        showSourceSize(0);
+        ui->labelSourceProblem->setText(problem);
         return;
     }
-    ui->labelTotalSize->setText(texts.calculating.arg(0) + texts.bytes);
-    sizeCalculator->setPath(text);
-    ui->page1goTo2->setEnabled(false);
+    ui->labelSourceProblem->clear();
+    ui->labelTotalSize->setText(texts.calculating.arg(SizeText::of(0)));
 }
 
 void PenCopier::updateSourceSizeCalc(quint64 size)
 {
-    ui->labelTotalSize->setText(texts.calculating.arg(size) + texts.bytes);
+    // Counts of a text since changed may still be on their way.
+    if (measuredPath.isEmpty() || measuredPath != sourceEdit->text())
+        return;
+    lastCount = size;
+    ui->labelTotalSize->setText(texts.calculating.arg(SizeText::of(size)));
 }
 
 void PenCopier::updateSourceSize(quint64 size)
 {
+    if (measuredPath.isEmpty() || measuredPath != sourceEdit->text())
+        return;
+    measuring = false;
+    showSourceSize(size);
+    ui->labelSourceProblem->setText(size == 0 ? SourceRules::emptyProblem() : QString());
+}
+
+void PenCopier::showSourceSize(quint64 size)
+{
     sourceSize = size;
-    ui->labelTotalSize->setText(templates.totalSize.arg(formatSize(static_cast<qint64>(size))));
+    ui->labelTotalSize->setText(templates.totalSize.arg(SizeText::of(size)));
     ui->page1goTo2->setEnabled(size != 0);
+}
+
+void PenCopier::updateLabelAdvice()
+{
+    const QString label = labelEdit->enteredText();
+    const bool format = ui->groupBoxFormat->isChecked();
+    const bool ntfs = ui->radioButtonNtfs->isChecked();
+    ui->labelPenLabelAdvice->setText(FormRules::labelAdvice(label, format, ntfs));
+    // A label that cannot be written reads as a problem, the rest as a note.
+    ui->labelPenLabelAdvice->setStyleSheet(FormRules::labelRefusal(label, format, ntfs).isEmpty()
+                                               ? QString()
+                                               : QStringLiteral("color: #a40000;"));
 }
 
 void PenCopier::on_addPath_clicked()
 {
     const QString start = settings()->value(keyOpenDir, QDir::homePath());
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("open Directory"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        this, tr("Choose the source folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())
         return;
     sourceEdit->setText(folder);
     settings()->setValue(keyOpenDir, folder);
 }
 
-void PenCopier::updateLog(QString log)
+void PenCopier::setUpKeyboard()
 {
-    QScrollBar *bar = ui->textEditLog->verticalScrollBar();
-    const bool atEnd = bar->value() == bar->maximum();
-    ui->textEditLog->append(log);
-    if (atEnd)
-        bar->setValue(bar->maximum());
+    // The menu actions live on the window as well, so their shortcuts work
+    // while Alt has hidden the menu bar.
+    addActions({ui->action_New, ui->action_Open, ui->action_Save, ui->action_Exit, ui->actionShow_First_Page,
+                ui->actionEnable_setting_USB_ports, ui->action_About});
+    // Enter presses the command button that has the focus, as in a dialog.
+    const QList<QCommandLinkButton *> buttons = findChildren<QCommandLinkButton *>();
+    for (QCommandLinkButton *button : buttons) {
+        button->setAutoDefault(true);
+        button->setFocusPolicy(Qt::StrongFocus);
+    }
+    setTabOrder(sourceEdit, ui->addPath);
+    setTabOrder(ui->addPath, labelEdit);
 }
 
-void PenCopier::initProgressBars()
+void PenCopier::focusFirstControl()
 {
-    ui->progressBarOverAll->setValue(ui->progressBarOverAll->minimum());
-    ui->progressBarPenPlug->setValue(ui->progressBarPenPlug->minimum());
+    // The keyboard starts where the operator starts: the start button, then
+    // the source field.
+    if (ui->stackedWidget1->currentIndex() == 0)
+        ui->startvexo->setFocus();
+    else if (ui->stackedWidget->currentWidget() == ui->tabSource)
+        sourceEdit->setFocus();
 }
 
-void PenCopier::startProgressBars(QPair<int, int> overall, QPair<int, int> perset)
+void PenCopier::on_action_About_triggered()
 {
-    ui->progressBarOverAll->setRange(overall.first, overall.second);
-    ui->progressBarPenPlug->setRange(perset.first, perset.second);
-    initProgressBars();
-}
-
-void PenCopier::updateProgressBarsCurrentValue(int overall, int perset)
-{
-    // Counts can run past the planned total (a file that grew while being
-    // copied), so a value above the maximum fills the bar instead of freezing it.
-    for (auto [bar, value] : {std::pair{ui->progressBarOverAll, overall}, std::pair{ui->progressBarPenPlug, perset}})
-        bar->setValue(qMin(value, bar->maximum()));
-}
-
-void PenCopier::updateProgressLabel(int currentSet, int nSuccessfulCopies, int totalCopies)
-{
-    lastSuccessful = nSuccessfulCopies;
-    ui->labelOverall->setText(templates.overall.arg(nSuccessfulCopies).arg(totalCopies));
-    ui->labelSteps->setText(
-        templates.steps.arg(currentSet).arg(currentSet > 1 ? QStringLiteral("s") : QString()));
-}
-
-void PenCopier::updateTime(QString time)
-{
-    ui->labelElapsedTime->setText(elapsedText(time));
-}
-
-void PenCopier::setPenOnCopy(QChar letter)
-{
-    penModel->markOnCopy(letter);
-}
-
-void PenCopier::penPlugIn(QChar letter)
-{
-    penModel->addPen(letter);
-}
-
-void PenCopier::penPlugOut(QChar letter)
-{
-    penModel->removePen(letter);
-}
-
-void PenCopier::startCopyWith(int portsUsb, Tools::PenList pluggedPens)
-{
-    penModel->setTotalPens(portsUsb, pluggedPens);
-}
-
-void PenCopier::finished(int successful, int fail)
-{
-    successfulPens = successful;
-    failedPens = fail;
-    showReport();
-}
-
-void PenCopier::on_btMoreDetails_clicked()
-{
-    detailsHidden = !detailsHidden;
-    ui->btMoreDetails->setVisible(true);
-    applyDetailsState();
-}
-
-QString PenCopier::detailsButtonName() const
-{
-    return detailsHidden ? tr("Show the full report") : tr("Hide the full report");
-}
-
-void PenCopier::applyDetailsState()
-{
-    // The button offers the opposite of what the report shows now.
-    ui->btMoreDetails->setToolTip(detailsHidden ? texts.showDetails : texts.hideDetails);
-    ui->btMoreDetails->setIcon(QIcon(detailsHidden ? QStringLiteral(":/more") : QStringLiteral(":/less")));
-    ui->btMoreDetails->setAccessibleName(detailsButtonName());
-    ui->btMoreDetails->setAccessibleDescription(ui->btMoreDetails->toolTip());
-    ui->textEditDoneLog->setVisible(!detailsHidden);
+    QMessageBox::about(this, tr("About Vexo"),
+                       tr("<h3>Vexo %1</h3><p>Duplicates one folder onto many USB pens at once.</p>"
+                          "<p>Copyright © 2026 Norvane. All rights reserved.</p>"
+                          "<p>Built with Qt %2, used under the GNU Lesser General Public License, version 3.</p>")
+                           .arg(startLabel(), QString::fromLatin1(qVersion())));
 }
 
 void PenCopier::applyAccessibleTexts()
 {
     // Widgets that show no text of their own get a name a screen reader can say;
     // every control also describes itself with its tool tip.
-    ui->btMoreDetails->setAccessibleName(detailsButtonName());
     sourceEdit->setAccessibleName(tr("Source folder"));
     labelEdit->setAccessibleName(tr("Pen label"));
-    ui->spinBoxTotalCopies->setAccessibleName(ui->label_4->text());
-    ui->spinBoxThreadNum->setAccessibleName(ui->label_5->text());
-    ui->textEditLog->setAccessibleName(ui->groupBox_10->title());
-    ui->textEditDoneLog->setAccessibleName(ui->groupBox_9->title());
-    ui->listViewPens->setAccessibleName(ui->groupBox_11->title());
-    ui->progressBarPenPlug->setAccessibleName(tr("Current pen step"));
-    ui->progressBarOverAll->setAccessibleName(tr("Total progress of job"));
+    ui->spinBoxTotalCopies->setAccessibleName(plainText(ui->labelCopies->text()));
+    ui->spinBoxThreadNum->setAccessibleName(plainText(ui->labelPorts->text()));
+    ui->spinBoxTotalCopies->setAccessibleDescription(ui->labelCopies->toolTip());
+    ui->spinBoxThreadNum->setAccessibleDescription(ui->labelPorts->toolTip());
+    ui->spinBoxTotalCopies->setToolTip(ui->labelCopies->toolTip());
+    ui->spinBoxThreadNum->setToolTip(ui->labelPorts->toolTip());
+    // Checkable group boxes would otherwise be read by the box around them.
+    for (QGroupBox *box : {ui->groupBoxIntegrity, ui->groupBoxFormat, ui->groupBoxVirusProt})
+        box->setAccessibleName(plainText(box->title()));
+    ui->textEditLog->setAccessibleName(ui->groupBoxLog->title());
+    ui->textEditDoneLog->setAccessibleName(ui->groupBoxReport->title());
+    ui->listViewPens->setAccessibleName(ui->groupBoxPens->title());
+    ui->progressBarPenPlug->setAccessibleName(tr("Progress of the current set"));
+    ui->progressBarOverAll->setAccessibleName(tr("Progress of the whole job"));
     ui->addPath->setAccessibleName(tr("Choose the source folder"));
 
     const QList<QWidget *> described = findChildren<QWidget *>();
@@ -810,48 +827,146 @@ void PenCopier::applyAccessibleTexts()
         if (!widget->toolTip().isEmpty())
             widget->setAccessibleDescription(widget->toolTip());
     }
-    ui->label_4->setBuddy(ui->spinBoxTotalCopies);
-    ui->label_5->setBuddy(ui->spinBoxThreadNum);
+    ui->labelCopies->setBuddy(ui->spinBoxTotalCopies);
+    ui->labelPorts->setBuddy(ui->spinBoxThreadNum);
 }
 
 void PenCopier::on_btAbort_clicked()
 {
-    QMessageBox box(QMessageBox::Question, tr("Abort"), tr("Are you sure you want to abort the process?"),
-                    QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, tr("Abort"), tr("Are you sure you want to abort the job?"),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
     box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
+    if (!copyPages->setInWork().isEmpty())
+        box.setInformativeText(incompleteText(copyPages->setInWork()));
     if (box.exec() != QMessageBox::Yes)
         return;
-    aborted = true;
-    monitor->abortProcess();
-    applyNavigation(WindowRules::NavigationEvent::AbortConfirmed);
+    abortJob();
+}
+
+QString PenCopier::incompleteText(const Tools::PenList &pens) const
+{
+    return tr("The USB pen(s) %1 will be left incomplete.", nullptr, int(pens.size()))
+        .arg(CopyPages::lettersText(pens));
 }
 
 void PenCopier::on_btForceCopy_clicked()
 {
     const int n = monitor->effectivePluginPens();
+    // With no pen in, there is nothing to go on with.
+    if (n == 0) {
+        updateForce();
+        return;
+    }
     QMessageBox box(QMessageBox::Question, tr("Force"),
-                    tr("You have only %1 pen%2.\nAre you sure you want to force the process?")
-                        .arg(n)
-                        .arg(n > 1 ? QStringLiteral("s") : QString()),
-                    QMessageBox::Yes | QMessageBox::No);
+                    tr("Only %Ln USB pen(s) plugged in.\nGo on with them?", nullptr, n),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
     box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
     if (box.exec() == QMessageBox::Yes)
         monitor->forceContinue();
 }
 
-void PenCopier::showReport()
+void PenCopier::enableForce(bool enable)
+{
+    forceOffered = enable;
+    updateForce();
+}
+
+void PenCopier::updateForce()
+{
+    ui->btForceCopy->setEnabled(forceOffered && monitor && monitor->effectivePluginPens() > 0);
+}
+
+
+void PenCopier::updateLog(QString log)
+{
+    copyPages->updateLog(log);
+}
+
+void PenCopier::initProgressBars()
+{
+    copyPages->initProgressBars();
+}
+
+void PenCopier::startProgressBars(QPair<int, int> overall, QPair<int, int> perset)
+{
+    copyPages->startProgressBars(overall, perset);
+}
+
+void PenCopier::updateProgressBarsCurrentValue(int overall, int perset)
+{
+    copyPages->updateProgressBarsCurrentValue(overall, perset);
+}
+
+void PenCopier::updateProgressLabel(int currentSet, int nSuccessfulCopies, int totalCopies)
+{
+    lastSuccessful = nSuccessfulCopies;
+    copyPages->updateProgressLabel(currentSet, nSuccessfulCopies, totalCopies);
+}
+
+void PenCopier::updateTime(QString time)
+{
+    copyPages->updateTime(time);
+}
+
+void PenCopier::setPenOnCopy(QChar letter)
+{
+    copyPages->setPenOnCopy(letter);
+}
+
+void PenCopier::penPlugIn(QChar letter)
+{
+    copyPages->penPlugIn(letter);
+}
+
+void PenCopier::penPlugOut(QChar letter)
+{
+    copyPages->penPlugOut(letter);
+}
+
+void PenCopier::startCopyWith(int portsUsb, Tools::PenList pluggedPens)
+{
+    copyPages->startCopyWith(portsUsb, pluggedPens);
+}
+
+void PenCopier::on_btMoreDetails_clicked()
+{
+    copyPages->toggleDetails();
+}
+
+void PenCopier::finished(int successful, int fail)
+{
+    jobActive = false;
+    showReport(successful, fail);
+}
+
+void PenCopier::abortJob()
+{
+    if (!jobActive)
+        return;
+    aborted = true;
+    jobActive = false;
+    copyPages->abortSet();
+    monitor->abortProcess();
+    applyNavigation(WindowRules::NavigationEvent::AbortConfirmed);
+    // This job's own numbers: the sets it finished, and the pens it left.
+    const ProcessReport *report = monitor->report();
+    showReport(int(report->successfulPens().size()), int(report->failedPens().size()));
+}
+
+void PenCopier::jobRefused(const QString &reason)
+{
+    // Nothing was touched: back to the settings, with the reason.
+    jobActive = false;
+    applyNavigation(WindowRules::NavigationEvent::Restart);
+    showReview();
+    ui->labelConfProblem->setText(reason);
+    showProblem(tr("Start"), reason);
+}
+
+void PenCopier::showReport(int successful, int failed)
 {
     applyNavigation(WindowRules::NavigationEvent::JobFinished);
-    ui->textEditDoneLog->setHtml(ui->textEditLog->toHtml());
-
-    const int copies = ui->spinBoxTotalCopies->value();
-    const qint64 ms = monitor ? monitor->report()->elapsed() : 0;
-    totalTime = QTime(0, 0).addMSecs(static_cast<int>(ms % (24 * 3600 * 1000)));
-    averageTime = QTime(0, 0).addMSecs(static_cast<int>((ms / qMax(1, copies)) % (24 * 3600 * 1000)));
-
-    ui->labelDoneCopied->setText(templates.doneCopied.arg(successfulPens).arg(copies));
-    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(failedPens));
-    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
-    ui->labelAvarage->setText(templates.average.arg(averageTime.toString(hms)));
-    on_btMoreDetails_clicked();
+    copyPages->showReport(successful, failed, ui->spinBoxTotalCopies->value(), (monitor ? monitor->report()->elapsed() : 0));
 }

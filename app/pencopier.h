@@ -5,7 +5,6 @@
 #include "job/jobparameters.h"
 
 #include <QMainWindow>
-#include <QMap>
 #include <QPointer>
 #include <QTime>
 
@@ -16,12 +15,12 @@ class PenCopierClass;
 }
 
 class CalcFilesSizeThread;
-class LanguageAction;
+class CopyPages;
+class LanguageMenu;
 class LineEdit;
 class Monitor;
 class PenDelegate;
 class PenModel;
-class QTranslator;
 class TavroSettings;
 struct JobFile;
 
@@ -32,6 +31,7 @@ class PenCopier : public QMainWindow
 
 public:
     explicit PenCopier(QWidget *parent = nullptr);
+    bool isJobRunning() const { return jobActive; }
     ~PenCopier() override;
 
     virtual void resetJob();
@@ -82,6 +82,7 @@ public Q_SLOTS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
@@ -110,17 +111,26 @@ private Q_SLOTS:
     void on_action_Open_triggered();
     void on_action_Save_triggered();
     void on_btForceCopy_clicked();
+    void on_action_About_triggered();
 
 private:
     JobFile jobFileFromForm() const;
+    void applyJobFile(const JobFile &job);
+    void showProblem(const QString &title, const QString &text);
     QString jobFileDialogStart();
-    void showReport();
+    void showReport(int successful, int failed);
+    void jobRefused(const QString &reason);
+    void refreshSourceProblem();
+    void enableForce(bool enable);
+    void updateForce();
+    void abortJob();
+    QString incompleteText(const Tools::PenList &pens) const;
     void applyAccessibleTexts();
-    void applyDetailsState();
-    QString detailsButtonName() const;
+    void setUpKeyboard();
+    void focusFirstControl();
     void applyFieldTexts();
-    void buildLanguageMenu();
-    void selectStartupLanguage(const QString &stored);
+    void languageLoaded(const QString &code);
+    void languageInstalled();
     void fillReview();
     void captureTemplates();
     void applyNavigation(WindowRules::NavigationEvent event);
@@ -128,13 +138,15 @@ private:
     void applyFormatCoupling(bool checked);
     bool ntfsAvailable() const;
     QString ntfsText() const;
-    QString elapsedText(const QString &time) const;
+    void showSourceSize(quint64 size);
+    void updateLabelAdvice();
 
     std::unique_ptr<Ui::PenCopierClass> ui;
     QPointer<TavroSettings> settingsStore;
     LineEdit *sourceEdit = nullptr;
     LineEdit *labelEdit = nullptr;
     PenModel *penModel = nullptr;
+    CopyPages *copyPages = nullptr;
     PenDelegate *penDelegate = nullptr;
     CalcFilesSizeThread *sizeCalculator = nullptr;
     QPointer<Monitor> monitor;
@@ -144,18 +156,22 @@ private:
     bool portsEditable = true;
     int fixedPorts = 0;
     int userPorts = 1;
-    bool detailsHidden = true;
     bool aborted = false;
+    // A job runs from its start until its end or its abort.
+    bool jobActive = false;
     bool altPressed = false;
-    int successfulPens = 0;
-    int failedPens = 0;
+    // The source text the size calculator counts now; empty while none.
+    QString measuredPath;
+    bool measuring = false;
+    quint64 lastCount = 0;
+    // The controller offers forcing; the window offers it only with a pen in.
+    bool forceOffered = false;
+    // The window itself sets the port box, so the value is no operator's choice.
+    bool settingPorts = false;
     int lastSuccessful = 0;
-    QTime totalTime;
-    QTime averageTime;
     QString language;
     bool languageChangePending = false;
-    QMap<QString, QPointer<LanguageAction>> languageActions;
-    QPointer<QTranslator> translator;
+    LanguageMenu *languages = nullptr;
 
     // Texts the window builds itself, kept translated for the current language.
     struct DynamicTexts
@@ -165,10 +181,7 @@ private:
         QString sourceToolTip;
         QString ntfs;
         QString ntfsUnavailable;
-        QString showDetails;
-        QString hideDetails;
         QString calculating;
-        QString bytes;
     } texts;
 
     // Templates of the labels that show values, read from the translated form.
@@ -180,15 +193,9 @@ private:
         QString confPenLabel;
         QString confVerification;
         QString confFileSystem;
+        QString confVirusProt;
         QString confTotalPens;
         QString confPensTime;
-        QString steps;
-        QString overall;
-        QString elapsedTime;
-        QString doneCopied;
-        QString doneTotalFailPens;
-        QString doneTotalTime;
-        QString average;
         QString startDescription;
         QString startToolTip;
     } templates;

@@ -8,7 +8,7 @@ PenModel::PenModel(QObject *parent)
     : QStandardItemModel(parent)
 {
     // The order of the images is the order of the lamp states.
-    for (const char *name : {":/ledGray.png", ":/ledRed.png", ":/ledYellow.png", ":/ledGreen.png"}) {
+    for (const char *name : {":/ledGray.png", ":/ledRed.png", ":/ledYellow.png", ":/ledGreen.png", ":/ledGray.png"}) {
         QPixmap lamp(QString::fromLatin1(name));
         if (lamp.isNull())
             qCWarning(lcFeedback) << "lamp image missing:" << name;
@@ -39,6 +39,9 @@ QVariant PenModel::data(const QModelIndex &index, int role) const
         case Loaded:
             //: Spoken name of a green lamp; %1 is the pen's drive letter.
             return tr("USB pen %1: ready").arg(letter);
+        case Used:
+            //: Spoken name of a grey lamp with a letter; %1 is the pen's drive letter.
+            return tr("USB pen %1: used, take it out").arg(letter);
         default:
             //: Spoken name of a grey lamp, a port with no pen.
             return tr("Free USB port");
@@ -115,6 +118,17 @@ void PenModel::markOnCopy(QChar letter)
     if (slot < 0 || slot >= _modelinfo.size())
         return;
     _modelinfo[slot] = OnCopy;
+    refreshRow(slot);
+}
+
+void PenModel::markUsed(QChar letter)
+{
+    if (!_letterToSlot.contains(letter))
+        addPen(letter);
+    const int slot = slotOf(letter);
+    if (slot < 0 || slot >= _modelinfo.size())
+        return;
+    _modelinfo[slot] = Used;
     refreshRow(slot);
 }
 

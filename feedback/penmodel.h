@@ -16,7 +16,9 @@ class PenModel : public QStandardItemModel
 
 public:
     // The value kept per slot, which is also the index of its lamp image.
-    enum LampState { Free = 0, PluggedIn = 1, OnCopy = 2, Loaded = 3 };
+    // Used: a pen still in its port after a set or an aborted job, to be
+    // taken out before it counts again; a grey lamp with its letter.
+    enum LampState { Free = 0, PluggedIn = 1, OnCopy = 2, Loaded = 3, Used = 4 };
     Q_ENUM(LampState)
 
     explicit PenModel(QObject *parent = nullptr);
@@ -38,6 +40,7 @@ public slots:
     void addPen(QChar letter);
     void removePen(QChar letter);
     void markOnCopy(QChar letter);
+    void markUsed(QChar letter);
 
 private:
     int nextFreeSlot() const;

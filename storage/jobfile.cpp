@@ -1,6 +1,26 @@
 #include "storage/jobfile.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <QSettings>
+
+namespace {
+
+const QStringList jobKeys = {
+    QStringLiteral("groupBoxIntegrity"), QStringLiteral("radioButtonCheckQuick"), QStringLiteral("radioButtonCheckMd5"),
+    QStringLiteral("groupBoxFormat"), QStringLiteral("radioButtonFat32"), QStringLiteral("radioButtonNtfs"),
+    QStringLiteral("groupBoxVirusProt"), QStringLiteral("spinBoxTotalCopies"), QStringLiteral("spinBoxThreadNum"),
+    QStringLiteral("_sourcePath"), QStringLiteral("_penLabel")};
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("JobFile", text);
+}
+
+} // namespace
 
 JobFile JobFile::load(const QString &path)
 {
@@ -22,8 +42,55 @@ JobFile JobFile::load(const QString &path)
     return job;
 }
 
-bool JobFile::save(const QString &path) const
+std::optional<JobFile> JobFile::read(const QString &path, QString *error)
 {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        *error = tr("The file %1 cannot be read.").arg(path);
+        return std::nullopt;
+    }
+    {
+        QSettings file(path, QSettings::IniFormat);
+        const QStringList keys = file.allKeys();
+        const bool known = std::any_of(keys.cbegin(), keys.cend(), [](const QString &key) { return jobKeys.contains(key); });
+        if (file.status() != QSettings::NoError || !known) {
+            *error = tr("The file %1 is not a Vexo job.").arg(path);
+            return std::nullopt;
+        }
+    }
+    JobFile job = load(path);
+    job.groupBoxVirusProt = virusProtectionAfterLoad(job.groupBoxFormat, job.ntfs(), job.groupBoxVirusProt);
+    const QString refused = job.conflict();
+    if (!refused.isEmpty()) {
+        *error = refused;
+        return std::nullopt;
+    }
+    return job;
+}
+
+QString JobFile::conflict() const
+{
+    if (groupBoxFormat && groupBoxVirusProt && !ntfs())
+        return tr("The job asks for the autorun lock on pens formatted as FAT32; the lock needs NTFS.");
+    return QString();
+}
+
+QString JobFile::withExtension(const QString &path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".vexojob") : path;
+}
+
+bool JobFile::save(const QString &path, QString *error) const
+{
+    {
+        // QSettings would say no more than "access error".
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadWrite)) {
+            if (error)
+                *error = tr("The file %1 cannot be written: %2").arg(path, probe.errorString());
+            return false;
+        }
+    }
     QSettings file(path, QSettings::IniFormat);
     file.setValue(QStringLiteral("groupBoxIntegrity"), groupBoxIntegrity);
     file.setValue(QStringLiteral("radioButtonCheckQuick"), radioButtonCheckQuick);
@@ -37,12 +104,16 @@ bool JobFile::save(const QString &path) const
     file.setValue(QStringLiteral("_sourcePath"), sourcePath);
     file.setValue(QStringLiteral("_penLabel"), penLabel);
     file.sync();
-    return file.status() == QSettings::NoError;
+    if (file.status() != QSettings::NoError) {
+        if (error)
+            *error = tr("The file %1 cannot be written.").arg(path);
+        return false;
+    }
+    return true;
 }
 
 bool JobFile::virusProtectionAfterLoad(bool format, bool ntfs, bool loadedVirusProtection)
 {
-    if (!format || ntfs)
-        return format;
-    return loadedVirusProtection;
+    Q_UNUSED(ntfs)
+    return format && loadedVirusProtection;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The settings of one duplication job as a job file holds them: the state of
 // the settings widgets, one key each. Missing keys take the defaults below.
 struct JobFile
@@ -22,11 +24,26 @@ struct JobFile
     // the defaults. The loaded virus protection is not yet ruled on: see
     // virusProtectionAfterLoad().
     static JobFile load(const QString &path);
+    // Reads a job file for the operator: a file that cannot be read, holds
+    // none of the job's keys, or asks for what no job can do gives no job and
+    // the reason in a sentence.
+    static std::optional<JobFile> read(const QString &path, QString *error);
     // Writes the eleven keys, leaving any other key of the file in place;
-    // false when the file could not be written.
-    bool save(const QString &path) const;
+    // false when the file could not be written, with the reason in error.
+    bool save(const QString &path, QString *error = nullptr) const;
+
+    // The pens are formatted as NTFS.
+    bool ntfs() const { return radioButtonNtfs && !radioButtonFat32; }
+
+    // Why the job's choices cannot go together (the autorun lock on pens
+    // that are formatted as FAT32); empty when they can.
+    QString conflict() const;
 
     // The virus protection a loaded job ends up with: off when the pens are
-    // not formatted, on when they are formatted as NTFS, as loaded otherwise.
+    // not formatted, as saved otherwise (a lock asked on FAT32 pens is then
+    // refused through conflict(), never quietly dropped or added).
     static bool virusProtectionAfterLoad(bool format, bool ntfs, bool loadedVirusProtection);
+
+    // A job file path with the job file extension, added when it has none.
+    static QString withExtension(const QString &path);
 };

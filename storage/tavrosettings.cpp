@@ -1,6 +1,7 @@
 #include "storage/tavrosettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -49,6 +50,7 @@ QString TavroSettings::fileName() const
 
 QString TavroSettings::documentsFolder()
 {
+    // The desktop names a documents folder even where none was ever made.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return documents.isEmpty() || !QFileInfo(documents).isDir() ? QDir::homePath() : documents;
 }

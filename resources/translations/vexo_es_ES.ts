@@ -2,6 +2,128 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>CopyPages</name>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Haga clic para ver el registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Click to hide the job&apos;s log.</source>
+        <translation>Haga clic para ocultar el registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Show the full report</source>
+        <translation>Mostrar el informe completo</translation>
+    </message>
+    <message>
+        <source>Hide the full report</source>
+        <translation>Ocultar el informe completo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln pen(s)</source>
+        <translation>
+            <numerusform>%Ln pendrive</numerusform>
+            <numerusform>%Ln pendrives</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Take out the used USB pen(s) %1.</source>
+        <translation>
+            <numerusform>Retire el pendrive USB usado %1.</numerusform>
+            <numerusform>Retire los pendrives USB usados %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Drive</name>
+    <message>
+        <source>no such drive</source>
+        <translation>no existe esa unidad</translation>
+    </message>
+    <message>
+        <source>the pen is gone</source>
+        <translation>el pendrive ya no está</translation>
+    </message>
+    <message>
+        <source>no drive backend</source>
+        <translation>no hay acceso a las unidades</translation>
+    </message>
+    <message>
+        <source>%1 cannot be formatted on this system</source>
+        <translation>%1 no se puede formatear en este sistema</translation>
+    </message>
+    <message>
+        <source>autorun.inf could not be written</source>
+        <translation>no se pudo escribir autorun.inf</translation>
+    </message>
+    <message>
+        <source>the operation failed</source>
+        <translation>la operación ha fallado</translation>
+    </message>
+    <message>
+        <source>a copied file is missing or differs from the source</source>
+        <translation>falta un archivo copiado o difiere del origen</translation>
+    </message>
+    <message>
+        <source>the pen was removed before its eject</source>
+        <translation>el pendrive se retiró antes de expulsarlo</translation>
+    </message>
+    <message>
+        <source>another pen took its place before its eject</source>
+        <translation>otro pendrive ocupó su lugar antes de expulsarlo</translation>
+    </message>
+</context>
+<context>
+    <name>FormRules</name>
+    <message>
+        <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
+        <translation>Un pendrive FAT32 guarda hasta %1 caracteres; uno NTFS, %2.</translation>
+    </message>
+    <message>
+        <source>A FAT32 pen keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>Un pendrive FAT32 guarda los primeros %1 caracteres: «%2».</translation>
+    </message>
+    <message>
+        <source>NTFS keeps up to %1 characters.</source>
+        <translation>NTFS guarda hasta %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>NTFS keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>NTFS guarda los primeros %1 caracteres: «%2».</translation>
+    </message>
+    <message>
+        <source>FAT32 keeps up to %1 characters.</source>
+        <translation>FAT32 guarda hasta %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>FAT32 keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>FAT32 guarda los primeros %1 caracteres: «%2».</translation>
+    </message>
+</context>
+<context>
+    <name>JobFile</name>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>No se puede leer el archivo %1.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Vexo job.</source>
+        <translation>El archivo %1 no es un trabajo de Vexo.</translation>
+    </message>
+    <message>
+        <source>The job asks for the autorun lock on pens formatted as FAT32; the lock needs NTFS.</source>
+        <translation>El trabajo pide el bloqueo de autorun en pendrives formateados en FAT32; el bloqueo necesita NTFS.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>No se puede escribir el archivo %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written.</source>
+        <translation>No se puede escribir el archivo %1.</translation>
+    </message>
+</context>
+<context>
     <name>JobRunner</name>
     <message>
         <source>cannot read the job file %1</source>
@@ -10,26 +132,6 @@
     <message>
         <source>%1 is not a job file</source>
         <translation>%1 no es un archivo de trabajo</translation>
-    </message>
-    <message>
-        <source>the job asks for %1 copies; it can make 1 to %2</source>
-        <translation>el trabajo pide %1 copias; puede hacer de 1 a %2</translation>
-    </message>
-    <message>
-        <source>the job uses %1 USB ports; it can use 1 to %2, the number of copies</source>
-        <translation>el trabajo usa %1 puertos USB; puede usar de 1 a %2, el número de copias</translation>
-    </message>
-    <message>
-        <source>the job names no source folder</source>
-        <translation>el trabajo no indica ninguna carpeta de origen</translation>
-    </message>
-    <message>
-        <source>the source folder %1 does not exist</source>
-        <translation>la carpeta de origen %1 no existe</translation>
-    </message>
-    <message>
-        <source>the source folder %1 holds no file</source>
-        <translation>la carpeta de origen %1 no contiene ningún archivo</translation>
     </message>
     <message>
         <source>Number of USB pens copied: %1 / %2</source>
@@ -51,25 +153,89 @@
         <source>%1 of %2 pens copied, %3% done, %4</source>
         <translation>%1 de %2 pendrives copiados, %3 % hecho, %4</translation>
     </message>
+    <message>
+        <source>the job cannot run:
+  %1</source>
+        <translation>el trabajo no puede ejecutarse:
+  %1</translation>
+    </message>
+</context>
+<context>
+    <name>JobValidator</name>
+    <message numerus="yes">
+        <source>The job asks for %n copies; it can make 1 to %1.</source>
+        <translation>
+            <numerusform>El trabajo pide %n copia; puede hacer de 1 a %1.</numerusform>
+            <numerusform>El trabajo pide %n copias; puede hacer de 1 a %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The job uses %n USB port(s); it can use 1 to %1 (no more than the copies, and a pen needs a drive letter of its own).</source>
+        <translation>
+            <numerusform>El trabajo usa %n puerto USB; puede usar de 1 a %1 (no más que las copias, y cada pendrive necesita su propia letra de unidad).</numerusform>
+            <numerusform>El trabajo usa %n puertos USB; puede usar de 1 a %1 (no más que las copias, y cada pendrive necesita su propia letra de unidad).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The label &quot;%1&quot; cannot be written: %2</source>
+        <translation>No se puede escribir la etiqueta «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Pens cannot be formatted with %1 on this system.</source>
+        <translation>Los pendrives no se pueden formatear en %1 en este sistema.</translation>
+    </message>
+    <message>
+        <source>The protection against viruses needs the pens formatted with NTFS.</source>
+        <translation>La protección antivirus necesita los pendrives formateados en NTFS.</translation>
+    </message>
+    <message>
+        <source>The job asks for an unknown kind of integrity check.</source>
+        <translation>El trabajo pide un tipo de comprobación de integridad desconocido.</translation>
+    </message>
+    <message>
+        <source>The job names no source folder.</source>
+        <translation>El trabajo no indica ninguna carpeta de origen.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 does not exist.</source>
+        <translation>La carpeta de origen %1 no existe.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 cannot be read.</source>
+        <translation>No se puede leer la carpeta de origen %1.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 is, or holds, the pens: the job would write into its own source.</source>
+        <translation>La carpeta de origen %1 es, o contiene, los pendrives: el trabajo escribiría en su propio origen.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 holds no file.</source>
+        <translation>La carpeta de origen %1 no contiene ningún archivo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source file(s) cannot be read: %1</source>
+        <translation>
+            <numerusform>No se puede leer %n archivo del origen: %1</numerusform>
+            <numerusform>No se pueden leer %n archivos del origen: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source entry(s) are not plain files (a pipe, a socket or a device) and cannot be copied: %1</source>
+        <translation>
+            <numerusform>%n entrada del origen no es un archivo normal (una tubería, un socket o un dispositivo) y no se puede copiar: %1</numerusform>
+            <numerusform>%n entradas del origen no son archivos normales (una tubería, un socket o un dispositivo) y no se pueden copiar: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The protection against viruses locks the pen&apos;s autorun.inf, which only a label or the source brings: give the pens a label.</source>
+        <translation>La protección antivirus bloquea el autorun.inf del pendrive, que solo una etiqueta o el origen aportan: dé una etiqueta a los pendrives.</translation>
+    </message>
 </context>
 <context>
     <name>Monitor</name>
     <message>
-        <source>Vexo need more USB pens.</source>
-        <comment>Title for System tray message</comment>
-        <translation>Vexo necesita más pendrives USB.</translation>
-    </message>
-    <message>
         <source>Please insert more USB pens.</source>
         <translation>Conecte más pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Preparing vexo job...</source>
-        <translation>Preparando el trabajo de Vexo...</translation>
-    </message>
-    <message>
-        <source>Please insert %1 USB pen drive%2.</source>
-        <translation>Conecte %1 pendrive%2 USB.</translation>
     </message>
     <message>
         <source>The USB pen &lt;%1&gt; does not have enough disk space. It should have at least %2.</source>
@@ -82,23 +248,6 @@
     <message>
         <source>Drive %1 is ejected.</source>
         <translation>La unidad %1 se ha expulsado.</translation>
-    </message>
-    <message>
-        <source>Drive %1 isn&apos;t ejected. &lt;b&gt;Remove manually.&lt;/b&gt;</source>
-        <translation>La unidad %1 no se ha expulsado. &lt;b&gt;Retírela a mano.&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>Copy process finished sucessefully for drive %1.</source>
-        <translation>La copia ha terminado correctamente en la unidad %1.</translation>
-    </message>
-    <message>
-        <source>Copy process failed for drive %1.</source>
-        <translation>La copia ha fallado en la unidad %1.</translation>
-    </message>
-    <message>
-        <source>Please remove USB pens from all drives and insert more %1 pen%2.</source>
-        <comment>%1 - pen number; %2 - pen(s)</comment>
-        <translation>Retire los pendrives USB de todas las unidades y conecte %1 pendrive%2 más.</translation>
     </message>
     <message>
         <source>Remove pens.</source>
@@ -119,64 +268,187 @@
         <translation>El proceso se ha interrumpido.</translation>
     </message>
     <message>
-        <source>Starting formating process for drive %1.</source>
-        <translation>Empieza el formateo de la unidad %1.</translation>
+        <source>The link %1 leads nowhere; it is left out.</source>
+        <translation>El enlace %1 no lleva a ninguna parte; se omite.</translation>
     </message>
     <message>
-        <source>Set label ( %1 ) for USB pen drive %2.</source>
-        <translation>Asignando la etiqueta ( %1 ) al pendrive USB %2.</translation>
+        <source>no pens are available</source>
+        <translation>no hay pendrives disponibles</translation>
     </message>
     <message>
-        <source>Starting copying process for drive %1.</source>
-        <translation>Empieza la copia en la unidad %1.</translation>
+        <source>The job cannot start: %1.</source>
+        <translation>El trabajo no puede empezar: %1.</translation>
     </message>
     <message>
-        <source>Starting virus protection process for drive %1.</source>
-        <translation>Empieza la protección antivirus de la unidad %1.</translation>
+        <source>Vexo needs more USB pens.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Vexo necesita más pendrives USB.</translation>
     </message>
     <message>
-        <source>Starting check integrity process for drive %1.</source>
-        <translation>Empieza la comprobación de integridad de la unidad %1.</translation>
+        <source>Preparing the Vexo job...</source>
+        <translation>Preparando el trabajo de Vexo...</translation>
     </message>
     <message>
-        <source>Starting eject process for drive %1.</source>
-        <translation>Expulsando la unidad %1.</translation>
+        <source>the source folder %1 is gone or holds no file any more; no pen was touched</source>
+        <translation>la carpeta de origen %1 ya no existe o ya no contiene archivos; no se ha tocado ningún pendrive</translation>
     </message>
     <message>
-        <source>Formating process finished successfully for drive %1.</source>
+        <source>Drive %1 isn&apos;t ejected: %2. &lt;b&gt;Remove it manually.&lt;/b&gt;</source>
+        <translation>La unidad %1 no se ha expulsado: %2. &lt;b&gt;Retírela a mano.&lt;/b&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>Please insert %n more USB pen(s).</source>
+        <translation>
+            <numerusform>Inserte %n pendrive USB más.</numerusform>
+            <numerusform>Inserte %n pendrives USB más.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The USB pen %1 holds the source folder or the program; it is not used as a pen.</source>
+        <translation>El pendrive USB %1 contiene la carpeta de origen o el programa; no se usa como pendrive.</translation>
+    </message>
+    <message>
+        <source>the pen was removed</source>
+        <translation>el pendrive se retiró</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The source file %1 cannot be read: %2.</source>
+        <translation>No se puede leer el archivo de origen %1: %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 left while its set was processed (%2); it counts as failed.</source>
+        <translation>El pendrive USB %1 se retiró mientras se procesaba su grupo (%2); cuenta como fallido.</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read</source>
+        <translation>no se pudo leer el archivo de origen %1</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read; every pen would fail the same way</source>
+        <translation>no se pudo leer el archivo de origen %1; todos los pendrives fallarían igual</translation>
+    </message>
+    <message>
+        <source>every pen of the set failed the same way (%1), so the cause is not the pens</source>
+        <translation>todos los pendrives del grupo han fallado igual (%1), así que la causa no son los pendrives</translation>
+    </message>
+    <message numerus="yes">
+        <source>Please remove the USB pens from all drives and insert %n more pen(s).</source>
+        <translation>
+            <numerusform>Retire los pendrives USB de todas las unidades e inserte %n pendrive más.</numerusform>
+            <numerusform>Retire los pendrives USB de todas las unidades e inserte %n pendrives más.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The job stops: %1.</source>
+        <translation>El trabajo se detiene: %1.</translation>
+    </message>
+    <message>
+        <source>Vexo job stopped.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Trabajo de Vexo detenido.</translation>
+    </message>
+</context>
+<context>
+    <name>OperationTable</name>
+    <message>
+        <source>formatting</source>
+        <translation>formateo</translation>
+    </message>
+    <message>
+        <source>Starting the formatting process for drive %1.</source>
+        <translation>Empezando el formateo de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Formatting process finished successfully for drive %1.</source>
         <translation>El formateo ha terminado correctamente en la unidad %1.</translation>
     </message>
     <message>
-        <source>Formating process failed for drive %1.</source>
-        <translation>El formateo ha fallado en la unidad %1.</translation>
+        <source>Formatting process failed for drive %1</source>
+        <translation>El formateo ha fallado en la unidad %1</translation>
     </message>
     <message>
-        <source>Labeling process finished sucessefully for drive %1.</source>
+        <source>labelling</source>
+        <translation>etiquetado</translation>
+    </message>
+    <message>
+        <source>Setting the label (%2) of USB pen drive %1.</source>
+        <translation>Asignando la etiqueta (%2) al pendrive USB %1.</translation>
+    </message>
+    <message>
+        <source>Labelling process finished successfully for drive %1.</source>
         <translation>El etiquetado ha terminado correctamente en la unidad %1.</translation>
     </message>
     <message>
-        <source>Labeling process failed for drive %1.</source>
-        <translation>El etiquetado ha fallado en la unidad %1.</translation>
+        <source>Labelling process failed for drive %1</source>
+        <translation>El etiquetado ha fallado en la unidad %1</translation>
     </message>
     <message>
-        <source>Virus protection process finished sucessefully for drive %1.</source>
+        <source>copying</source>
+        <translation>copia</translation>
+    </message>
+    <message>
+        <source>Starting the copying process for drive %1.</source>
+        <translation>Empezando la copia en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Copy process finished successfully for drive %1.</source>
+        <translation>La copia ha terminado correctamente en la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Copy process failed for drive %1</source>
+        <translation>La copia ha fallado en la unidad %1</translation>
+    </message>
+    <message>
+        <source>virus protection</source>
+        <translation>protección antivirus</translation>
+    </message>
+    <message>
+        <source>Starting the virus protection process for drive %1.</source>
+        <translation>Empezando la protección antivirus de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Virus protection process finished successfully for drive %1.</source>
         <translation>La protección antivirus ha terminado correctamente en la unidad %1.</translation>
     </message>
     <message>
-        <source>Virus protection process failed for drive %1.</source>
-        <translation>La protección antivirus ha fallado en la unidad %1.</translation>
+        <source>Virus protection process failed for drive %1</source>
+        <translation>La protección antivirus ha fallado en la unidad %1</translation>
     </message>
     <message>
-        <source>Check integrity process finished sucessefully for drive %1.</source>
+        <source>integrity check</source>
+        <translation>comprobación de integridad</translation>
+    </message>
+    <message>
+        <source>Starting the integrity check for drive %1.</source>
+        <translation>Empezando la comprobación de integridad de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Integrity check finished successfully for drive %1.</source>
         <translation>La comprobación de integridad ha terminado correctamente en la unidad %1.</translation>
     </message>
     <message>
-        <source>Check integrity process failed for drive %1.</source>
-        <translation>La comprobación de integridad ha fallado en la unidad %1.</translation>
+        <source>Integrity check failed for drive %1</source>
+        <translation>La comprobación de integridad ha fallado en la unidad %1</translation>
     </message>
     <message>
-        <source>Drive %1 isn&apos;t ejected.</source>
-        <translation>La unidad %1 no se ha expulsado.</translation>
+        <source>eject</source>
+        <translation>expulsión</translation>
+    </message>
+    <message>
+        <source>Starting the eject process for drive %1.</source>
+        <translation>Empezando la expulsión de la unidad %1.</translation>
+    </message>
+    <message>
+        <source>Drive %1 is ejected.</source>
+        <translation>La unidad %1 se ha expulsado.</translation>
+    </message>
+    <message>
+        <source>Drive %1 isn&apos;t ejected</source>
+        <translation>La unidad %1 no se ha expulsado</translation>
     </message>
 </context>
 <context>
@@ -190,61 +462,12 @@
         <translation>[ Etiqueta del pendrive ]</translation>
     </message>
     <message>
-        <source>Type the path to the source folder with the files to be copied to the USB pens.</source>
-        <translation>Escriba la ruta de la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
-    </message>
-    <message>
         <source>NTFS</source>
         <translation>NTFS</translation>
     </message>
     <message>
-        <source>NTFS ( Vista/7 required)</source>
-        <translation>NTFS (requiere Vista/7)</translation>
-    </message>
-    <message>
-        <source>Click to show the full Vexo copy process report.</source>
-        <translation>Haga clic para ver el informe completo del proceso de copia de Vexo.</translation>
-    </message>
-    <message>
-        <source>Click to hide the full Vexo copy process report.</source>
-        <translation>Haga clic para ocultar el informe completo del proceso de copia de Vexo.</translation>
-    </message>
-    <message>
-        <source>Calculating size... %1</source>
-        <extracomment>Wait message to calculate source size</extracomment>
-        <translation>Calculando el tamaño... %1</translation>
-    </message>
-    <message>
-        <source>The source path selected already has a autorun.inf file that sets the USB pen label to:
-</source>
-        <translation>La carpeta de origen seleccionada ya tiene un archivo autorun.inf que asigna a los pendrives USB la etiqueta:
-</translation>
-    </message>
-    <message>
-        <source>
-
- Do you want to replace it by the label:
-</source>
-        <translation>
-
-¿Desea sustituirla por la etiqueta:
-</translation>
-    </message>
-    <message>
         <source>Change pen label</source>
         <translation>Cambiar la etiqueta del pendrive</translation>
-    </message>
-    <message>
-        <source>Undefined</source>
-        <translation>Sin definir</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>No</translation>
-    </message>
-    <message>
-        <source> bytes</source>
-        <translation> bytes</translation>
     </message>
     <message>
         <source>Open Job</source>
@@ -259,32 +482,12 @@
         <translation>Guardar trabajo</translation>
     </message>
     <message>
-        <source>open Directory</source>
-        <translation>Abrir carpeta</translation>
-    </message>
-    <message>
-        <source>Show the full report</source>
-        <translation>Mostrar el informe completo</translation>
-    </message>
-    <message>
-        <source>Hide the full report</source>
-        <translation>Ocultar el informe completo</translation>
-    </message>
-    <message>
         <source>Source folder</source>
         <translation>Carpeta de origen</translation>
     </message>
     <message>
         <source>Pen label</source>
         <translation>Etiqueta del pendrive</translation>
-    </message>
-    <message>
-        <source>Current pen step</source>
-        <translation>Paso actual de los pendrives</translation>
-    </message>
-    <message>
-        <source>Total progress of job</source>
-        <translation>Progreso total del trabajo</translation>
     </message>
     <message>
         <source>Choose the source folder</source>
@@ -295,18 +498,82 @@
         <translation>Interrumpir</translation>
     </message>
     <message>
-        <source>Are you sure you want to abort the process?</source>
-        <translation>¿Seguro que desea interrumpir el proceso?</translation>
-    </message>
-    <message>
         <source>Force</source>
         <translation>Forzar</translation>
     </message>
     <message>
-        <source>You have only %1 pen%2.
-Are you sure you want to force the process?</source>
-        <translation>Solo tiene %1 pendrive%2.
-¿Seguro que desea forzar el proceso?</translation>
+        <source>Calculating size… %1</source>
+        <extracomment>Wait message to calculate source size</extracomment>
+        <translation>Calculando el tamaño… %1</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>A job is running: abort it and quit?</source>
+        <translation>Hay un trabajo en curso: ¿interrumpirlo y salir?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to abort the job?</source>
+        <translation>¿Seguro que desea interrumpir el trabajo?</translation>
+    </message>
+    <message numerus="yes">
+        <source>The USB pen(s) %1 will be left incomplete.</source>
+        <translation>
+            <numerusform>El pendrive USB %1 quedará incompleto.</numerusform>
+            <numerusform>Los pendrives USB %1 quedarán incompletos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Type the path to the source folder with the files to copy to the USB pens.</source>
+        <translation>Escriba la ruta de la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>NTFS (not available here)</source>
+        <translation>NTFS (no disponible aquí)</translation>
+    </message>
+    <message>
+        <source>The source folder has an autorun.inf file that sets the USB pen label to:
+%1
+
+Do you want to replace it with the label:
+%2</source>
+        <translation>La carpeta de origen tiene un archivo autorun.inf que asigna a los pendrives USB la etiqueta:
+%1
+
+¿Desea sustituirla por la etiqueta:
+%2</translation>
+    </message>
+    <message>
+        <source>About Vexo</source>
+        <translation>Acerca de Vexo</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplicates one folder onto many USB pens at once.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. All rights reserved.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU Lesser General Public License, version 3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplica una carpeta en muchos pendrives USB a la vez.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. Todos los derechos reservados.&lt;/p&gt;&lt;p&gt;Hecho con Qt %2, usado bajo la GNU Lesser General Public License, versión 3.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Progress of the current set</source>
+        <translation>Progreso del grupo actual</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job</source>
+        <translation>Progreso de todo el trabajo</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only %Ln USB pen(s) plugged in.
+Go on with them?</source>
+        <translation>
+            <numerusform>Solo hay %Ln pendrive USB conectado.
+¿Seguir con él?</numerusform>
+            <numerusform>Solo hay %Ln pendrives USB conectados.
+¿Seguir con ellos?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
     </message>
 </context>
 <context>
@@ -328,24 +595,12 @@ Are you sure you want to force the process?</source>
         <translation>Configuración</translation>
     </message>
     <message>
-        <source>Select the files you want to copy to the USB pens and how do you want to copy them.</source>
-        <translation>Elija los archivos que desea copiar en los pendrives USB y cómo quiere copiarlos.</translation>
-    </message>
-    <message>
         <source>Review</source>
         <translation>Revisión</translation>
     </message>
     <message>
-        <source>Review all settings before start copying to the USB pens.</source>
-        <translation>Revise toda la configuración antes de empezar a copiar en los pendrives USB.</translation>
-    </message>
-    <message>
         <source>Vexo Copy</source>
         <translation>Copia Vexo</translation>
-    </message>
-    <message>
-        <source>Process of copying the files to the USB pens. You just need to plug and unplug the USB pens.</source>
-        <translation>Proceso de copia de los archivos en los pendrives USB. Solo tiene que conectar y desconectar los pendrives.</translation>
     </message>
     <message>
         <source>Report</source>
@@ -356,24 +611,8 @@ Are you sure you want to force the process?</source>
         <translation>Compruebe que todo ha ido bien.</translation>
     </message>
     <message>
-        <source>Select the source folder.</source>
-        <translation>Seleccione la carpeta de origen.</translation>
-    </message>
-    <message>
         <source>Source</source>
         <translation>Origen</translation>
-    </message>
-    <message>
-        <source>Select the source folder with the files to be copied to the USB pens.</source>
-        <translation>Seleccione la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Click to open dialog to choose the source folder with the files to be copied to the USB pens.</source>
-        <translation>Haga clic para abrir un cuadro de diálogo y elegir la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Space required in each USB pen : %1</source>
-        <translation>Espacio necesario en cada pendrive USB: %1</translation>
     </message>
     <message>
         <source>Space required for each USB pen.</source>
@@ -392,40 +631,16 @@ Are you sure you want to force the process?</source>
         <translation>Integridad</translation>
     </message>
     <message>
-        <source>Click to enable integrity check on the files copied to the USB pens.</source>
-        <translation>Haga clic para comprobar la integridad de los archivos copiados en los pendrives USB.</translation>
-    </message>
-    <message>
         <source>Quick</source>
         <translation>Rápida</translation>
-    </message>
-    <message>
-        <source>Click to enable quick integrity check for each file copied.</source>
-        <translation>Haga clic para activar la comprobación rápida de cada archivo copiado.</translation>
-    </message>
-    <message>
-        <source>Click to enable Cyclic Redundancy Check for each file copied.</source>
-        <translation>Haga clic para comparar la suma MD5 de cada archivo copiado.</translation>
     </message>
     <message>
         <source>Format</source>
         <translation>Formatear</translation>
     </message>
     <message>
-        <source>Click to enable the format of the USB pens.</source>
-        <translation>Haga clic para formatear los pendrives USB.</translation>
-    </message>
-    <message>
         <source>Click to format the USB pens using the FAT32 file system.</source>
         <translation>Haga clic para formatear los pendrives USB con el sistema de archivos FAT32.</translation>
-    </message>
-    <message>
-        <source>Virus Protection</source>
-        <translation>Protección antivirus</translation>
-    </message>
-    <message>
-        <source>This method is 99% eficiente agains pen virus but required Format NTFS on all pens.</source>
-        <translation>Eficaz al 99 % contra los virus de pendrive; requiere formatear en NTFS.</translation>
     </message>
     <message>
         <source>Duplication</source>
@@ -434,22 +649,6 @@ Are you sure you want to force the process?</source>
     <message>
         <source>Settings for copying the USB pens.</source>
         <translation>Configuración de la copia de los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Number of copies</source>
-        <translation>Número de copias</translation>
-    </message>
-    <message>
-        <source>Enter how many copies of this folder you want to make. You will need this amount of USB pens.</source>
-        <translation>Indique cuántas copias de esta carpeta desea hacer. Necesitará ese mismo número de pendrives USB.</translation>
-    </message>
-    <message>
-        <source>USB Ports</source>
-        <translation>Puertos USB</translation>
-    </message>
-    <message>
-        <source>Enter how many USB ports will be used simultaneously for the copy process.</source>
-        <translation>Indique cuántos puertos USB se usarán a la vez durante la copia.</translation>
     </message>
     <message>
         <source>Next step</source>
@@ -500,64 +699,12 @@ Are you sure you want to force the process?</source>
         <translation>Puertos USB: %1</translation>
     </message>
     <message>
-        <source>Click to start the process of copying the USB pens.</source>
-        <translation>Haga clic para empezar a copiar los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>Start to copy USB pens</source>
-        <translation>Empezar a copiar los pendrives USB</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Registro</translation>
     </message>
     <message>
-        <source>Log of copy process.</source>
-        <translation>Registro del proceso de copia.</translation>
-    </message>
-    <message>
         <source>Elapsed time: %1</source>
         <translation>Tiempo transcurrido: %1</translation>
-    </message>
-    <message>
-        <source>%1 pen%2</source>
-        <translation>%1 pendrive%2</translation>
-    </message>
-    <message>
-        <source>Current pen step.</source>
-        <translation>Paso actual de los pendrives.</translation>
-    </message>
-    <message>
-        <source>Overall %1/%2 </source>
-        <translation>Total %1/%2 </translation>
-    </message>
-    <message>
-        <source>Total progress of job.</source>
-        <translation>Progreso total del trabajo.</translation>
-    </message>
-    <message>
-        <source>Cancel copy</source>
-        <translation>Cancelar la copia</translation>
-    </message>
-    <message>
-        <source>Abort process.</source>
-        <translation>Interrumpir el proceso.</translation>
-    </message>
-    <message>
-        <source>Abort process</source>
-        <translation>Interrumpir el proceso</translation>
-    </message>
-    <message>
-        <source>Force Copy</source>
-        <translation>Forzar la copia</translation>
-    </message>
-    <message>
-        <source>Force to continue job.</source>
-        <translation>Forzar la continuación del trabajo.</translation>
-    </message>
-    <message>
-        <source>Force to continue job</source>
-        <translation>Forzar la continuación del trabajo</translation>
     </message>
     <message>
         <source>Number of USB pens copied: %1 / %2</source>
@@ -576,14 +723,6 @@ Are you sure you want to force the process?</source>
         <translation>Tiempo total: %1</translation>
     </message>
     <message>
-        <source>Click to show the full Vexo copy process report.</source>
-        <translation>Haga clic para ver el informe completo del proceso de copia de Vexo.</translation>
-    </message>
-    <message>
-        <source>Vexo copy process report.</source>
-        <translation>Informe del proceso de copia de Vexo.</translation>
-    </message>
-    <message>
         <source>New job</source>
         <translation>Nuevo trabajo</translation>
     </message>
@@ -596,18 +735,6 @@ Are you sure you want to force the process?</source>
         <translation>Empezar un nuevo trabajo de Vexo</translation>
     </message>
     <message>
-        <source>Restart process</source>
-        <translation>Repetir proceso</translation>
-    </message>
-    <message>
-        <source>Click to repeat the current Vexo job.</source>
-        <translation>Haga clic para repetir el trabajo actual de Vexo.</translation>
-    </message>
-    <message>
-        <source>Repeat this Vexo job</source>
-        <translation>Repetir este trabajo de Vexo</translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation>Salir</translation>
     </message>
@@ -618,18 +745,6 @@ Are you sure you want to force the process?</source>
     <message>
         <source>Close Vexo</source>
         <translation>Cerrar Vexo</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Archivo</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
-        <source>Options</source>
-        <translation>Opciones</translation>
     </message>
     <message>
         <source>&amp;New</source>
@@ -652,8 +767,195 @@ Are you sure you want to force the process?</source>
         <translation>Mostrar la &amp;primera página</translation>
     </message>
     <message>
-        <source>Enable setting &amp;USB ports</source>
+        <source>Autorun lock: %1</source>
+        <translation>Bloqueo de autorun: %1</translation>
+    </message>
+    <message>
+        <source>USB pens left incomplete: %1</source>
+        <translation>Pendrives USB incompletos: %1</translation>
+    </message>
+    <message>
+        <source>Choose the folder to copy to the USB pens and how to copy it.</source>
+        <translation>Elija la carpeta que desea copiar en los pendrives USB y cómo copiarla.</translation>
+    </message>
+    <message>
+        <source>Review all settings before copying to the USB pens.</source>
+        <translation>Revise toda la configuración antes de copiar en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Copying the files to the USB pens: you only plug and unplug the pens.</source>
+        <translation>Copia de los archivos en los pendrives USB: usted solo conecta y desconecta los pendrives.</translation>
+    </message>
+    <message>
+        <source>Vexo&apos;s steps, one page each.</source>
+        <translation>Los pasos de Vexo, una página cada uno.</translation>
+    </message>
+    <message>
+        <source>The source folder with the files to copy to the USB pens.</source>
+        <translation>La carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Click to choose the source folder with the files to copy to the USB pens.</source>
+        <translation>Haga clic para elegir la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Space required on each USB pen: %1</source>
+        <translation>Espacio necesario en cada pendrive USB: %1</translation>
+    </message>
+    <message>
+        <source>Click to check the files copied to the USB pens.</source>
+        <translation>Haga clic para comprobar los archivos copiados en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Click to check that each file copied is there with its size.</source>
+        <translation>Haga clic para comprobar que cada archivo copiado está y tiene su tamaño.</translation>
+    </message>
+    <message>
+        <source>Click to compare the MD5 digest of each file copied with the source.</source>
+        <translation>Haga clic para comparar el resumen MD5 de cada archivo copiado con el del origen.</translation>
+    </message>
+    <message>
+        <source>Click to format the USB pens before copying.</source>
+        <translation>Haga clic para formatear los pendrives USB antes de copiar.</translation>
+    </message>
+    <message>
+        <source>Autorun Lock</source>
+        <translation>Bloqueo de autorun</translation>
+    </message>
+    <message>
+        <source>Locks autorun.inf on every pen so that a virus cannot rewrite it. Needs the pens formatted as NTFS.</source>
+        <translation>Bloquea autorun.inf en cada pendrive para que ningún virus pueda reescribirlo. Requiere formatear los pendrives en NTFS.</translation>
+    </message>
+    <message>
+        <source>Number of &amp;copies</source>
+        <translation>Número de &amp;copias</translation>
+    </message>
+    <message>
+        <source>How many copies of this folder to make, from 1 to 99. You need this many USB pens.</source>
+        <translation>Cuántas copias de esta carpeta hacer, de 1 a 99. Necesita tantos pendrives USB.</translation>
+    </message>
+    <message>
+        <source>USB &amp;ports</source>
+        <translation>&amp;Puertos USB</translation>
+    </message>
+    <message>
+        <source>How many USB ports are used at the same time, from 1 to the number of copies.</source>
+        <translation>Cuántos puertos USB se usan a la vez, de 1 al número de copias.</translation>
+    </message>
+    <message>
+        <source>Click to start copying the USB pens.</source>
+        <translation>Haga clic para empezar a copiar los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Start copying the USB pens</source>
+        <translation>Empezar a copiar los pendrives USB</translation>
+    </message>
+    <message>
+        <source>Log of the job.</source>
+        <translation>Registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Progress of the current set of pens.</source>
+        <translation>Progreso del grupo de pendrives actual.</translation>
+    </message>
+    <message>
+        <source>Overall %1/%2</source>
+        <translation>Total %1/%2</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job.</source>
+        <translation>Progreso de todo el trabajo.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interrumpir</translation>
+    </message>
+    <message>
+        <source>Abort the job.</source>
+        <translation>Interrumpir el trabajo.</translation>
+    </message>
+    <message>
+        <source>Stop the job now</source>
+        <translation>Detener el trabajo ahora</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Forzar</translation>
+    </message>
+    <message>
+        <source>Go on with the pens plugged in now.</source>
+        <translation>Seguir con los pendrives conectados ahora.</translation>
+    </message>
+    <message>
+        <source>Go on with fewer pens</source>
+        <translation>Seguir con menos pendrives</translation>
+    </message>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Haga clic para ver el registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>The job&apos;s log.</source>
+        <translation>El registro del trabajo.</translation>
+    </message>
+    <message>
+        <source>Repeat job</source>
+        <translation>Repetir el trabajo</translation>
+    </message>
+    <message>
+        <source>Click to run this Vexo job again with the same settings.</source>
+        <translation>Haga clic para repetir este trabajo de Vexo con la misma configuración.</translation>
+    </message>
+    <message>
+        <source>Run this Vexo job again</source>
+        <translation>Repetir este trabajo de Vexo</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Archivo</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Idioma</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opciones</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;yuda</translation>
+    </message>
+    <message>
+        <source>&amp;About Vexo</source>
+        <translation>&amp;Acerca de Vexo</translation>
+    </message>
+    <message>
+        <source>Allow setting the &amp;USB ports</source>
         <translation>Permitir elegir los puertos &amp;USB</translation>
+    </message>
+</context>
+<context>
+    <name>PenLock</name>
+    <message>
+        <source>cannot open the pen lock %1: %2</source>
+        <translation>no se puede abrir el bloqueo de pendrives %1: %2</translation>
+    </message>
+    <message>
+        <source>another Vexo is running a job on these pens (lock %1)</source>
+        <translation>otro Vexo está haciendo un trabajo en estos pendrives (bloqueo %1)</translation>
+    </message>
+    <message>
+        <source>another Vexo (process %1) is running a job on these pens (lock %2)</source>
+        <translation>otro Vexo (proceso %1) está haciendo un trabajo en estos pendrives (bloqueo %2)</translation>
+    </message>
+    <message>
+        <source>cannot lock the pens through %1: %2</source>
+        <translation>no se pueden bloquear los pendrives mediante %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write the pen lock %1: %2</source>
+        <translation>no se puede escribir el bloqueo de pendrives %1: %2</translation>
     </message>
 </context>
 <context>
@@ -671,12 +973,17 @@ Are you sure you want to force the process?</source>
     <message>
         <source>USB pen %1: ready</source>
         <extracomment>Spoken name of a green lamp; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pendrive USB %1: lista</translation>
+        <translation>Pendrive USB %1: listo</translation>
     </message>
     <message>
         <source>Free USB port</source>
         <extracomment>Spoken name of a grey lamp, a port with no pen.</extracomment>
         <translation>Puerto USB libre</translation>
+    </message>
+    <message>
+        <source>USB pen %1: used, take it out</source>
+        <extracomment>Spoken name of a grey lamp with a letter; %1 is the pen&apos;s drive letter.</extracomment>
+        <translation>Pendrive USB %1: usado, retírelo</translation>
     </message>
 </context>
 <context>
@@ -694,12 +1001,68 @@ Are you sure you want to force the process?</source>
         <translation>En curso</translation>
     </message>
     <message>
-        <source>Sucessfull</source>
-        <translation>Correcto</translation>
-    </message>
-    <message>
         <source>Failed</source>
         <translation>Con error</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>Correcto</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewTexts</name>
+    <message>
+        <source>Undefined</source>
+        <translation>Sin definir</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Quick</source>
+        <translation>Rápida</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message numerus="yes">
+        <source>%Ln byte(s)</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SourceRules</name>
+    <message>
+        <source>Type or choose the folder to copy.</source>
+        <translation>Escriba o elija la carpeta que desea copiar.</translation>
+    </message>
+    <message>
+        <source>Give the whole path of the folder, from the root.</source>
+        <translation>Indique la ruta completa de la carpeta, desde la raíz.</translation>
+    </message>
+    <message>
+        <source>This folder does not exist.</source>
+        <translation>Esta carpeta no existe.</translation>
+    </message>
+    <message>
+        <source>This is a file; choose a folder.</source>
+        <translation>Esto es un archivo; elija una carpeta.</translation>
+    </message>
+    <message>
+        <source>This folder cannot be read.</source>
+        <translation>No se puede leer esta carpeta.</translation>
+    </message>
+    <message>
+        <source>This folder holds nothing to copy.</source>
+        <translation>Esta carpeta no contiene nada que copiar.</translation>
     </message>
 </context>
 <context>
@@ -711,6 +1074,21 @@ Click on the message to stop appearing.</source>
         <translation>
 
 Haga clic en el mensaje para que deje de aparecer.</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeLabel</name>
+    <message>
+        <source>The label cannot hold control characters.</source>
+        <translation>La etiqueta no puede contener caracteres de control.</translation>
+    </message>
+    <message>
+        <source>The label cannot hold the character &quot;%1&quot;.</source>
+        <translation>La etiqueta no puede contener el carácter «%1».</translation>
+    </message>
+    <message>
+        <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
+        <translation>Una etiqueta FAT32 no puede contener el carácter «%1».</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,128 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT">
 <context>
+    <name>CopyPages</name>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Clique para ver o registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Click to hide the job&apos;s log.</source>
+        <translation>Clique para ocultar o registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Show the full report</source>
+        <translation>Mostrar o relatório completo</translation>
+    </message>
+    <message>
+        <source>Hide the full report</source>
+        <translation>Ocultar o relatório completo</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln pen(s)</source>
+        <translation>
+            <numerusform>%Ln pen</numerusform>
+            <numerusform>%Ln pens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Take out the used USB pen(s) %1.</source>
+        <translation>
+            <numerusform>Retire a pen USB usada %1.</numerusform>
+            <numerusform>Retire as pens USB usadas %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Drive</name>
+    <message>
+        <source>no such drive</source>
+        <translation>essa unidade não existe</translation>
+    </message>
+    <message>
+        <source>the pen is gone</source>
+        <translation>a pen já não está lá</translation>
+    </message>
+    <message>
+        <source>no drive backend</source>
+        <translation>não há acesso às unidades</translation>
+    </message>
+    <message>
+        <source>%1 cannot be formatted on this system</source>
+        <translation>%1 não pode ser formatado neste sistema</translation>
+    </message>
+    <message>
+        <source>autorun.inf could not be written</source>
+        <translation>não foi possível escrever o autorun.inf</translation>
+    </message>
+    <message>
+        <source>the operation failed</source>
+        <translation>a operação falhou</translation>
+    </message>
+    <message>
+        <source>a copied file is missing or differs from the source</source>
+        <translation>falta um ficheiro copiado ou difere da origem</translation>
+    </message>
+    <message>
+        <source>the pen was removed before its eject</source>
+        <translation>a pen foi retirada antes da ejeção</translation>
+    </message>
+    <message>
+        <source>another pen took its place before its eject</source>
+        <translation>outra pen ocupou o seu lugar antes da ejeção</translation>
+    </message>
+</context>
+<context>
+    <name>FormRules</name>
+    <message>
+        <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
+        <translation>Uma pen FAT32 guarda até %1 caracteres; uma NTFS, %2.</translation>
+    </message>
+    <message>
+        <source>A FAT32 pen keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>Uma pen FAT32 guarda os primeiros %1 caracteres: «%2».</translation>
+    </message>
+    <message>
+        <source>NTFS keeps up to %1 characters.</source>
+        <translation>O NTFS guarda até %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>NTFS keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>O NTFS guarda os primeiros %1 caracteres: «%2».</translation>
+    </message>
+    <message>
+        <source>FAT32 keeps up to %1 characters.</source>
+        <translation>O FAT32 guarda até %1 caracteres.</translation>
+    </message>
+    <message>
+        <source>FAT32 keeps the first %1 characters: &quot;%2&quot;.</source>
+        <translation>O FAT32 guarda os primeiros %1 caracteres: «%2».</translation>
+    </message>
+</context>
+<context>
+    <name>JobFile</name>
+    <message>
+        <source>The file %1 cannot be read.</source>
+        <translation>Não é possível ler o ficheiro %1.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a Vexo job.</source>
+        <translation>O ficheiro %1 não é um trabalho do Vexo.</translation>
+    </message>
+    <message>
+        <source>The job asks for the autorun lock on pens formatted as FAT32; the lock needs NTFS.</source>
+        <translation>O trabalho pede o bloqueio do autorun em pens formatadas em FAT32; o bloqueio precisa de NTFS.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written: %2</source>
+        <translation>Não é possível escrever o ficheiro %1: %2</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written.</source>
+        <translation>Não é possível escrever o ficheiro %1.</translation>
+    </message>
+</context>
+<context>
     <name>JobRunner</name>
     <message>
         <source>cannot read the job file %1</source>
@@ -10,26 +132,6 @@
     <message>
         <source>%1 is not a job file</source>
         <translation>%1 não é um ficheiro de trabalho</translation>
-    </message>
-    <message>
-        <source>the job asks for %1 copies; it can make 1 to %2</source>
-        <translation>o trabalho pede %1 cópias; pode fazer de 1 a %2</translation>
-    </message>
-    <message>
-        <source>the job uses %1 USB ports; it can use 1 to %2, the number of copies</source>
-        <translation>o trabalho usa %1 portas USB; pode usar de 1 a %2, o número de cópias</translation>
-    </message>
-    <message>
-        <source>the job names no source folder</source>
-        <translation>o trabalho não indica nenhuma pasta de origem</translation>
-    </message>
-    <message>
-        <source>the source folder %1 does not exist</source>
-        <translation>a pasta de origem %1 não existe</translation>
-    </message>
-    <message>
-        <source>the source folder %1 holds no file</source>
-        <translation>a pasta de origem %1 não contém nenhum ficheiro</translation>
     </message>
     <message>
         <source>Number of USB pens copied: %1 / %2</source>
@@ -51,25 +153,89 @@
         <source>%1 of %2 pens copied, %3% done, %4</source>
         <translation>%1 de %2 pens copiadas, %3% concluído, %4</translation>
     </message>
+    <message>
+        <source>the job cannot run:
+  %1</source>
+        <translation>o trabalho não pode ser executado:
+  %1</translation>
+    </message>
+</context>
+<context>
+    <name>JobValidator</name>
+    <message numerus="yes">
+        <source>The job asks for %n copies; it can make 1 to %1.</source>
+        <translation>
+            <numerusform>O trabalho pede %n cópia; pode fazer de 1 a %1.</numerusform>
+            <numerusform>O trabalho pede %n cópias; pode fazer de 1 a %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The job uses %n USB port(s); it can use 1 to %1 (no more than the copies, and a pen needs a drive letter of its own).</source>
+        <translation>
+            <numerusform>O trabalho usa %n porta USB; pode usar de 1 a %1 (não mais do que as cópias, e cada pen precisa da sua própria letra de unidade).</numerusform>
+            <numerusform>O trabalho usa %n portas USB; pode usar de 1 a %1 (não mais do que as cópias, e cada pen precisa da sua própria letra de unidade).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The label &quot;%1&quot; cannot be written: %2</source>
+        <translation>Não é possível escrever o nome «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Pens cannot be formatted with %1 on this system.</source>
+        <translation>As pens não podem ser formatadas em %1 neste sistema.</translation>
+    </message>
+    <message>
+        <source>The protection against viruses needs the pens formatted with NTFS.</source>
+        <translation>A proteção antivírus precisa das pens formatadas em NTFS.</translation>
+    </message>
+    <message>
+        <source>The job asks for an unknown kind of integrity check.</source>
+        <translation>O trabalho pede um tipo de verificação de integridade desconhecido.</translation>
+    </message>
+    <message>
+        <source>The job names no source folder.</source>
+        <translation>O trabalho não indica nenhuma pasta de origem.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 does not exist.</source>
+        <translation>A pasta de origem %1 não existe.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 cannot be read.</source>
+        <translation>Não é possível ler a pasta de origem %1.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 is, or holds, the pens: the job would write into its own source.</source>
+        <translation>A pasta de origem %1 é, ou contém, as pens: o trabalho escreveria na sua própria origem.</translation>
+    </message>
+    <message>
+        <source>The source folder %1 holds no file.</source>
+        <translation>A pasta de origem %1 não contém nenhum ficheiro.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source file(s) cannot be read: %1</source>
+        <translation>
+            <numerusform>Não é possível ler %n ficheiro da origem: %1</numerusform>
+            <numerusform>Não é possível ler %n ficheiros da origem: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source entry(s) are not plain files (a pipe, a socket or a device) and cannot be copied: %1</source>
+        <translation>
+            <numerusform>%n entrada da origem não é um ficheiro normal (um pipe, um socket ou um dispositivo) e não pode ser copiada: %1</numerusform>
+            <numerusform>%n entradas da origem não são ficheiros normais (um pipe, um socket ou um dispositivo) e não podem ser copiadas: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The protection against viruses locks the pen&apos;s autorun.inf, which only a label or the source brings: give the pens a label.</source>
+        <translation>A proteção antivírus bloqueia o autorun.inf da pen, que só um nome ou a origem trazem: dê um nome às pens.</translation>
+    </message>
 </context>
 <context>
     <name>Monitor</name>
     <message>
-        <source>Vexo need more USB pens.</source>
-        <comment>Title for System tray message</comment>
-        <translation>O Vexo precisa de mais pens USB.</translation>
-    </message>
-    <message>
         <source>Please insert more USB pens.</source>
         <translation>Ligue mais pens USB.</translation>
-    </message>
-    <message>
-        <source>Preparing vexo job...</source>
-        <translation>A preparar o trabalho do Vexo...</translation>
-    </message>
-    <message>
-        <source>Please insert %1 USB pen drive%2.</source>
-        <translation>Ligue %1 pen%2 USB.</translation>
     </message>
     <message>
         <source>The USB pen &lt;%1&gt; does not have enough disk space. It should have at least %2.</source>
@@ -82,23 +248,6 @@
     <message>
         <source>Drive %1 is ejected.</source>
         <translation>A unidade %1 foi ejetada.</translation>
-    </message>
-    <message>
-        <source>Drive %1 isn&apos;t ejected. &lt;b&gt;Remove manually.&lt;/b&gt;</source>
-        <translation>A unidade %1 não foi ejetada. &lt;b&gt;Retire-a manualmente.&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>Copy process finished sucessefully for drive %1.</source>
-        <translation>A cópia terminou com êxito na unidade %1.</translation>
-    </message>
-    <message>
-        <source>Copy process failed for drive %1.</source>
-        <translation>A cópia falhou na unidade %1.</translation>
-    </message>
-    <message>
-        <source>Please remove USB pens from all drives and insert more %1 pen%2.</source>
-        <comment>%1 - pen number; %2 - pen(s)</comment>
-        <translation>Retire as pens USB de todas as unidades e ligue mais %1 pen%2.</translation>
     </message>
     <message>
         <source>Remove pens.</source>
@@ -119,64 +268,187 @@
         <translation>O processo foi interrompido.</translation>
     </message>
     <message>
-        <source>Starting formating process for drive %1.</source>
-        <translation>A iniciar a formatação da unidade %1.</translation>
+        <source>The link %1 leads nowhere; it is left out.</source>
+        <translation>A ligação %1 não leva a lado nenhum; fica de fora.</translation>
     </message>
     <message>
-        <source>Set label ( %1 ) for USB pen drive %2.</source>
-        <translation>A atribuir o nome ( %1 ) à pen USB %2.</translation>
+        <source>no pens are available</source>
+        <translation>não há pens disponíveis</translation>
     </message>
     <message>
-        <source>Starting copying process for drive %1.</source>
-        <translation>A iniciar a cópia para a unidade %1.</translation>
+        <source>The job cannot start: %1.</source>
+        <translation>O trabalho não pode começar: %1.</translation>
     </message>
     <message>
-        <source>Starting virus protection process for drive %1.</source>
-        <translation>A iniciar a proteção antivírus da unidade %1.</translation>
+        <source>Vexo needs more USB pens.</source>
+        <comment>Title for System tray message</comment>
+        <translation>O Vexo precisa de mais pens USB.</translation>
     </message>
     <message>
-        <source>Starting check integrity process for drive %1.</source>
-        <translation>A iniciar a verificação de integridade da unidade %1.</translation>
+        <source>Preparing the Vexo job...</source>
+        <translation>A preparar o trabalho do Vexo...</translation>
     </message>
     <message>
-        <source>Starting eject process for drive %1.</source>
-        <translation>A ejetar a unidade %1.</translation>
+        <source>the source folder %1 is gone or holds no file any more; no pen was touched</source>
+        <translation>a pasta de origem %1 já não existe ou já não contém ficheiros; nenhuma pen foi tocada</translation>
     </message>
     <message>
-        <source>Formating process finished successfully for drive %1.</source>
+        <source>Drive %1 isn&apos;t ejected: %2. &lt;b&gt;Remove it manually.&lt;/b&gt;</source>
+        <translation>A unidade %1 não foi ejetada: %2. &lt;b&gt;Retire-a à mão.&lt;/b&gt;</translation>
+    </message>
+    <message numerus="yes">
+        <source>Please insert %n more USB pen(s).</source>
+        <translation>
+            <numerusform>Insira mais %n pen USB.</numerusform>
+            <numerusform>Insira mais %n pens USB.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The USB pen %1 holds the source folder or the program; it is not used as a pen.</source>
+        <translation>A pen USB %1 contém a pasta de origem ou o programa; não é usada como pen.</translation>
+    </message>
+    <message>
+        <source>the pen was removed</source>
+        <translation>a pen foi retirada</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The source file %1 cannot be read: %2.</source>
+        <translation>Não é possível ler o ficheiro de origem %1: %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 left while its set was processed (%2); it counts as failed.</source>
+        <translation>A pen USB %1 foi retirada enquanto o seu grupo era processado (%2); conta como falhada.</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read</source>
+        <translation>não foi possível ler o ficheiro de origem %1</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read; every pen would fail the same way</source>
+        <translation>não foi possível ler o ficheiro de origem %1; todas as pens falhariam da mesma forma</translation>
+    </message>
+    <message>
+        <source>every pen of the set failed the same way (%1), so the cause is not the pens</source>
+        <translation>todas as pens do grupo falharam da mesma forma (%1), por isso a causa não são as pens</translation>
+    </message>
+    <message numerus="yes">
+        <source>Please remove the USB pens from all drives and insert %n more pen(s).</source>
+        <translation>
+            <numerusform>Retire as pens USB de todas as unidades e insira mais %n pen.</numerusform>
+            <numerusform>Retire as pens USB de todas as unidades e insira mais %n pens.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The job stops: %1.</source>
+        <translation>O trabalho para: %1.</translation>
+    </message>
+    <message>
+        <source>Vexo job stopped.</source>
+        <comment>Title for System tray message</comment>
+        <translation>Trabalho do Vexo parado.</translation>
+    </message>
+</context>
+<context>
+    <name>OperationTable</name>
+    <message>
+        <source>formatting</source>
+        <translation>formatação</translation>
+    </message>
+    <message>
+        <source>Starting the formatting process for drive %1.</source>
+        <translation>A começar a formatação da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Formatting process finished successfully for drive %1.</source>
         <translation>A formatação terminou com êxito na unidade %1.</translation>
     </message>
     <message>
-        <source>Formating process failed for drive %1.</source>
-        <translation>A formatação falhou na unidade %1.</translation>
+        <source>Formatting process failed for drive %1</source>
+        <translation>A formatação falhou na unidade %1</translation>
     </message>
     <message>
-        <source>Labeling process finished sucessefully for drive %1.</source>
+        <source>labelling</source>
+        <translation>atribuição do nome</translation>
+    </message>
+    <message>
+        <source>Setting the label (%2) of USB pen drive %1.</source>
+        <translation>A atribuir o nome (%2) à pen USB %1.</translation>
+    </message>
+    <message>
+        <source>Labelling process finished successfully for drive %1.</source>
         <translation>A atribuição do nome terminou com êxito na unidade %1.</translation>
     </message>
     <message>
-        <source>Labeling process failed for drive %1.</source>
-        <translation>A atribuição do nome falhou na unidade %1.</translation>
+        <source>Labelling process failed for drive %1</source>
+        <translation>A atribuição do nome falhou na unidade %1</translation>
     </message>
     <message>
-        <source>Virus protection process finished sucessefully for drive %1.</source>
+        <source>copying</source>
+        <translation>cópia</translation>
+    </message>
+    <message>
+        <source>Starting the copying process for drive %1.</source>
+        <translation>A começar a cópia na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Copy process finished successfully for drive %1.</source>
+        <translation>A cópia terminou com êxito na unidade %1.</translation>
+    </message>
+    <message>
+        <source>Copy process failed for drive %1</source>
+        <translation>A cópia falhou na unidade %1</translation>
+    </message>
+    <message>
+        <source>virus protection</source>
+        <translation>proteção antivírus</translation>
+    </message>
+    <message>
+        <source>Starting the virus protection process for drive %1.</source>
+        <translation>A começar a proteção antivírus da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Virus protection process finished successfully for drive %1.</source>
         <translation>A proteção antivírus terminou com êxito na unidade %1.</translation>
     </message>
     <message>
-        <source>Virus protection process failed for drive %1.</source>
-        <translation>A proteção antivírus falhou na unidade %1.</translation>
+        <source>Virus protection process failed for drive %1</source>
+        <translation>A proteção antivírus falhou na unidade %1</translation>
     </message>
     <message>
-        <source>Check integrity process finished sucessefully for drive %1.</source>
+        <source>integrity check</source>
+        <translation>verificação de integridade</translation>
+    </message>
+    <message>
+        <source>Starting the integrity check for drive %1.</source>
+        <translation>A começar a verificação de integridade da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Integrity check finished successfully for drive %1.</source>
         <translation>A verificação de integridade terminou com êxito na unidade %1.</translation>
     </message>
     <message>
-        <source>Check integrity process failed for drive %1.</source>
-        <translation>A verificação de integridade falhou na unidade %1.</translation>
+        <source>Integrity check failed for drive %1</source>
+        <translation>A verificação de integridade falhou na unidade %1</translation>
     </message>
     <message>
-        <source>Drive %1 isn&apos;t ejected.</source>
-        <translation>A unidade %1 não foi ejetada.</translation>
+        <source>eject</source>
+        <translation>ejeção</translation>
+    </message>
+    <message>
+        <source>Starting the eject process for drive %1.</source>
+        <translation>A começar a ejeção da unidade %1.</translation>
+    </message>
+    <message>
+        <source>Drive %1 is ejected.</source>
+        <translation>A unidade %1 foi ejetada.</translation>
+    </message>
+    <message>
+        <source>Drive %1 isn&apos;t ejected</source>
+        <translation>A unidade %1 não foi ejetada</translation>
     </message>
 </context>
 <context>
@@ -190,61 +462,12 @@
         <translation>[ Nome da pen ]</translation>
     </message>
     <message>
-        <source>Type the path to the source folder with the files to be copied to the USB pens.</source>
-        <translation>Escreva o caminho da pasta de origem com os ficheiros a copiar para as pens USB.</translation>
-    </message>
-    <message>
         <source>NTFS</source>
         <translation>NTFS</translation>
     </message>
     <message>
-        <source>NTFS ( Vista/7 required)</source>
-        <translation>NTFS (requer Vista/7)</translation>
-    </message>
-    <message>
-        <source>Click to show the full Vexo copy process report.</source>
-        <translation>Clique para ver o relatório completo do processo de cópia do Vexo.</translation>
-    </message>
-    <message>
-        <source>Click to hide the full Vexo copy process report.</source>
-        <translation>Clique para ocultar o relatório completo do processo de cópia do Vexo.</translation>
-    </message>
-    <message>
-        <source>Calculating size... %1</source>
-        <extracomment>Wait message to calculate source size</extracomment>
-        <translation>A calcular o tamanho... %1</translation>
-    </message>
-    <message>
-        <source>The source path selected already has a autorun.inf file that sets the USB pen label to:
-</source>
-        <translation>A pasta de origem selecionada já tem um ficheiro autorun.inf que dá às pens USB o nome:
-</translation>
-    </message>
-    <message>
-        <source>
-
- Do you want to replace it by the label:
-</source>
-        <translation>
-
-Quer substituí-lo pelo nome:
-</translation>
-    </message>
-    <message>
         <source>Change pen label</source>
         <translation>Alterar o nome da pen</translation>
-    </message>
-    <message>
-        <source>Undefined</source>
-        <translation>Não definido</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Não</translation>
-    </message>
-    <message>
-        <source> bytes</source>
-        <translation> bytes</translation>
     </message>
     <message>
         <source>Open Job</source>
@@ -259,32 +482,12 @@ Quer substituí-lo pelo nome:
         <translation>Guardar trabalho</translation>
     </message>
     <message>
-        <source>open Directory</source>
-        <translation>Abrir pasta</translation>
-    </message>
-    <message>
-        <source>Show the full report</source>
-        <translation>Mostrar o relatório completo</translation>
-    </message>
-    <message>
-        <source>Hide the full report</source>
-        <translation>Ocultar o relatório completo</translation>
-    </message>
-    <message>
         <source>Source folder</source>
         <translation>Pasta de origem</translation>
     </message>
     <message>
         <source>Pen label</source>
         <translation>Nome da pen</translation>
-    </message>
-    <message>
-        <source>Current pen step</source>
-        <translation>Passo atual das pens</translation>
-    </message>
-    <message>
-        <source>Total progress of job</source>
-        <translation>Progresso total do trabalho</translation>
     </message>
     <message>
         <source>Choose the source folder</source>
@@ -295,18 +498,82 @@ Quer substituí-lo pelo nome:
         <translation>Interromper</translation>
     </message>
     <message>
-        <source>Are you sure you want to abort the process?</source>
-        <translation>Tem a certeza de que quer interromper o processo?</translation>
-    </message>
-    <message>
         <source>Force</source>
         <translation>Forçar</translation>
     </message>
     <message>
-        <source>You have only %1 pen%2.
-Are you sure you want to force the process?</source>
-        <translation>Só tem %1 pen%2.
-Tem a certeza de que quer forçar o processo?</translation>
+        <source>Calculating size… %1</source>
+        <extracomment>Wait message to calculate source size</extracomment>
+        <translation>A calcular o tamanho… %1</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>A job is running: abort it and quit?</source>
+        <translation>Há um trabalho em curso: interrompê-lo e sair?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to abort the job?</source>
+        <translation>Tem a certeza de que quer interromper o trabalho?</translation>
+    </message>
+    <message numerus="yes">
+        <source>The USB pen(s) %1 will be left incomplete.</source>
+        <translation>
+            <numerusform>A pen USB %1 ficará incompleta.</numerusform>
+            <numerusform>As pens USB %1 ficarão incompletas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Type the path to the source folder with the files to copy to the USB pens.</source>
+        <translation>Escreva o caminho da pasta de origem com os ficheiros a copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>NTFS (not available here)</source>
+        <translation>NTFS (indisponível aqui)</translation>
+    </message>
+    <message>
+        <source>The source folder has an autorun.inf file that sets the USB pen label to:
+%1
+
+Do you want to replace it with the label:
+%2</source>
+        <translation>A pasta de origem tem um ficheiro autorun.inf que dá às pens USB o nome:
+%1
+
+Quer substituí-lo pelo nome:
+%2</translation>
+    </message>
+    <message>
+        <source>About Vexo</source>
+        <translation>Acerca do Vexo</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplicates one folder onto many USB pens at once.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. All rights reserved.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU Lesser General Public License, version 3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplica uma pasta em muitas pens USB ao mesmo tempo.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. Todos os direitos reservados.&lt;/p&gt;&lt;p&gt;Feito com Qt %2, usado ao abrigo da GNU Lesser General Public License, versão 3.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Progress of the current set</source>
+        <translation>Progresso do grupo atual</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job</source>
+        <translation>Progresso de todo o trabalho</translation>
+    </message>
+    <message numerus="yes">
+        <source>Only %Ln USB pen(s) plugged in.
+Go on with them?</source>
+        <translation>
+            <numerusform>Só há %Ln pen USB ligada.
+Continuar com ela?</numerusform>
+            <numerusform>Só há %Ln pens USB ligadas.
+Continuar com elas?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
     </message>
 </context>
 <context>
@@ -328,24 +595,12 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Definições</translation>
     </message>
     <message>
-        <source>Select the files you want to copy to the USB pens and how do you want to copy them.</source>
-        <translation>Escolha os ficheiros que quer copiar para as pens USB e como os quer copiar.</translation>
-    </message>
-    <message>
         <source>Review</source>
         <translation>Revisão</translation>
     </message>
     <message>
-        <source>Review all settings before start copying to the USB pens.</source>
-        <translation>Reveja todas as definições antes de começar a copiar para as pens USB.</translation>
-    </message>
-    <message>
         <source>Vexo Copy</source>
         <translation>Cópia Vexo</translation>
-    </message>
-    <message>
-        <source>Process of copying the files to the USB pens. You just need to plug and unplug the USB pens.</source>
-        <translation>Processo de cópia dos ficheiros para as pens USB. Só tem de ligar e desligar as pens.</translation>
     </message>
     <message>
         <source>Report</source>
@@ -356,24 +611,8 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Veja se tudo correu bem.</translation>
     </message>
     <message>
-        <source>Select the source folder.</source>
-        <translation>Selecione a pasta de origem.</translation>
-    </message>
-    <message>
         <source>Source</source>
         <translation>Origem</translation>
-    </message>
-    <message>
-        <source>Select the source folder with the files to be copied to the USB pens.</source>
-        <translation>Selecione a pasta de origem com os ficheiros a copiar para as pens USB.</translation>
-    </message>
-    <message>
-        <source>Click to open dialog to choose the source folder with the files to be copied to the USB pens.</source>
-        <translation>Clique para abrir uma janela e escolher a pasta de origem com os ficheiros a copiar para as pens USB.</translation>
-    </message>
-    <message>
-        <source>Space required in each USB pen : %1</source>
-        <translation>Espaço necessário em cada pen USB: %1</translation>
     </message>
     <message>
         <source>Space required for each USB pen.</source>
@@ -392,40 +631,16 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Integridade</translation>
     </message>
     <message>
-        <source>Click to enable integrity check on the files copied to the USB pens.</source>
-        <translation>Clique para verificar a integridade dos ficheiros copiados para as pens USB.</translation>
-    </message>
-    <message>
         <source>Quick</source>
         <translation>Rápida</translation>
-    </message>
-    <message>
-        <source>Click to enable quick integrity check for each file copied.</source>
-        <translation>Clique para ativar a verificação rápida de cada ficheiro copiado.</translation>
-    </message>
-    <message>
-        <source>Click to enable Cyclic Redundancy Check for each file copied.</source>
-        <translation>Clique para comparar a soma MD5 de cada ficheiro copiado.</translation>
     </message>
     <message>
         <source>Format</source>
         <translation>Formatar</translation>
     </message>
     <message>
-        <source>Click to enable the format of the USB pens.</source>
-        <translation>Clique para formatar as pens USB.</translation>
-    </message>
-    <message>
         <source>Click to format the USB pens using the FAT32 file system.</source>
         <translation>Clique para formatar as pens USB com o sistema de ficheiros FAT32.</translation>
-    </message>
-    <message>
-        <source>Virus Protection</source>
-        <translation>Proteção antivírus</translation>
-    </message>
-    <message>
-        <source>This method is 99% eficiente agains pen virus but required Format NTFS on all pens.</source>
-        <translation>Eficaz a 99% contra vírus de pens; exige formatação em NTFS.</translation>
     </message>
     <message>
         <source>Duplication</source>
@@ -434,22 +649,6 @@ Tem a certeza de que quer forçar o processo?</translation>
     <message>
         <source>Settings for copying the USB pens.</source>
         <translation>Definições da cópia das pens USB.</translation>
-    </message>
-    <message>
-        <source>Number of copies</source>
-        <translation>Número de cópias</translation>
-    </message>
-    <message>
-        <source>Enter how many copies of this folder you want to make. You will need this amount of USB pens.</source>
-        <translation>Indique quantas cópias desta pasta quer fazer. Vai precisar desse número de pens USB.</translation>
-    </message>
-    <message>
-        <source>USB Ports</source>
-        <translation>Portas USB</translation>
-    </message>
-    <message>
-        <source>Enter how many USB ports will be used simultaneously for the copy process.</source>
-        <translation>Indique quantas portas USB serão usadas ao mesmo tempo durante a cópia.</translation>
     </message>
     <message>
         <source>Next step</source>
@@ -500,64 +699,12 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Portas USB: %1</translation>
     </message>
     <message>
-        <source>Click to start the process of copying the USB pens.</source>
-        <translation>Clique para começar a copiar as pens USB.</translation>
-    </message>
-    <message>
-        <source>Start to copy USB pens</source>
-        <translation>Começar a copiar as pens USB</translation>
-    </message>
-    <message>
         <source>Log</source>
         <translation>Registo</translation>
     </message>
     <message>
-        <source>Log of copy process.</source>
-        <translation>Registo do processo de cópia.</translation>
-    </message>
-    <message>
         <source>Elapsed time: %1</source>
         <translation>Tempo decorrido: %1</translation>
-    </message>
-    <message>
-        <source>%1 pen%2</source>
-        <translation>%1 pen%2</translation>
-    </message>
-    <message>
-        <source>Current pen step.</source>
-        <translation>Passo atual das pens.</translation>
-    </message>
-    <message>
-        <source>Overall %1/%2 </source>
-        <translation>Total %1/%2 </translation>
-    </message>
-    <message>
-        <source>Total progress of job.</source>
-        <translation>Progresso total do trabalho.</translation>
-    </message>
-    <message>
-        <source>Cancel copy</source>
-        <translation>Cancelar a cópia</translation>
-    </message>
-    <message>
-        <source>Abort process.</source>
-        <translation>Interromper o processo.</translation>
-    </message>
-    <message>
-        <source>Abort process</source>
-        <translation>Interromper o processo</translation>
-    </message>
-    <message>
-        <source>Force Copy</source>
-        <translation>Forçar a cópia</translation>
-    </message>
-    <message>
-        <source>Force to continue job.</source>
-        <translation>Forçar a continuação do trabalho.</translation>
-    </message>
-    <message>
-        <source>Force to continue job</source>
-        <translation>Forçar a continuação do trabalho</translation>
     </message>
     <message>
         <source>Number of USB pens copied: %1 / %2</source>
@@ -576,14 +723,6 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Tempo total: %1</translation>
     </message>
     <message>
-        <source>Click to show the full Vexo copy process report.</source>
-        <translation>Clique para ver o relatório completo do processo de cópia do Vexo.</translation>
-    </message>
-    <message>
-        <source>Vexo copy process report.</source>
-        <translation>Relatório do processo de cópia do Vexo.</translation>
-    </message>
-    <message>
         <source>New job</source>
         <translation>Novo trabalho</translation>
     </message>
@@ -596,18 +735,6 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Começar um novo trabalho do Vexo</translation>
     </message>
     <message>
-        <source>Restart process</source>
-        <translation>Recomeçar</translation>
-    </message>
-    <message>
-        <source>Click to repeat the current Vexo job.</source>
-        <translation>Clique para repetir o trabalho atual do Vexo.</translation>
-    </message>
-    <message>
-        <source>Repeat this Vexo job</source>
-        <translation>Repetir este trabalho do Vexo</translation>
-    </message>
-    <message>
         <source>Exit</source>
         <translation>Sair</translation>
     </message>
@@ -618,18 +745,6 @@ Tem a certeza de que quer forçar o processo?</translation>
     <message>
         <source>Close Vexo</source>
         <translation>Fechar o Vexo</translation>
-    </message>
-    <message>
-        <source>File</source>
-        <translation>Ficheiro</translation>
-    </message>
-    <message>
-        <source>Language</source>
-        <translation>Idioma</translation>
-    </message>
-    <message>
-        <source>Options</source>
-        <translation>Opções</translation>
     </message>
     <message>
         <source>&amp;New</source>
@@ -652,8 +767,195 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Mostrar a &amp;primeira página</translation>
     </message>
     <message>
-        <source>Enable setting &amp;USB ports</source>
+        <source>Autorun lock: %1</source>
+        <translation>Bloqueio do autorun: %1</translation>
+    </message>
+    <message>
+        <source>USB pens left incomplete: %1</source>
+        <translation>Pens USB incompletas: %1</translation>
+    </message>
+    <message>
+        <source>Choose the folder to copy to the USB pens and how to copy it.</source>
+        <translation>Escolha a pasta a copiar para as pens USB e como copiá-la.</translation>
+    </message>
+    <message>
+        <source>Review all settings before copying to the USB pens.</source>
+        <translation>Reveja todas as definições antes de copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Copying the files to the USB pens: you only plug and unplug the pens.</source>
+        <translation>Cópia dos ficheiros para as pens USB: só tem de ligar e desligar as pens.</translation>
+    </message>
+    <message>
+        <source>Vexo&apos;s steps, one page each.</source>
+        <translation>Os passos do Vexo, uma página cada um.</translation>
+    </message>
+    <message>
+        <source>The source folder with the files to copy to the USB pens.</source>
+        <translation>A pasta de origem com os ficheiros a copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Click to choose the source folder with the files to copy to the USB pens.</source>
+        <translation>Clique para escolher a pasta de origem com os ficheiros a copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Space required on each USB pen: %1</source>
+        <translation>Espaço necessário em cada pen USB: %1</translation>
+    </message>
+    <message>
+        <source>Click to check the files copied to the USB pens.</source>
+        <translation>Clique para verificar os ficheiros copiados para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Click to check that each file copied is there with its size.</source>
+        <translation>Clique para verificar que cada ficheiro copiado existe e tem o seu tamanho.</translation>
+    </message>
+    <message>
+        <source>Click to compare the MD5 digest of each file copied with the source.</source>
+        <translation>Clique para comparar o resumo MD5 de cada ficheiro copiado com o da origem.</translation>
+    </message>
+    <message>
+        <source>Click to format the USB pens before copying.</source>
+        <translation>Clique para formatar as pens USB antes de copiar.</translation>
+    </message>
+    <message>
+        <source>Autorun Lock</source>
+        <translation>Bloqueio do autorun</translation>
+    </message>
+    <message>
+        <source>Locks autorun.inf on every pen so that a virus cannot rewrite it. Needs the pens formatted as NTFS.</source>
+        <translation>Bloqueia o autorun.inf em cada pen para que nenhum vírus o possa reescrever. Exige as pens formatadas em NTFS.</translation>
+    </message>
+    <message>
+        <source>Number of &amp;copies</source>
+        <translation>Número de &amp;cópias</translation>
+    </message>
+    <message>
+        <source>How many copies of this folder to make, from 1 to 99. You need this many USB pens.</source>
+        <translation>Quantas cópias desta pasta fazer, de 1 a 99. Precisa de outras tantas pens USB.</translation>
+    </message>
+    <message>
+        <source>USB &amp;ports</source>
+        <translation>&amp;Portas USB</translation>
+    </message>
+    <message>
+        <source>How many USB ports are used at the same time, from 1 to the number of copies.</source>
+        <translation>Quantas portas USB se usam ao mesmo tempo, de 1 ao número de cópias.</translation>
+    </message>
+    <message>
+        <source>Click to start copying the USB pens.</source>
+        <translation>Clique para começar a copiar as pens USB.</translation>
+    </message>
+    <message>
+        <source>Start copying the USB pens</source>
+        <translation>Começar a copiar as pens USB</translation>
+    </message>
+    <message>
+        <source>Log of the job.</source>
+        <translation>Registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Progress of the current set of pens.</source>
+        <translation>Progresso do grupo de pens atual.</translation>
+    </message>
+    <message>
+        <source>Overall %1/%2</source>
+        <translation>Total %1/%2</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job.</source>
+        <translation>Progresso de todo o trabalho.</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Interromper</translation>
+    </message>
+    <message>
+        <source>Abort the job.</source>
+        <translation>Interromper o trabalho.</translation>
+    </message>
+    <message>
+        <source>Stop the job now</source>
+        <translation>Parar o trabalho agora</translation>
+    </message>
+    <message>
+        <source>Force</source>
+        <translation>Forçar</translation>
+    </message>
+    <message>
+        <source>Go on with the pens plugged in now.</source>
+        <translation>Continuar com as pens ligadas agora.</translation>
+    </message>
+    <message>
+        <source>Go on with fewer pens</source>
+        <translation>Continuar com menos pens</translation>
+    </message>
+    <message>
+        <source>Click to show the job&apos;s log.</source>
+        <translation>Clique para ver o registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>The job&apos;s log.</source>
+        <translation>O registo do trabalho.</translation>
+    </message>
+    <message>
+        <source>Repeat job</source>
+        <translation>Repetir o trabalho</translation>
+    </message>
+    <message>
+        <source>Click to run this Vexo job again with the same settings.</source>
+        <translation>Clique para repetir este trabalho do Vexo com as mesmas definições.</translation>
+    </message>
+    <message>
+        <source>Run this Vexo job again</source>
+        <translation>Repetir este trabalho do Vexo</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Ficheiro</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Idioma</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Opções</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;juda</translation>
+    </message>
+    <message>
+        <source>&amp;About Vexo</source>
+        <translation>&amp;Acerca do Vexo</translation>
+    </message>
+    <message>
+        <source>Allow setting the &amp;USB ports</source>
         <translation>Permitir escolher as portas &amp;USB</translation>
+    </message>
+</context>
+<context>
+    <name>PenLock</name>
+    <message>
+        <source>cannot open the pen lock %1: %2</source>
+        <translation>não é possível abrir o bloqueio das pens %1: %2</translation>
+    </message>
+    <message>
+        <source>another Vexo is running a job on these pens (lock %1)</source>
+        <translation>outro Vexo está a fazer um trabalho nestas pens (bloqueio %1)</translation>
+    </message>
+    <message>
+        <source>another Vexo (process %1) is running a job on these pens (lock %2)</source>
+        <translation>outro Vexo (processo %1) está a fazer um trabalho nestas pens (bloqueio %2)</translation>
+    </message>
+    <message>
+        <source>cannot lock the pens through %1: %2</source>
+        <translation>não é possível bloquear as pens através de %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write the pen lock %1: %2</source>
+        <translation>não é possível escrever o bloqueio das pens %1: %2</translation>
     </message>
 </context>
 <context>
@@ -678,6 +980,11 @@ Tem a certeza de que quer forçar o processo?</translation>
         <extracomment>Spoken name of a grey lamp, a port with no pen.</extracomment>
         <translation>Porta USB livre</translation>
     </message>
+    <message>
+        <source>USB pen %1: used, take it out</source>
+        <extracomment>Spoken name of a grey lamp with a letter; %1 is the pen&apos;s drive letter.</extracomment>
+        <translation>Pen USB %1: usada, retire-a</translation>
+    </message>
 </context>
 <context>
     <name>ProcessReport</name>
@@ -694,12 +1001,68 @@ Tem a certeza de que quer forçar o processo?</translation>
         <translation>Em curso</translation>
     </message>
     <message>
-        <source>Sucessfull</source>
-        <translation>Concluído</translation>
-    </message>
-    <message>
         <source>Failed</source>
         <translation>Falhou</translation>
+    </message>
+    <message>
+        <source>Successful</source>
+        <translation>Concluído</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewTexts</name>
+    <message>
+        <source>Undefined</source>
+        <translation>Não definido</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Não</translation>
+    </message>
+    <message>
+        <source>Quick</source>
+        <translation>Rápida</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Sim</translation>
+    </message>
+</context>
+<context>
+    <name>SizeText</name>
+    <message numerus="yes">
+        <source>%Ln byte(s)</source>
+        <translation>
+            <numerusform>%Ln byte</numerusform>
+            <numerusform>%Ln bytes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SourceRules</name>
+    <message>
+        <source>Type or choose the folder to copy.</source>
+        <translation>Escreva ou escolha a pasta a copiar.</translation>
+    </message>
+    <message>
+        <source>Give the whole path of the folder, from the root.</source>
+        <translation>Indique o caminho completo da pasta, desde a raiz.</translation>
+    </message>
+    <message>
+        <source>This folder does not exist.</source>
+        <translation>Esta pasta não existe.</translation>
+    </message>
+    <message>
+        <source>This is a file; choose a folder.</source>
+        <translation>Isto é um ficheiro; escolha uma pasta.</translation>
+    </message>
+    <message>
+        <source>This folder cannot be read.</source>
+        <translation>Não é possível ler esta pasta.</translation>
+    </message>
+    <message>
+        <source>This folder holds nothing to copy.</source>
+        <translation>Esta pasta não contém nada para copiar.</translation>
     </message>
 </context>
 <context>
@@ -711,6 +1074,21 @@ Click on the message to stop appearing.</source>
         <translation>
 
 Clique na mensagem para que deixe de aparecer.</translation>
+    </message>
+</context>
+<context>
+    <name>VolumeLabel</name>
+    <message>
+        <source>The label cannot hold control characters.</source>
+        <translation>O nome não pode conter caracteres de controlo.</translation>
+    </message>
+    <message>
+        <source>The label cannot hold the character &quot;%1&quot;.</source>
+        <translation>O nome não pode conter o carácter «%1».</translation>
+    </message>
+    <message>
+        <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
+        <translation>Um nome FAT32 não pode conter o carácter «%1».</translation>
     </message>
 </context>
 </TS>

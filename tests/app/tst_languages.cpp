@@ -1,9 +1,11 @@
 #include "app/languageaction.h"
+#include "app/languagemenu.h"
 #include "app/lineedit.h"
 #include "app/pencopier.h"
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -115,26 +117,77 @@ private Q_SLOTS:
         QCOMPARE(storedLanguage(), QStringLiteral("es_ES"));
         QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Configuración"));
         QCOMPARE(ui->btMoreDetails->toolTip(),
-                 QStringLiteral("Haga clic para ocultar el informe completo del proceso de copia de Vexo."));
+                 QStringLiteral("Haga clic para ocultar el registro del trabajo."));
         QVERIFY(!ui->textEditDoneLog->isHidden());
         QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copias: 3"));
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Etiqueta: Sin definir"));
         QCOMPARE(ui->labelElapsedTime->text(), QStringLiteral("Tiempo transcurrido: 00:00:00"));
-        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Etiqueta del pendrive ]"));
+        QCOMPARE(window.labelField()->placeholderText(), QStringLiteral("[ Etiqueta del pendrive ]"));
         QVERIFY(window.labelField()->isTextEmpty());
         QCOMPARE(window.sourceField()->enteredText(), QStringLiteral("/srv/source"));
-        QCOMPARE(ui->menuFile->title(), QStringLiteral("Archivo"));
+        QCOMPARE(ui->menuFile->title(), QStringLiteral("&Archivo"));
         QCOMPARE(ui->action_New->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
 
         ui->menuLanguage->actions().at(2)->trigger();
         QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Definições"));
-        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Nome da pen ]"));
+        QCOMPARE(window.labelField()->placeholderText(), QStringLiteral("[ Nome da pen ]"));
 
         ui->menuLanguage->actions().at(0)->trigger();
         QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Settings"));
         QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copies: 3"));
-        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Type the pen label ]"));
+        QCOMPARE(window.labelField()->placeholderText(), QStringLiteral("[ Type the pen label ]"));
         QCOMPARE(storedLanguage(), QStringLiteral("en_GB"));
+    }
+
+    // Mid-job the Copy page's texts are refilled in the new language, with
+    // its plural and its numbers; NTFS stays choosable; Qt's own buttons
+    // speak the language too.
+    void switchMidJobRefillsTheCopyPage()
+    {
+        QTemporaryDir source;
+        QFile file(source.filePath(QStringLiteral("data.bin")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3 * 1024 * 1024, 'x'));
+        file.close();
+
+        PenCopier window;
+        auto *ui = window.form();
+        QTest::keyClick(ui->groupBoxFormat, Qt::Key_Space);
+        ui->radioButtonNtfs->click();
+        // The autorun lock that NTFS brings needs a label to write.
+        window.labelField()->setText(QStringLiteral("EXPO"));
+        window.sourceField()->setText(source.path());
+        QTRY_VERIFY(ui->page1goTo2->isEnabled());
+        ui->spinBoxTotalCopies->setValue(4);
+        ui->spinBoxThreadNum->setValue(2);
+        window.showReview();
+        QTest::mouseClick(ui->startCopy, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->labelSteps->text(), QStringLiteral("2 pens"));
+        QCOMPARE(ui->labelOverall->text(), QStringLiteral("Overall 0/4"));
+
+        ui->menuLanguage->actions().at(1)->trigger();
+        QTRY_COMPARE(ui->labelSteps->text(), QStringLiteral("2 pendrives"));
+        QCOMPARE(ui->labelOverall->text(), QStringLiteral("Total 0/4"));
+        window.updateProgressLabel(1, 3, 4);
+        QCOMPARE(ui->labelSteps->text(), QStringLiteral("1 pendrive"));
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Espacio necesario en cada pendrive USB: 3,00 MB"));
+        QVERIFY(ui->radioButtonNtfs->isEnabled());
+        QVERIFY(ui->radioButtonNtfs->isChecked());
+
+        if (!QFileInfo::exists(LanguageMenu::qtTranslationsPath() + QStringLiteral("/qtbase_es.qm")))
+            QSKIP("Qt's Spanish texts are not installed (Debian package qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sí"));
+
+        ui->menuLanguage->actions().at(2)->trigger();
+        QTRY_COMPARE(ui->labelSteps->text(), QStringLiteral("1 pen"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Não"));
+
+        ui->menuLanguage->actions().at(0)->trigger();
+        QTRY_COMPARE(ui->labelSteps->text(), QStringLiteral("1 pen"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
     }
 
     void strayLanguageChangeIsIgnored()

@@ -9,6 +9,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QStatusBar>
+#include <QCommandLinkButton>
+#include <QMenu>
 #include <QFile>
 #include <QMessageBox>
 #include <QSettings>
@@ -16,26 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-
-// Answers the next modal message box with the given button once it shows.
-void answerNextMessageBox(QMessageBox::StandardButton button, QString *seenText = nullptr)
-{
-    QTimer::singleShot(0, qApp, [button, seenText] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            answerNextMessageBox(button, seenText);
-            return;
-        }
-        if (seenText)
-            *seenText = box->text();
-        box->button(button)->click();
-    });
-}
-
-} // namespace
 
 class TestWindowJob : public QObject
 {
@@ -87,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(window.sourceField()->text().isEmpty());
         QTest::keyClicks(window.sourceField(), sourceDir.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
-        QVERIFY(ui->labelTotalSize->text().startsWith(QStringLiteral("Space required in each USB pen : ")));
+        QVERIFY(ui->labelTotalSize->text().startsWith(QStringLiteral("Space required on each USB pen: ")));
 
         ui->spinBoxTotalCopies->setValue(3);
         ui->spinBoxThreadNum->setValue(2);
@@ -137,8 +121,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("done");
         QTest::addColumn<QString>("steps");
         QTest::addColumn<QString>("overall");
-        QTest::newRow("one pen") << 1 << 0 << QStringLiteral("1 pen") << QStringLiteral("Overall 0/5 ");
-        QTest::newRow("three pens") << 3 << 2 << QStringLiteral("3 pens") << QStringLiteral("Overall 2/5 ");
+        QTest::newRow("one pen") << 1 << 0 << QStringLiteral("1 pen") << QStringLiteral("Overall 0/5");
+        QTest::newRow("three pens") << 3 << 2 << QStringLiteral("3 pens") << QStringLiteral("Overall 2/5");
     }
 
     void progressLabelAndForceQuestion()
@@ -186,7 +170,7 @@ private Q_SLOTS:
         QString question;
         answerNextMessageBox(QMessageBox::Yes, &question);
         QTest::mouseClick(ui->btAbort, Qt::LeftButton);
-        QCOMPARE(question, QStringLiteral("Are you sure you want to abort the process?"));
+        QCOMPARE(question, QStringLiteral("Are you sure you want to abort the job?"));
         QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReport);
         QVERIFY(!ui->commandLinkButtonSource->isEnabled());
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
@@ -194,18 +178,192 @@ private Q_SLOTS:
         QVERIFY(ui->commandLinkButtonDone->isEnabled());
     }
 
+    // Starts a job of the given copies on one port from the Review page.
+    void startJob(PenCopier &window, int copies, const QString &source, int ports = 1)
+    {
+        auto *ui = window.form();
+        ui->spinBoxTotalCopies->setValue(copies);
+        ui->spinBoxThreadNum->setValue(ports);
+        window.sourceField()->setText(source);
+        QTRY_VERIFY(ui->page1goTo2->isEnabled());
+        window.showReview();
+        QTest::mouseClick(ui->startCopy, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QVERIFY(window.isJobRunning());
+    }
+
+    void unplug(QChar letter)
+    {
+        QVERIFY(QDir(env.pens().filePath(QString(letter))).removeRecursively());
+        env.drives()->rescan();
+    }
+
+    // Closing the window during a job asks first; No keeps the job, Yes
+    // aborts it, names the pens left incomplete and lets the program end.
+    void quittingDuringAJobAsksAbortsAndEnds()
+    {
+        auto *window = new PenCopier;
+        auto *ui = window->form();
+        startJob(*window, 2, sourceDir.path());
+
+        QString question;
+        answerNextMessageBox(QMessageBox::No, &question);
+        QVERIFY(!window->close());
+        QCOMPARE(question, QStringLiteral("A job is running: abort it and quit?"));
+        QVERIFY(window->isJobRunning());
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+
+        // Quit while the pen's set is being worked on.
+        QString informative;
+        connect(window->controller(), &Monitor::setPenOnCopy, window, [&] {
+            QTimer::singleShot(0, window, [&] {
+                QTimer::singleShot(0, qApp, [&] {
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    QVERIFY(box);
+                    informative = box->informativeText();
+                    QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                    box->button(QMessageBox::Yes)->click();
+                });
+                QElapsedTimer clock;
+                clock.start();
+                QVERIFY(window->close());
+                delete window;
+                window = nullptr;
+                QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+            });
+        }, Qt::QueuedConnection);
+        plug(u'E');
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+        QCOMPARE(informative, QStringLiteral("The USB pen E will be left incomplete."));
+        unplug(u'E');
+    }
+
+    // An aborted job's report shows its own numbers, the pens it left and its
+    // own log to its last line, never the job before.
+    void abortedJobReportsItself()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.finished(5, 2);
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 5 / 1"));
+
+        startJob(window, 3, sourceDir.path());
+        plug(u'H');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->labelOverall->text(), QStringLiteral("Overall 1/3"), 30000);
+        connect(window.controller(), &Monitor::setPenOnCopy, &window, [&] {
+            answerNextMessageBox(QMessageBox::Yes);
+            QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+        }, Qt::QueuedConnection);
+        plug(u'J');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 10000);
+        QVERIFY(!window.isJobRunning());
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 1 / 3"));
+        QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 0"));
+        QVERIFY(!ui->labelDoneIncomplete->isHidden());
+        QCOMPARE(ui->labelDoneIncomplete->text(), QStringLiteral("USB pens left incomplete: J"));
+        QVERIFY(!ui->textEditDoneLog->isHidden());
+        const QString log = ui->textEditDoneLog->toPlainText();
+        QVERIFY2(log.trimmed().endsWith(ui->textEditLog->toPlainText().trimmed().section(u'\n', -1)), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("abort")), qPrintable(log));
+        QCOMPARE(log.trimmed(), ui->textEditLog->toPlainText().trimmed());
+
+        // The next job sees the aborted pen still in, as used, and asks for it.
+        QTest::mouseClick(ui->btNew, Qt::LeftButton);
+        startJob(window, 1, sourceDir.path());
+        const int slot = window.penList()->slotOf(u'J');
+        QVERIFY(slot >= 0);
+        QCOMPARE(window.penList()->stateAt(slot), int(PenModel::Used));
+        QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("J")),
+                 qPrintable(window.statusBar()->currentMessage()));
+        unplug(u'J');
+        QTRY_VERIFY(window.statusBar()->currentMessage().isEmpty());
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
+    // The finished job's report ends with the job's last log line.
+    void finishedReportEndsWithTheLastLine()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        startJob(window, 1, sourceDir.path());
+        plug(u'G');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QTRY_COMPARE(ui->textEditDoneLog->toPlainText().trimmed().section(u'\n', -1).section(QStringLiteral(" : "), 1),
+                     QStringLiteral("Vexo job finished."));
+    }
+
+    // Force is offered only with a pen in, and its question counts them.
     void forceNamesTheUsablePens()
     {
         PenCopier window;
         auto *ui = window.form();
-        ui->btForceCopy->setEnabled(true);
-        const int usable = window.controller()->effectivePluginPens();
+        startJob(window, 3, sourceDir.path(), 3);
+        QVERIFY(!ui->btForceCopy->isEnabled());
+
+        plug(u'K');
+        QTRY_VERIFY(ui->btForceCopy->isEnabled());
         QString question;
         answerNextMessageBox(QMessageBox::No, &question);
         QTest::mouseClick(ui->btForceCopy, Qt::LeftButton);
-        QCOMPARE(question, QStringLiteral("You have only %1 pen%2.\nAre you sure you want to force the process?")
-                               .arg(usable)
-                               .arg(usable > 1 ? QStringLiteral("s") : QString()));
+        QCOMPARE(question, QStringLiteral("Only 1 USB pen plugged in.\nGo on with them?"));
+
+        plug(u'L');
+        answerNextMessageBox(QMessageBox::No, &question);
+        QTest::mouseClick(ui->btForceCopy, Qt::LeftButton);
+        QCOMPARE(question, QStringLiteral("Only 2 USB pens plugged in.\nGo on with them?"));
+
+        unplug(u'K');
+        unplug(u'L');
+        QTRY_VERIFY(!ui->btForceCopy->isEnabled());
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
+    // A whole job with the keyboard alone: Tab, typing and Enter.
+    void keyboardOnlyJob()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(QApplication::focusWidget(), window.sourceField());
+        QTest::keyClicks(window.sourceField(), sourceDir.path());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui->addPath);
+        QTRY_VERIFY(ui->page1goTo2->isEnabled());
+
+        auto tabTo = [&](QWidget *target) {
+            for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == target;
+        };
+        QVERIFY(tabTo(ui->page1goTo2));
+        QTest::keyClick(ui->page1goTo2, Qt::Key_Return);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QVERIFY(tabTo(ui->startCopy));
+        QTest::keyClick(ui->startCopy, Qt::Key_Enter);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        plug(u'M');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 1 / 1"));
+    }
+
+    // Alt alone hides the menu bar; the menus' shortcuts still work.
+    void shortcutsWorkWithTheMenuBarHidden()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ui->spinBoxTotalCopies->setValue(5);
+        QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(&window, Qt::Key_Alt);
+        QVERIFY(window.isMenuBarToggledOff());
+        QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(ui->spinBoxTotalCopies->value(), 1);
+        for (QMenu *menu : {ui->menuFile, ui->menuLanguage, ui->menuOptions, ui->menuHelp})
+            QVERIFY2(menu->title().contains(u'&'), qPrintable(menu->title()));
     }
 
     void detailsToggle()
@@ -217,12 +375,44 @@ private Q_SLOTS:
         QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 2 / 1"));
         QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 1"));
         QVERIFY(!ui->textEditDoneLog->isHidden());
-        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to hide the full Vexo copy process report."));
+        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to hide the job's log."));
         QVERIFY(!ui->btMoreDetails->accessibleName().isEmpty());
 
         QTest::mouseClick(ui->btMoreDetails, Qt::LeftButton);
         QVERIFY(ui->textEditDoneLog->isHidden());
-        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to show the full Vexo copy process report."));
+        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Click to show the job's log."));
+    }
+
+    // A job the controller stops for a cause outside the pens says why in its report.
+    void stoppedJobReportsItsCause()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        startJob(window, 2, sourceDir.path());
+        Q_EMIT window.controller()->jobStopped(QStringLiteral("the source folder is gone"));
+        window.finished(0, 0);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReport);
+        QVERIFY(!ui->labelDoneStopped->isHidden());
+        QCOMPARE(ui->labelDoneStopped->text(), QStringLiteral("the source folder is gone"));
+        QTest::mouseClick(ui->btNew, Qt::LeftButton);
+        startJob(window, 1, sourceDir.path());
+        QVERIFY(ui->labelDoneStopped->text().isEmpty());
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
+    void optionBoxesAreReadByTheirOwnNames()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        QCOMPARE(ui->groupBoxIntegrity->accessibleName(), QStringLiteral("Integrity check"));
+        QCOMPARE(ui->groupBoxFormat->accessibleName(), QStringLiteral("Format"));
+        QCOMPARE(ui->groupBoxVirusProt->accessibleName(), QStringLiteral("Autorun Lock"));
+        QCOMPARE(ui->spinBoxTotalCopies->accessibleName(), QStringLiteral("Number of copies"));
+        QVERIFY(ui->spinBoxTotalCopies->accessibleDescription().contains(QStringLiteral("1 to 99")));
+        const QList<QCommandLinkButton *> buttons = window.findChildren<QCommandLinkButton *>();
+        for (QCommandLinkButton *button : buttons)
+            QVERIFY2(button->autoDefault(), qPrintable(button->objectName()));
     }
 
     void everyControlIsNamedForAssistiveTools()

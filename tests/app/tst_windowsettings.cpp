@@ -3,6 +3,13 @@
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -72,10 +79,8 @@ private Q_SLOTS:
         PenCopier window;
         window.loadConfigurations(path);
         Form loaded = read(window);
-        // Formatting as NTFS brings the virus protection back on when loaded.
+        // The lock left off on NTFS pens loads off, as it was saved.
         QVERIFY(!saved.virus);
-        saved.virus = true;
-        saved.virusEnabled = true;
         QCOMPARE(loaded, saved);
         QCOMPARE(window.form()->stackedWidget1->currentIndex(), 1);
         QCOMPARE(window.form()->stackedWidget->currentWidget(), window.form()->tabSource);
@@ -93,16 +98,18 @@ private Q_SLOTS:
         QTest::newRow("only copies") << QStringLiteral("[General]\nspinBoxTotalCopies=7\n") << false << false << false
                                      << false << 7;
         QTest::newRow("format off drops protection")
-            << QStringLiteral("[General]\ngroupBoxFormat=false\ngroupBoxVirusProt=true\nradioButtonNtfs=true\n")
+            << QStringLiteral("[General]\ngroupBoxFormat=false\ngroupBoxVirusProt=true\nradioButtonFat32=false\n"
+                              "radioButtonNtfs=true\n")
             << false << true << false << false << 1;
-        QTest::newRow("ntfs turns protection on")
+        // Loading once turned the lock on here, against what was saved.
+        QTest::newRow("ntfs keeps the lock off")
             << QStringLiteral("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n"
                               "groupBoxVirusProt=false\n")
+            << true << true << false << true << 1;
+        QTest::newRow("ntfs keeps the lock on")
+            << QStringLiteral("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n"
+                              "groupBoxVirusProt=true\n")
             << true << true << true << true << 1;
-        QTest::newRow("fat32 keeps what was saved")
-            << QStringLiteral("[General]\ngroupBoxFormat=true\ngroupBoxVirusProt=true\n") << true << false << true
-            << false << 1;
-        QTest::newRow("not a job file") << QStringLiteral("\x01\x02 garbage") << false << false << false << false << 1;
         QTest::newRow("text for a number") << QStringLiteral("[General]\nspinBoxTotalCopies=many\n") << false << false
                                            << false << false << 1;
     }
@@ -198,18 +205,274 @@ private Q_SLOTS:
         QCOMPARE(ui->spinBoxThreadNum->maximum(), 9);
     }
 
-    void labelFieldRefusesWhatALabelCannotHold()
+    // A job file that cannot load says why and leaves the form as it was.
+    void refusedJobFileSaysWhyAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("cannot be read");
+        QTest::newRow("foreign") << QByteArray("\x01\x02 garbage") << QStringLiteral("is not a Vexo job");
+        QTest::newRow("lock on FAT32")
+            << QByteArray("[General]\ngroupBoxFormat=true\ngroupBoxVirusProt=true\nspinBoxTotalCopies=2\n")
+            << QStringLiteral("the lock needs NTFS");
+    }
+
+    void refusedJobFileSaysWhyAndChangesNothing()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = work.filePath(QStringLiteral("refused.vexojob"));
+        QFile::remove(path);
+        if (!content.isNull())
+            writeFile(path, content);
+
+        PenCopier window;
+        auto *ui = window.form();
+        ui->spinBoxTotalCopies->setValue(7);
+        window.labelField()->setText(QStringLiteral("KEEP"));
+        const Form before = read(window);
+        window.loadConfigurations(path);
+        auto *box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY2(box->text().contains(reason), qPrintable(box->text()));
+        QCOMPARE(read(window), before);
+        box->accept();
+    }
+
+    void failedSaveSaysWhy()
     {
         PenCopier window;
-        LineEdit *label = window.labelField();
+        save(window, work.filePath(QStringLiteral("no/such/folder/job.vexojob")));
+        auto *box = window.findChild<QMessageBox *>();
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY2(box->text().contains(QStringLiteral("cannot be written")), qPrintable(box->text()));
+    }
+
+    // The hint is the field's placeholder: Ctrl+N while typing, then typing
+    // again, gives exactly what was typed.
+    void hintIsNeverPartOfTheValue()
+    {
+        PenCopier window;
+        auto *ui = window.form();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::mouseClick(label, Qt::LeftButton);
-        QTest::keyClicks(label, QStringLiteral("AB:C/D*E?F\"G<H>I|J\\K"));
-        QCOMPARE(label->enteredText(), QStringLiteral("ABCDEFGHIJK"));
-        label->clear();
-        QTest::keyClicks(label, QString(40, u'x'));
-        QCOMPARE(label->enteredText().size(), 32);
+        ui->stackedWidget1->setCurrentIndex(1);
+        const QList<LineEdit *> fields{window.sourceField(), window.labelField()};
+        for (LineEdit *field : fields) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClicks(field, QStringLiteral("OLD"));
+        }
+        // The cursor stays in the label field through the reset.
+        QTest::keyClick(window.labelField(), Qt::Key_N, Qt::ControlModifier);
+        for (LineEdit *field : fields) {
+            QVERIFY(field->text().isEmpty());
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClicks(field, QStringLiteral("NEW"));
+            QCOMPARE(field->text(), QStringLiteral("NEW"));
+            QVERIFY(!field->placeholderText().isEmpty());
+        }
+        QCOMPARE(window.jobParameters().label, QStringLiteral("NEW"));
+        QCOMPARE(window.jobParameters().sourcePath, QStringLiteral("NEW"));
+        const QString path = work.filePath(QStringLiteral("typed.vexojob"));
+        save(window, path);
+        QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("_penLabel")).toString(),
+                 QStringLiteral("NEW"));
+    }
+
+    // What the label field says as the operator types, and what Start allows.
+    void labelIsCheckedAgainstTheChosenFileSystem_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("format"); // 0 none, 1 FAT32, 2 NTFS
+        QTest::addColumn<QString>("advice");
+        QTest::addColumn<QString>("reviewed");
+        QTest::addColumn<bool>("startable");
+        QTest::newRow("ampersand") << "A&B" << 2 << "cannot hold the character \"&\"" << "A&B" << false;
+        QTest::newRow("percent") << "50%" << 1 << "cannot hold the character \"%\"" << "50%" << false;
+        QTest::newRow("quote") << "say\"hi" << 0 << "cannot hold the character \"\"\"" << "say\"hi" << false;
+        QTest::newRow("pipe") << "a|b" << 2 << "cannot hold the character \"|\"" << "a|b" << false;
+        QTest::newRow("plus on FAT32") << "A+B" << 1 << "cannot hold the character \"+\"" << "A+B" << false;
+        QTest::newRow("plus on NTFS") << "A+B" << 2 << "NTFS keeps up to 32 characters" << "A+B" << true;
+        QTest::newRow("FAT32 cuts") << "EXPO 2026 MADRID" << 1 << "FAT32 keeps the first 11 characters: \"EXPO 2026 M\""
+                                    << "EXPO 2026 M" << true;
+        QTest::newRow("FAT32 fits") << "EXPO" << 1 << "FAT32 keeps up to 11 characters" << "EXPO" << true;
+        QTest::newRow("NTFS keeps it") << "EXPO 2026 MADRID" << 2 << "NTFS keeps up to 32 characters"
+                                       << "EXPO 2026 MADRID" << true;
+        QTest::newRow("no format") << "EXPO 2026 MADRID" << 0 << "A FAT32 pen keeps the first 11 characters"
+                                   << "EXPO 2026 MADRID" << true;
+    }
+
+    void labelIsCheckedAgainstTheChosenFileSystem()
+    {
+        QFETCH(QString, label);
+        QFETCH(int, format);
+        QFETCH(QString, advice);
+        QFETCH(QString, reviewed);
+        QFETCH(bool, startable);
+        PenCopier window;
+        auto *ui = window.form();
+        env.chooseSource(window);
+        if (format > 0)
+            toggle(ui->groupBoxFormat);
+        if (format == 2)
+            ui->radioButtonNtfs->click();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(window.labelField(), Qt::LeftButton);
+        QTest::keyClicks(window.labelField(), label);
+        QCOMPARE(window.labelField()->text(), label);
+        QVERIFY2(ui->labelPenLabelAdvice->text().contains(advice), qPrintable(ui->labelPenLabelAdvice->text()));
+
+        QTest::mouseClick(ui->page1goTo2, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Label: ") + reviewed);
+        QCOMPARE(ui->startCopy->isEnabled(), startable);
+        QCOMPARE(ui->labelConfProblem->text().isEmpty(), startable);
+        // Neither the button nor a direct call starts a refused job.
+        if (!startable) {
+            window.startJob();
+            QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+            QVERIFY(!window.isJobRunning());
+        }
+    }
+
+    void reviewListsTheAutorunLock()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        env.chooseSource(window);
+        window.showReview();
+        QCOMPARE(ui->labelConfVirusProt->text(), QStringLiteral("Autorun lock: No"));
+        toggle(ui->groupBoxFormat);
+        ui->radioButtonNtfs->click();
+        window.showReview();
+        QCOMPARE(ui->labelConfVirusProt->text(), QStringLiteral("Autorun lock: Yes"));
+        ui->groupBoxIntegrity->setChecked(true);
+        window.showReview();
+        QCOMPARE(ui->labelConfVerification->text(), QStringLiteral("Integrity check: Quick"));
+    }
+
+    // What the controller would refuse is refused on the Review page.
+    void reviewRefusesWhatTheControllerWould()
+    {
+        PenCopier window;
+        auto *ui = window.form();
+        env.chooseSource(window);
+        toggle(ui->groupBoxFormat);
+        ui->radioButtonNtfs->click();
+        QVERIFY(ui->groupBoxVirusProt->isChecked());
+        window.showReview();
+        QVERIFY(!ui->startCopy->isEnabled());
+        QVERIFY2(ui->labelConfProblem->text().contains(QStringLiteral("give the pens a label")),
+                 qPrintable(ui->labelConfProblem->text()));
+        window.labelField()->setText(QStringLiteral("EXPO"));
+        window.showReview();
+        QVERIFY(ui->startCopy->isEnabled());
+    }
+
+    // A count still on its way when the field changes must not come back as
+    // the size of what the field holds now.
+    void staleCountIsDiscarded()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("data.bin")), QByteArray(4096, 'x'));
+        PenCopier window;
+        auto *ui = window.form();
+        window.sourceField()->setText(source.path());
+        // The count ends and its result waits in the queue while the operator
+        // empties the field.
+        QThread::msleep(300);
+        window.sourceField()->clear();
+        QTest::qWait(200);
+        QVERIFY(!ui->page1goTo2->isEnabled());
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 0 bytes"));
+        QCOMPARE(ui->labelSourceProblem->text(), QStringLiteral("Type or choose the folder to copy."));
+    }
+
+    void badSourceSaysWhy_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("relative") << QStringLiteral("pens/source") << QStringLiteral("whole path");
+        QTest::newRow("missing") << QStringLiteral("/no/such/folder") << QStringLiteral("does not exist");
+        QTest::newRow("a file") << QStringLiteral("FILE") << QStringLiteral("is a file");
+        QTest::newRow("only empty files") << QStringLiteral("EMPTY") << QStringLiteral("nothing to copy");
+    }
+
+    void badSourceSaysWhy()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        if (path == QLatin1String("FILE")) {
+            path = work.filePath(QStringLiteral("plain.txt"));
+            writeFile(path, "text");
+        } else if (path == QLatin1String("EMPTY")) {
+            path = work.filePath(QStringLiteral("empty-files"));
+            writeFile(path + QStringLiteral("/a.txt"), QByteArray());
+            writeFile(path + QStringLiteral("/sub/b.txt"), QByteArray());
+        }
+        PenCopier window;
+        auto *ui = window.form();
+        window.sourceField()->setText(path);
+        QTRY_VERIFY2(ui->labelSourceProblem->text().contains(reason), qPrintable(ui->labelSourceProblem->text()));
+        QVERIFY(!ui->page1goTo2->isEnabled());
+    }
+
+    // With the ports option off the preset count is what jobs run with.
+    void presetPortsAreUsed()
+    {
+        env.store(QStringLiteral("N_USB_PORTS"), QStringLiteral("4"));
+        env.store(QStringLiteral("actionEnable_setting_USB_ports"), QStringLiteral("0"));
+        {
+            PenCopier window;
+            auto *ui = window.form();
+            QVERIFY(!ui->spinBoxThreadNum->isEnabled());
+            ui->spinBoxTotalCopies->setValue(10);
+            QCOMPARE(ui->spinBoxThreadNum->value(), 4);
+            QCOMPARE(window.jobParameters().portsUsb, 4);
+            ui->spinBoxTotalCopies->setValue(2);
+            QCOMPARE(window.jobParameters().portsUsb, 2);
+        }
+        env.forgetSettings();
+        {
+            // Toggling the option off and on brings the operator's choice back.
+            PenCopier window;
+            auto *ui = window.form();
+            ui->spinBoxTotalCopies->setValue(10);
+            ui->spinBoxThreadNum->setValue(3);
+            ui->actionEnable_setting_USB_ports->trigger();
+            QCOMPARE(ui->spinBoxThreadNum->value(), 1);
+            ui->actionEnable_setting_USB_ports->trigger();
+            QCOMPARE(ui->spinBoxThreadNum->value(), 3);
+        }
+        env.forgetSettings();
+    }
+
+    void autorunLabelQuestionForEverySpelling_data()
+    {
+        QTest::addColumn<QByteArray>("autorun");
+        QTest::newRow("lower case") << QByteArray("[autorun]\r\nlabel=SHOW\r\n");
+        QTest::newRow("mixed case") << QByteArray("[AutoRun]\nLabel = SHOW\n");
+        QTest::newRow("upper case") << QByteArray("[AUTORUN]\nopen=x.exe\nLABEL=SHOW\n");
+    }
+
+    void autorunLabelQuestionForEverySpelling()
+    {
+        QFETCH(QByteArray, autorun);
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("autorun.inf")), autorun);
+        PenCopier window;
+        auto *ui = window.form();
+        window.sourceField()->setText(source.path());
+        QTRY_VERIFY(ui->page1goTo2->isEnabled());
+        window.labelField()->setText(QStringLiteral("MINE"));
+        QString question;
+        answerNextMessageBox(QMessageBox::No, &question);
+        QTest::mouseClick(ui->page1goTo2, Qt::LeftButton);
+        QVERIFY2(question.contains(QStringLiteral("SHOW")), qPrintable(question));
+        QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Label: Undefined"));
     }
 
     void measuringTheSource()
@@ -224,14 +487,14 @@ private Q_SLOTS:
         auto *ui = window.form();
         window.sourceField()->setText(source.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
-        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 3.00 MB"));
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 3.00 MB"));
 
         window.sourceField()->setText(QString());
         QVERIFY(!ui->page1goTo2->isEnabled());
-        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 0 bytes"));
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 0 bytes"));
 
         window.sourceField()->setText(work.filePath(QStringLiteral("missing")));
-        QTRY_COMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 0 bytes"));
+        QTRY_COMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 0 bytes"));
         QVERIFY(!ui->page1goTo2->isEnabled());
     }
 };

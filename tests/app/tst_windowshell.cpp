@@ -50,14 +50,14 @@ private Q_SLOTS:
         QVERIFY(ui->actionShow_First_Page->isChecked());
         QVERIFY(ui->actionEnable_setting_USB_ports->isChecked());
         QCOMPARE(window.currentLanguage(), QStringLiteral("en_GB"));
-        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required in each USB pen : 0 bytes"));
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 0 bytes"));
         QCOMPARE(ui->labelElapsedTime->text(), QStringLiteral("Elapsed time: 00:00:00"));
         QVERIFY(ui->startvexo->description().startsWith(QStringLiteral("Start Vexo ")));
         QVERIFY(!ui->startvexo->description().contains(u'%'));
         QVERIFY(!ui->page1goTo2->isEnabled());
         QVERIFY(window.sourceField()->isTextEmpty());
-        QCOMPARE(window.sourceField()->text(), QStringLiteral("[ Type the path to the source folder ]"));
-        QCOMPARE(window.labelField()->text(), QStringLiteral("[ Type the pen label ]"));
+        QCOMPARE(window.sourceField()->placeholderText(), QStringLiteral("[ Type the path to the source folder ]"));
+        QCOMPARE(window.labelField()->placeholderText(), QStringLiteral("[ Type the pen label ]"));
         // The virtual pens can take any file system, so NTFS reads plainly.
         QCOMPARE(ui->radioButtonNtfs->text(), QStringLiteral("NTFS"));
         QVERIFY(!ui->radioButtonNtfs->isEnabled());

@@ -6,11 +6,15 @@
 #include "ui_pencopier.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -64,3 +68,18 @@ private:
     QTemporaryDir m_source;
     std::unique_ptr<Platform::VirtualDrives> m_drives;
 };
+
+// Answers the next modal message box with the given button once it shows.
+inline void answerNextMessageBox(QMessageBox::StandardButton button, QString *seenText = nullptr)
+{
+    QTimer::singleShot(0, qApp, [button, seenText] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextMessageBox(button, seenText);
+            return;
+        }
+        if (seenText)
+            *seenText = box->text();
+        box->button(button)->click();
+    });
+}

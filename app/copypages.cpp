@@ -1,0 +1,234 @@
+#include "app/copypages.h"
+
+#include "feedback/penmodel.h"
+#include "ui_pencopier.h"
+
+#include <QLocale>
+#include <QScrollBar>
+#include <QStatusBar>
+
+namespace {
+
+const QString hms = QStringLiteral("hh:mm:ss");
+constexpr qint64 Day = 24LL * 3600 * 1000;
+
+} // namespace
+
+CopyPages::CopyPages(Ui::PenCopierClass *form, PenModel *pens, QStatusBar *status, QObject *parent)
+    : QObject(parent)
+    , ui(form)
+    , penModel(pens)
+    , statusBar(status)
+{
+    retranslate();
+    reset();
+}
+
+void CopyPages::retranslate()
+{
+    templates.overall = ui->labelOverall->text();
+    templates.elapsedTime = ui->labelElapsedTime->text();
+    templates.doneCopied = ui->labelDoneCopied->text();
+    templates.doneTotalFailPens = ui->labelDoneTotalFailPens->text();
+    templates.doneIncomplete = ui->labelDoneIncomplete->text();
+    templates.doneTotalTime = ui->labelDoneTotalTime->text();
+    templates.average = ui->labelAverage->text();
+
+    showReportNumbers();
+    ui->labelElapsedTime->setText(templates.elapsedTime.arg(lastTime));
+    updateProgressLabel(progress.currentSet, progress.successful, progress.total);
+    applyDetailsState();
+    showUsedPens();
+}
+
+void CopyPages::reset()
+{
+    successfulPens = 0;
+    failedPens = 0;
+    for (QProgressBar *bar : {ui->progressBarPenPlug, ui->progressBarOverAll}) {
+        bar->setRange(0, 1);
+        bar->setValue(0);
+    }
+    detailsHidden = true;
+    incompletePens.clear();
+    stopReason.clear();
+    showReportNumbers();
+    applyDetailsState();
+}
+
+void CopyPages::setStopReason(const QString &reason)
+{
+    stopReason = reason;
+    showReportNumbers();
+}
+
+void CopyPages::beginJob()
+{
+    stopReason.clear();
+    ui->textEditLog->clear();
+    ui->textEditDoneLog->clear();
+    incompletePens.clear();
+    inWork.clear();
+}
+
+Tools::PenList CopyPages::abortSet()
+{
+    incompletePens = inWork;
+    // The pens of the set stay in their ports, half written: the next job
+    // asks for them to be taken out first.
+    for (QChar letter : std::as_const(inWork)) {
+        if (!usedPens.contains(letter))
+            usedPens.append(letter);
+    }
+    inWork.clear();
+    return incompletePens;
+}
+
+void CopyPages::showReport(int successful, int failed, int copiesAsked, qint64 elapsedMs)
+{
+    successfulPens = successful;
+    failedPens = failed;
+    reportedCopies = copiesAsked;
+    inWork.clear();
+    // Times wrap after a day; the average divides by the copies asked for.
+    totalTime = QTime(0, 0).addMSecs(int(elapsedMs % Day));
+    averageTime = QTime(0, 0).addMSecs(int((elapsedMs / qMax(1, copiesAsked)) % Day));
+    showReportNumbers();
+    // Every report opens with its log shown; the button then hides it.
+    detailsHidden = false;
+    applyDetailsState();
+}
+
+void CopyPages::showReportNumbers()
+{
+    const QLocale locale;
+    ui->labelDoneCopied->setText(
+        templates.doneCopied.arg(locale.toString(successfulPens), locale.toString(reportedCopies)));
+    ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(locale.toString(failedPens)));
+    ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
+    ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
+    ui->labelDoneIncomplete->setText(templates.doneIncomplete.arg(lettersText(incompletePens)));
+    ui->labelDoneIncomplete->setVisible(!incompletePens.isEmpty());
+    ui->labelDoneStopped->setText(stopReason);
+    ui->labelDoneStopped->setVisible(!stopReason.isEmpty());
+}
+
+void CopyPages::toggleDetails()
+{
+    detailsHidden = !detailsHidden;
+    applyDetailsState();
+}
+
+void CopyPages::applyDetailsState()
+{
+    // The button offers the opposite of what the report shows now.
+    ui->btMoreDetails->setVisible(true);
+    ui->btMoreDetails->setToolTip(detailsHidden ? tr("Click to show the job's log.") : tr("Click to hide the job's log."));
+    ui->btMoreDetails->setIcon(QIcon(detailsHidden ? QStringLiteral(":/more") : QStringLiteral(":/less")));
+    ui->btMoreDetails->setAccessibleName(detailsHidden ? tr("Show the full report") : tr("Hide the full report"));
+    ui->btMoreDetails->setAccessibleDescription(ui->btMoreDetails->toolTip());
+    ui->textEditDoneLog->setVisible(!detailsHidden);
+}
+
+void CopyPages::updateLog(const QString &log)
+{
+    // The report keeps this job's log to its last line, whether the job ends,
+    // is aborted or still writes after its report is shown.
+    for (QTextEdit *view : {ui->textEditLog, ui->textEditDoneLog}) {
+        QScrollBar *bar = view->verticalScrollBar();
+        const bool atEnd = bar->value() == bar->maximum();
+        view->append(log);
+        if (atEnd)
+            bar->setValue(bar->maximum());
+    }
+}
+
+void CopyPages::initProgressBars()
+{
+    ui->progressBarOverAll->setValue(ui->progressBarOverAll->minimum());
+    ui->progressBarPenPlug->setValue(ui->progressBarPenPlug->minimum());
+}
+
+void CopyPages::startProgressBars(QPair<int, int> overall, QPair<int, int> perset)
+{
+    ui->progressBarOverAll->setRange(overall.first, overall.second);
+    ui->progressBarPenPlug->setRange(perset.first, perset.second);
+    initProgressBars();
+}
+
+void CopyPages::updateProgressBarsCurrentValue(int overall, int perset)
+{
+    // Counts can run past the planned total (a file that grew while being
+    // copied), so a value above the maximum fills the bar instead of freezing it.
+    for (auto [bar, value] : {std::pair{ui->progressBarOverAll, overall}, std::pair{ui->progressBarPenPlug, perset}})
+        bar->setValue(qMin(value, bar->maximum()));
+}
+
+void CopyPages::updateProgressLabel(int currentSet, int successful, int totalCopies)
+{
+    progress = {currentSet, successful, totalCopies};
+    const QLocale locale;
+    ui->labelOverall->setText(templates.overall.arg(locale.toString(successful), locale.toString(totalCopies)));
+    // Between two sets no pen is in work, and the label says nothing.
+    ui->labelSteps->setText(currentSet > 0 ? tr("%Ln pen(s)", nullptr, currentSet) : QString());
+}
+
+void CopyPages::updateTime(const QString &time)
+{
+    lastTime = time;
+    ui->labelElapsedTime->setText(templates.elapsedTime.arg(time));
+}
+
+void CopyPages::setPenOnCopy(QChar letter)
+{
+    if (!inWork.contains(letter))
+        inWork.append(letter);
+    if (!usedPens.contains(letter))
+        usedPens.append(letter);
+    penModel->markOnCopy(letter);
+}
+
+void CopyPages::penPlugIn(QChar letter)
+{
+    penModel->addPen(letter);
+}
+
+void CopyPages::penPlugOut(QChar letter)
+{
+    usedPens.removeAll(letter);
+    inWork.removeAll(letter);
+    penModel->removePen(letter);
+    showUsedPens();
+}
+
+void CopyPages::startCopyWith(int portsUsb, const Tools::PenList &pluggedPens)
+{
+    // A new layout comes between sets: the set before is done with.
+    inWork.clear();
+    penModel->setTotalPens(portsUsb, pluggedPens);
+    showUsedPens();
+}
+
+void CopyPages::showUsedPens()
+{
+    Tools::PenList waiting;
+    for (QChar letter : std::as_const(usedPens)) {
+        if (penModel->slotOf(letter) >= 0 && !inWork.contains(letter)) {
+            penModel->markUsed(letter);
+            waiting.append(letter);
+        }
+    }
+    if (waiting.isEmpty())
+        statusBar->clearMessage();
+    else
+        statusBar->showMessage(
+            tr("Take out the used USB pen(s) %1.", nullptr, int(waiting.size())).arg(lettersText(waiting)));
+}
+
+QString CopyPages::lettersText(const Tools::PenList &pens)
+{
+    QStringList letters;
+    for (QChar letter : pens)
+        letters << QString(letter);
+    return QLocale().createSeparatedList(letters);
+}

@@ -1,0 +1,59 @@
+#include "app/reviewtexts.h"
+
+#include "app/formrules.h"
+#include "app/sourcerules.h"
+#include "app/sizetext.h"
+#include "platform/volumelabel.h"
+#include "storage/jobfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ReviewTexts", text);
+}
+
+} // namespace
+
+ReviewTexts ReviewTexts::of(const JobFile &job, quint64 sourceSize, const QLocale &locale)
+{
+    ReviewTexts texts;
+    const bool ntfs = job.ntfs();
+    texts.sourceFolder = QDir::toNativeSeparators(job.sourcePath);
+    texts.totalSize = SizeText::of(sourceSize);
+
+    // A formatted pen keeps what its file system keeps; without a format each
+    // pen keeps what its own file system does.
+    if (job.penLabel.isEmpty())
+        texts.penLabel = tr("Undefined");
+    else if (job.groupBoxFormat)
+        texts.penLabel = VolumeLabel::forVolume(job.penLabel, FormRules::labelFileSystem(true, ntfs));
+    else
+        texts.penLabel = job.penLabel;
+
+    if (!job.groupBoxIntegrity)
+        texts.verification = tr("No");
+    else
+        texts.verification = job.radioButtonCheckMd5 ? QStringLiteral("MD5") : tr("Quick");
+
+    texts.fileSystem = !job.groupBoxFormat ? tr("No") : ntfs ? QStringLiteral("NTFS") : QStringLiteral("FAT32");
+    texts.virusProtection = job.groupBoxFormat && job.groupBoxVirusProt ? tr("Yes") : tr("No");
+    texts.copies = locale.toString(job.spinBoxTotalCopies);
+    texts.ports = locale.toString(job.spinBoxThreadNum);
+
+    // A job that cannot do its work is stopped here, before any pen is touched.
+    const QString sourceProblem = SourceRules::problem(job.sourcePath);
+    if (!sourceProblem.isEmpty())
+        texts.problem = sourceProblem;
+    else if (sourceSize == 0)
+        texts.problem = SourceRules::emptyProblem();
+    else if (const QString refused = FormRules::labelRefusal(job.penLabel, job.groupBoxFormat, ntfs); !refused.isEmpty())
+        texts.problem = refused;
+    else
+        texts.problem = job.conflict();
+    return texts;
+}
