@@ -240,6 +240,7 @@ void Monitor::doStart()
     const FileList::AbortCheck abortCheck = [this] { return isAborted(); };
     fileList.clear();
     fileList.build(parameters.sourcePath, Platform::drives(), abortCheck);
+    fileList.keepDigests(parameters.integrity && parameters.integrityMd5 == 1);
     fileList.computeUnits(abortCheck);
     initProgress();
 }

@@ -3,6 +3,7 @@
 #include "copy/filelist.h"
 #include "copy/sourcereader.h"
 #include "copy/targetwriter.h"
+#include "drive/integritycheck.h"
 #include "platform/fileattributes.h"
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
@@ -372,6 +373,38 @@ private Q_SLOTS:
         const qint64 read = bytesReadByProcess() - before;
         QVERIFY(engine.result(0) && engine.result(1) && engine.result(2));
         QVERIFY2(read >= 24 * MiB && read < 25 * MiB, qPrintable(QString::number(read)));
+    }
+
+    // With the MD5 check on, the digests of the source come from the set's
+    // one read of it: the whole job reads the source once and each copy once.
+    void theSourceIsReadOncePerSetCheckIncluded()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("big.bin")), 24 * MiB);
+        writeFile(source.filePath(QStringLiteral("small/one")), 100, 'k');
+        FileList list = scan(source.path());
+        list.keepDigests(true);
+
+        Engine engine(3);
+        engine.startWriters();
+        const qint64 before = bytesReadByProcess();
+        engine.run(QStringLiteral("EFG"), list);
+        QVERIFY(engine.waitForResults());
+        QVERIFY(engine.result(0) && engine.result(1) && engine.result(2));
+        for (QChar letter : QStringLiteral("EFG")) {
+            IntegrityCheck check(m_drives.get(), IntegrityMd5);
+            QVERIFY2(check.run(letter, list), qPrintable(check.failure()));
+        }
+        const qint64 read = bytesReadByProcess() - before;
+        const qint64 size = 24 * MiB + 100;
+        QVERIFY2(read >= 4 * size && read < 4 * size + MiB, qPrintable(QString::number(read)));
+
+        // A copy that differs from what the set read is caught with the same
+        // digests.
+        writeFile(pen(u'F') + QStringLiteral("/small/one"), 100, 'j');
+        IntegrityCheck check(m_drives.get(), IntegrityMd5);
+        QVERIFY(!check.run(u'F', list));
+        QCOMPARE(check.failure(), QStringLiteral("small/one differs from the source"));
     }
 
     void aFailingPenFailsAloneAndKeepsTheOthersMoving_data()

@@ -6,6 +6,8 @@
 #include "platform/penpath.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include "testsupport.h"
+
 #include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -230,6 +232,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_drives.reset();
+        removeTree(m_top->path());
         m_top.reset();
     }
 
