@@ -28,7 +28,6 @@ SourceReader::SourceReader(FifoDataBuffer *queue, QObject *parent)
     , m_queue(queue)
     , m_digester(new SourceDigester(queue, this))
 {
-    m_digester->setAutoDelete(false);
     m_digestPool.setMaxThreadCount(1);
     m_digestPool.start(m_digester);
 }

@@ -96,14 +96,15 @@ struct Engine
     }
     ~Engine()
     {
-        if (reader)
-            reader->done();
+        reader->done();
         for (TargetWriter *writer : std::as_const(writers)) {
             if (!started.contains(writer))
                 pool.start(writer);
             writer->done();
         }
         pool.waitForDone();
+        delete reader;
+        qDeleteAll(writers);
     }
     void startWriters()
     {
@@ -204,6 +205,7 @@ private Q_SLOTS:
 
         worker->done();
         QVERIFY(pool.waitForDone(10000));
+        delete worker;
     }
 
     void workerRunsBackToBackWithoutSleeping()
@@ -222,6 +224,7 @@ private Q_SLOTS:
         QCOMPARE(woke.count(), 0);
         worker->done();
         QVERIFY(pool.waitForDone(10000));
+        delete worker;
     }
 
     void readerSplitsFilesIntoBlocks_data()
@@ -473,11 +476,10 @@ private Q_SLOTS:
         engine.run(QStringLiteral("EF"), scan(source.path()));
         QTRY_COMPARE_WITH_TIMEOUT(engine.queue.heldBlocks(), FifoDataBuffer::SlotCount, 20000);
 
-        // The pool deletes the reader once its loop has ended.
-        QSignalSpy ended(engine.reader, &QObject::destroyed);
         engine.reader->done();
-        QVERIFY(ended.wait(10000));
-        engine.reader = nullptr;
+        for (TargetWriter *writer : std::as_const(engine.writers))
+            writer->done();
+        QVERIFY(engine.pool.waitForDone(10000));
     }
 
     // A read-only copy that an earlier job left on the pen is replaced, also

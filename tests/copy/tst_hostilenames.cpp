@@ -207,6 +207,8 @@ private:
         for (TargetWriter *writer : std::as_const(writers))
             writer->done();
         pool.waitForDone();
+        delete reader;
+        qDeleteAll(writers);
         outcome.failed = failed;
         outcome.skipped = skipped;
         return outcome;

@@ -147,6 +147,8 @@ private:
         for (TargetWriter *writer : std::as_const(writers))
             writer->done();
         pool.waitForDone();
+        delete reader;
+        qDeleteAll(writers);
         return outcome;
     }
 

@@ -77,7 +77,6 @@ private:
     void startWorker()
     {
         m_worker = new ProbedOperationsThread;
-        m_worker->setAutoDelete(false);
         listen();
         m_pool.start(m_worker);
         QTRY_VERIFY_WITH_TIMEOUT(m_events.contains("sleep"), Patience);
