@@ -1,11 +1,13 @@
-// vexo-dupbench SRC DEST1 [DEST2 ...]: copies SRC into every DEST at once with
-// the copy engine alone, wired as the job controller wires it, and prints the
-// elapsed seconds and the peak resident memory.
+// vexo-dupbench [--check=md5|quick] SRC DEST1 [DEST2 ...]: copies SRC into
+// every DEST at once with the copy engine alone, wired as the job controller
+// wires it, then checks every DEST at once when asked, and prints the elapsed
+// seconds and the peak resident memory.
 
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
 #include "copy/sourcereader.h"
 #include "copy/targetwriter.h"
+#include "drive/integritycheck.h"
 #include "folderdrives.h"
 #include "platform/platform.h"
 
@@ -16,15 +18,24 @@
 #include <QTextStream>
 #include <QThreadPool>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <sys/resource.h>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
-    const QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() < 2 || arguments.size() > 23) {
-        err << "usage: vexo-dupbench SRC DEST1 [DEST2 ...] (at most 22 destinations)\n";
+    QStringList arguments = app.arguments().mid(1);
+    int check = -1;
+    if (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--check="))) {
+        const QString mode = arguments.takeFirst().mid(8);
+        check = mode == u"md5" ? IntegrityMd5 : mode == u"quick" ? IntegrityQuick : -2;
+    }
+    if (check == -2 || arguments.size() < 2 || arguments.size() > 23) {
+        err << "usage: vexo-dupbench [--check=md5|quick] SRC DEST1 [DEST2 ...] (at most 22 destinations)\n";
         return 2;
     }
     const QString source = arguments.first();
@@ -49,6 +60,7 @@ int main(int argc, char *argv[])
     FileList list;
     list.build(source, &drives);
     list.computeUnits();
+    list.keepDigests(check == IntegrityMd5);
 
     FifoDataBuffer queue(int(letters.size()));
     QThreadPool *pool = QThreadPool::globalInstance();
@@ -85,6 +97,25 @@ int main(int argc, char *argv[])
     queue.setConsumers(int(letters.size()));
     reader->setFileList(list);
     app.exec();
+
+    // Every pen is checked at once, each at its own speed, as the operations
+    // workers of a set do.
+    std::atomic_bool checked = true;
+    if (check >= 0 && allOk) {
+        std::vector<std::thread> checks;
+        for (QChar letter : letters) {
+            checks.emplace_back([&, letter] {
+                IntegrityCheck integrity(&drives, check);
+                if (!integrity.run(letter, list)) {
+                    checked = false;
+                    qWarning("check of %s failed: %s", qPrintable(destinations.at(letter.unicode() - u'D')),
+                             qPrintable(integrity.failure()));
+                }
+            });
+        }
+        for (std::thread &thread : checks)
+            thread.join();
+    }
     const double seconds = timer.nsecsElapsed() / 1e9;
 
     reader->done();
@@ -99,5 +130,5 @@ int main(int argc, char *argv[])
     out << "entries " << list.size() << " units " << units << " of " << list.totalUnits() * letters.size() << "\n";
     out << "elapsed " << QString::number(seconds, 'f', 3) << " s\n";
     out << "peak resident " << QString::number(usage.ru_maxrss / 1024.0, 'f', 1) << " MiB\n";
-    return allOk && sourceOk ? 0 : 1;
+    return allOk && sourceOk && checked ? 0 : 1;
 }

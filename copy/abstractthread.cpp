@@ -5,6 +5,10 @@
 AbstractThread::AbstractThread(QObject *parent)
     : QObject(parent)
 {
+    // The owner deletes a worker after waiting for the pool: a pool thread
+    // that deleted it when its loop ended would race with a signal that
+    // another worker is still delivering to it directly.
+    setAutoDelete(false);
 }
 
 void AbstractThread::run()

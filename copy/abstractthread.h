@@ -7,7 +7,8 @@
 
 // A long-lived worker on the thread pool: it works while hasWork() says so
 // and otherwise sleeps until wakeUp(). The object lives in the thread that
-// made it; run() executes on a pool thread.
+// made it; run() executes on a pool thread. The pool never deletes it: its
+// owner does, once done() was called and the pool has finished with it.
 class AbstractThread : public QObject, public QRunnable
 {
     Q_OBJECT

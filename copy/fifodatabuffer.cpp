@@ -82,6 +82,12 @@ void FifoDataBuffer::setConsumers(int n)
     m_consumers = n;
 }
 
+int FifoDataBuffer::consumers() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_consumers;
+}
+
 void FifoDataBuffer::reset()
 {
     QMutexLocker locker(&m_lock);

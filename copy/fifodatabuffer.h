@@ -40,6 +40,7 @@ public:
     bool hasBlock(int sequence) const;
     DataBlock getBlock(int sequence);
     void setConsumers(int n);
+    int consumers() const;
     int blockSize() const { return BlockSize; }
 
     // Starts a new set: drops whatever an earlier set left and numbers the

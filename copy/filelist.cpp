@@ -1,5 +1,6 @@
 #include "copy/filelist.h"
 
+#include "copy/sourcedigests.h"
 #include "platform/drivebackend.h"
 #include "platform/penpath.h"
 
@@ -161,6 +162,14 @@ private:
     const AbortCheck &m_aborted;
     bool m_stopped = false;
 };
+
+void FileList::keepDigests(bool keep)
+{
+    if (!keep)
+        m_digests.reset();
+    else if (!m_digests)
+        m_digests = std::make_shared<SourceDigests>();
+}
 
 void FileList::clear()
 {

@@ -5,6 +5,9 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
+
+class SourceDigests;
 
 namespace Platform {
 class DriveBackend;
@@ -29,6 +32,11 @@ public:
     // Sorts the entries into copy order and fills the progress units.
     void computeUnits(const AbortCheck &aborted = {});
 
+    // Whether each set's read of the source also yields the MD5 digests of
+    // its files, for the integrity check; copies of the list share them.
+    void keepDigests(bool keep);
+    std::shared_ptr<SourceDigests> digests() const { return m_digests; }
+
     const QList<FileEntry> &entries() const { return m_entries; }
     QList<FileEntry> &entries() { return m_entries; }
     qint64 bytesPerUnit() const { return m_bytesPerUnit; }
@@ -40,6 +48,7 @@ private:
     class Walk;
 
     QList<FileEntry> m_entries;
+    std::shared_ptr<SourceDigests> m_digests;
     qint64 m_bytesPerUnit = 0;
     int m_totalUnits = 0;
 };

@@ -4,6 +4,8 @@
 #include "copy/datablock.h"
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
+#include "copy/sourcedigester.h"
+#include "copy/sourcedigests.h"
 #include "platform/penpath.h"
 
 #include <cerrno>
@@ -24,7 +26,16 @@ struct SourceReader::Outcome
 SourceReader::SourceReader(FifoDataBuffer *queue, QObject *parent)
     : AbstractThread(parent)
     , m_queue(queue)
+    , m_digester(new SourceDigester(queue, this))
 {
+    m_digestPool.setMaxThreadCount(1);
+    m_digestPool.start(m_digester);
+}
+
+SourceReader::~SourceReader()
+{
+    m_digester->done();
+    m_digestPool.waitForDone();
 }
 
 void SourceReader::setFileList(const FileList &list)
@@ -32,6 +43,12 @@ void SourceReader::setFileList(const FileList &list)
     // Reset first, so that no block of this set is numbered by the last one.
     m_queue->reset();
     const quint64 epoch = m_queue->epoch();
+    if (const std::shared_ptr<SourceDigests> digests = list.digests()) {
+        m_queue->setConsumers(m_queue->consumers() + 1);
+        m_digester->startSet(digests);
+    } else {
+        m_digester->abort();
+    }
     {
         QMutexLocker locker(&m_lock);
         m_entries = list.entries();
@@ -48,6 +65,7 @@ void SourceReader::abortCopy()
         m_entries.clear();
         m_endPending = false;
     }
+    m_digester->abort();
     m_queue->clear();
 }
 
@@ -56,6 +74,7 @@ void SourceReader::stopping()
     // A reader waiting for a free slot or buffer is let go, so that shutting
     // down never waits for a writer that is gone.
     abortCopy();
+    m_digester->done();
 }
 
 bool SourceReader::hasWork()

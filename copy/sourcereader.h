@@ -4,10 +4,12 @@
 #include "copy/fileentry.h"
 
 #include <QList>
+#include <QThreadPool>
 
 struct DataBlock;
 class FifoDataBuffer;
 class FileList;
+class SourceDigester;
 
 // The single producer of the queue: reads every entry of a set's file list
 // once, in order, as blocks of the queue's block size. Each file is opened
@@ -22,8 +24,11 @@ class SourceReader : public AbstractThread
 
 public:
     SourceReader(FifoDataBuffer *queue, QObject *parent = nullptr);
+    ~SourceReader() override;
 
-    // Starts a set: the reader reads a copy of the list's entries.
+    // Starts a set: the reader reads a copy of the list's entries. When the
+    // list keeps digests, a digester joins the queue's consumers for the set
+    // (call this after setting the count of writers) and fills them.
     void setFileList(const FileList &list);
 
 public Q_SLOTS:
@@ -53,6 +58,10 @@ private:
     void stopping() override;
 
     FifoDataBuffer *m_queue;
+    // The digester has a thread of its own, so that hashing runs beside the
+    // writers and never in the reader's loop.
+    QThreadPool m_digestPool;
+    SourceDigester *m_digester;
     QList<FileEntry> m_entries;
     // The set still owes its writers the end of the data.
     bool m_endPending = false;

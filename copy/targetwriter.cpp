@@ -116,10 +116,12 @@ void TargetWriter::doWork()
     if (!block.valid)
         return;
 
-    const bool ok = writeBlock(block, letter);
     const bool last = block.last;
+    bool ok = writeBlock(block, letter);
     block = DataBlock();
     m_queue->blockDone();
+    if (last && !flushPen(letter))
+        ok = false;
 
     bool report = false;
     bool result = false;
@@ -185,6 +187,8 @@ bool TargetWriter::writeBlock(const DataBlock &block, QChar letter)
         fail(letter, m_fileRelative, QString(), errno);
         m_fileFailed = true;
     }
+    if (!m_fileFailed)
+        startWriteBack(block.data.size());
     if (!block.fileEnd)
         return !m_fileFailed;
 
@@ -255,7 +259,39 @@ bool TargetWriter::openFile(const DataBlock &block, QChar letter)
     }
     m_fileFolderFd = folder;
     m_fileName = name;
+    m_fileWritten = 0;
+    m_pendingStart = 0;
     return true;
+}
+
+// Starts writing the block just written to the medium, and waits for the
+// range started before it: a pen never holds more than about two blocks of
+// one file that it has not written, and a slow pen slows only its writer.
+void TargetWriter::startWriteBack(qint64 length)
+{
+    const qint64 start = m_fileWritten;
+    m_fileWritten += length;
+    if (length > 0)
+        ::sync_file_range(m_fd, start, length, SYNC_FILE_RANGE_WRITE);
+    if (start > m_pendingStart) {
+        ::sync_file_range(m_fd, m_pendingStart, start - m_pendingStart,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        m_pendingStart = start;
+    }
+}
+
+// Flushes the pen's file system once for the whole set, which costs far less
+// than a flush per file; it reports any write-back error met on the pen since
+// the writer took it.
+bool TargetWriter::flushPen(QChar letter)
+{
+    if (m_penFailed || m_rootFd < 0)
+        return false;
+    if (::syncfs(m_rootFd) == 0)
+        return true;
+    const int error = errno;
+    fail(letter, QByteArray(), tr("the pen did not take the data: %1").arg(qt_error_string(error)), error);
+    return false;
 }
 
 // The folder made of the first count components, created where missing,

@@ -20,6 +20,11 @@ class DriveBackend;
 // a time and never through a link, so nothing can land outside the root
 // whatever the names hold.
 //
+// A pen's copy is finished only when it is on the medium: write-back starts
+// behind every block, so that little unwritten data waits per pen, and the
+// file system is flushed before the result is reported; a write-back error
+// fails the pen.
+//
 // Lock order: m_lock (the worker lock), then m_stateLock, then the queue's
 // lock. The state lock guards m_sequence, m_letter, m_result and m_pen; the
 // current file's members belong to the pool thread alone.
@@ -65,6 +70,8 @@ private:
     int folderBelowRoot(const QList<QByteArray> &components, qsizetype count, int *error);
     bool writeAll(const QByteArray &data);
     bool finishFile(quint32 attributes, QChar letter);
+    void startWriteBack(qint64 length);
+    bool flushPen(QChar letter);
     void discardFile();
     void fail(QChar letter, const QByteArray &relative, const QString &reason, int error);
 
@@ -97,5 +104,9 @@ private:
     int m_fd = -1;
     bool m_inFile = false;
     bool m_fileFailed = false;
+    // The part of the current file whose write-back has been started but not
+    // yet waited for.
+    qint64 m_fileWritten = 0;
+    qint64 m_pendingStart = 0;
     quint64 m_filePen = 0;
 };

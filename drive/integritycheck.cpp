@@ -1,6 +1,7 @@
 #include "drive/integritycheck.h"
 
 #include "copy/filelist.h"
+#include "copy/sourcedigests.h"
 #include "drive/drivelog.h"
 #include "drive/filehasher.h"
 #include "platform/drivebackend.h"
@@ -143,8 +144,20 @@ bool IntegrityCheck::checkEntry(int rootFd, const FileEntry &entry, const FileLi
     return true;
 }
 
-QByteArray IntegrityCheck::sourceDigest(const FileEntry &entry, const FileList *)
+QByteArray IntegrityCheck::sourceDigest(const FileEntry &entry, const FileList *files)
 {
+    // The set's own read of the source made the digests: the source is not
+    // read again, and the copy is compared with the bytes it was made from.
+    if (const std::shared_ptr<SourceDigests> digests = files ? files->digests() : nullptr) {
+        if (!digests->waitForSet(m_aborted)) {
+            fail(stopped() ? tr("the check was stopped") : tr("the copy of the set did not finish"));
+            return {};
+        }
+        const QByteArray digest = digests->digest(entry.relativeNative);
+        if (digest.isEmpty())
+            fail(tr("the source file %1 could not be read whole").arg(Platform::PenPath::display(entry.relativeNative)));
+        return digest;
+    }
     const int fd = ::open(entry.sourceNative.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};

@@ -23,7 +23,9 @@ inline constexpr int IntegrityQuick = 0;
 // Checks that every entry of a file list arrived on the pen at a letter, and
 // names the first one that did not. Links that the copy left out on purpose
 // are not looked for; an entry that could not be copied fails the check,
-// which never passes when something is missing.
+// which never passes when something is missing. The MD5 mode reads each copy
+// from the medium, and takes the source's digests from the set's read of the
+// source when the list kept them.
 class IntegrityCheck
 {
 public:

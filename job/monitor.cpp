@@ -262,12 +262,14 @@ void Monitor::startPreparation()
     const QString source = m_parameters.sourcePath;
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
+    const bool digests = m_parameters.integrity && m_parameters.integrityMd5 == 1;
     auto *thread = new PreProcessThread(
-        [result, aborted, source, drives] {
+        [result, aborted, source, drives, digests] {
             const FileList::AbortCheck check = [aborted] { return aborted->load(); };
             result->sourceFound = QFileInfo(source).isDir();
             if (result->sourceFound) {
                 result->files.build(source, drives, check);
+                result->files.keepDigests(digests);
                 result->files.computeUnits(check);
             }
         },

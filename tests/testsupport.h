@@ -8,7 +8,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <ftw.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Small fixtures shared by the suites of every room.
 
@@ -44,4 +46,16 @@ inline bool onDifferentFileSystems(const QString &first, const QString &second)
     struct stat b {};
     return ::stat(QFile::encodeName(first).constData(), &a) == 0
            && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev != b.st_dev;
+}
+
+// Removes a folder and everything below it by the bytes of the names, which
+// QDir cannot do for names that are not valid UTF-8; links are not followed.
+inline void removeTree(const QString &path)
+{
+    ::nftw(
+        QFile::encodeName(path).constData(),
+        [](const char *entry, const struct stat *, int type, FTW *) {
+            return type == FTW_DP ? ::rmdir(entry) : ::unlink(entry);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }

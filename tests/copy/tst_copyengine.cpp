@@ -3,6 +3,7 @@
 #include "copy/filelist.h"
 #include "copy/sourcereader.h"
 #include "copy/targetwriter.h"
+#include "drive/integritycheck.h"
 #include "platform/fileattributes.h"
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
@@ -95,14 +96,15 @@ struct Engine
     }
     ~Engine()
     {
-        if (reader)
-            reader->done();
+        reader->done();
         for (TargetWriter *writer : std::as_const(writers)) {
             if (!started.contains(writer))
                 pool.start(writer);
             writer->done();
         }
         pool.waitForDone();
+        delete reader;
+        qDeleteAll(writers);
     }
     void startWriters()
     {
@@ -203,6 +205,7 @@ private Q_SLOTS:
 
         worker->done();
         QVERIFY(pool.waitForDone(10000));
+        delete worker;
     }
 
     void workerRunsBackToBackWithoutSleeping()
@@ -221,6 +224,7 @@ private Q_SLOTS:
         QCOMPARE(woke.count(), 0);
         worker->done();
         QVERIFY(pool.waitForDone(10000));
+        delete worker;
     }
 
     void readerSplitsFilesIntoBlocks_data()
@@ -374,6 +378,38 @@ private Q_SLOTS:
         QVERIFY2(read >= 24 * MiB && read < 25 * MiB, qPrintable(QString::number(read)));
     }
 
+    // With the MD5 check on, the digests of the source come from the set's
+    // one read of it: the whole job reads the source once and each copy once.
+    void theSourceIsReadOncePerSetCheckIncluded()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("big.bin")), 24 * MiB);
+        writeFile(source.filePath(QStringLiteral("small/one")), 100, 'k');
+        FileList list = scan(source.path());
+        list.keepDigests(true);
+
+        Engine engine(3);
+        engine.startWriters();
+        const qint64 before = bytesReadByProcess();
+        engine.run(QStringLiteral("EFG"), list);
+        QVERIFY(engine.waitForResults());
+        QVERIFY(engine.result(0) && engine.result(1) && engine.result(2));
+        for (QChar letter : QStringLiteral("EFG")) {
+            IntegrityCheck check(m_drives.get(), IntegrityMd5);
+            QVERIFY2(check.run(letter, list), qPrintable(check.failure()));
+        }
+        const qint64 read = bytesReadByProcess() - before;
+        const qint64 size = 24 * MiB + 100;
+        QVERIFY2(read >= 4 * size && read < 4 * size + MiB, qPrintable(QString::number(read)));
+
+        // A copy that differs from what the set read is caught with the same
+        // digests.
+        writeFile(pen(u'F') + QStringLiteral("/small/one"), 100, 'j');
+        IntegrityCheck check(m_drives.get(), IntegrityMd5);
+        QVERIFY(!check.run(u'F', list));
+        QCOMPARE(check.failure(), QStringLiteral("small/one differs from the source"));
+    }
+
     void aFailingPenFailsAloneAndKeepsTheOthersMoving_data()
     {
         QTest::addColumn<QString>("fault");
@@ -440,11 +476,10 @@ private Q_SLOTS:
         engine.run(QStringLiteral("EF"), scan(source.path()));
         QTRY_COMPARE_WITH_TIMEOUT(engine.queue.heldBlocks(), FifoDataBuffer::SlotCount, 20000);
 
-        // The pool deletes the reader once its loop has ended.
-        QSignalSpy ended(engine.reader, &QObject::destroyed);
         engine.reader->done();
-        QVERIFY(ended.wait(10000));
-        engine.reader = nullptr;
+        for (TargetWriter *writer : std::as_const(engine.writers))
+            writer->done();
+        QVERIFY(engine.pool.waitForDone(10000));
     }
 
     // A read-only copy that an earlier job left on the pen is replaced, also

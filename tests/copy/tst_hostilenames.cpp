@@ -6,6 +6,8 @@
 #include "platform/penpath.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include "testsupport.h"
+
 #include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -205,6 +207,8 @@ private:
         for (TargetWriter *writer : std::as_const(writers))
             writer->done();
         pool.waitForDone();
+        delete reader;
+        qDeleteAll(writers);
         outcome.failed = failed;
         outcome.skipped = skipped;
         return outcome;
@@ -230,6 +234,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_drives.reset();
+        removeTree(m_top->path());
         m_top.reset();
     }
 

@@ -81,7 +81,6 @@ private:
     void startWorker(Platform::DriveBackend *backend)
     {
         m_worker = new ProbedOperationsThread(backend);
-        m_worker->setAutoDelete(false);
         listen();
         m_pool.start(m_worker);
         QTRY_VERIFY_WITH_TIMEOUT(m_events.contains("sleep"), Patience);
