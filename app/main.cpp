@@ -76,6 +76,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("vexo"));
+    // Lets the desktop match the window with its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.norvane.Vexo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VEXO_VERSION));
     QFontDatabase::addApplicationFont(QStringLiteral(":/font/DejaVu Sans Bold"));
 
