@@ -295,7 +295,10 @@ void PenCopier::applyWindowState()
     ui->groupBoxFormat->setEnabled(true);
     // A language switch keeps NTFS choosable while the pens are formatted.
     ui->radioButtonNtfs->setEnabled(ui->groupBoxFormat->isChecked() && ntfsAvailable());
-    ui->startvexo->setDescription(templates.startDescription.arg(startLabel()));
+    // The operator sees which pens a job would touch before starting one.
+    const Platform::DriveBackend *backend = Platform::drives();
+    const QString pens = backend ? tr("Pens: %1").arg(backend->description()) : tr("No pens are available.");
+    ui->startvexo->setDescription(templates.startDescription.arg(startLabel()) + u'\n' + pens);
     ui->startvexo->setToolTip(templates.startToolTip.arg(startLabel()));
     updateTotalPens(QChar(u' '));
     ui->radioButtonNtfs->setText(ntfsText());

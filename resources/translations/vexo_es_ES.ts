@@ -454,6 +454,14 @@
 <context>
     <name>PenCopier</name>
     <message>
+        <source>Pens: %1</source>
+        <translation>Pendrives: %1</translation>
+    </message>
+    <message>
+        <source>No pens are available.</source>
+        <translation>No hay pendrives disponibles.</translation>
+    </message>
+    <message>
         <source>[ Type the path to the source folder ]</source>
         <translation>[ Escriba la ruta de la carpeta de origen ]</translation>
     </message>

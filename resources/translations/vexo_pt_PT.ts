@@ -454,6 +454,14 @@
 <context>
     <name>PenCopier</name>
     <message>
+        <source>Pens: %1</source>
+        <translation>Pens: %1</translation>
+    </message>
+    <message>
+        <source>No pens are available.</source>
+        <translation>Não há pens disponíveis.</translation>
+    </message>
+    <message>
         <source>[ Type the path to the source folder ]</source>
         <translation>[ Escreva o caminho da pasta de origem ]</translation>
     </message>

@@ -54,6 +54,8 @@ private Q_SLOTS:
         QCOMPARE(ui->labelElapsedTime->text(), QStringLiteral("Elapsed time: 00:00:00"));
         QVERIFY(ui->startvexo->description().startsWith(QStringLiteral("Start Vexo ")));
         QVERIFY(!ui->startvexo->description().contains(u'%'));
+        // The first page names the pens a job would touch.
+        QVERIFY(ui->startvexo->description().contains(QStringLiteral("Pens: virtual pens in ")));
         QVERIFY(!ui->page1goTo2->isEnabled());
         QVERIFY(window.sourceField()->isTextEmpty());
         QCOMPARE(window.sourceField()->placeholderText(), QStringLiteral("[ Type the path to the source folder ]"));
