@@ -10,7 +10,8 @@ PACKAGES=(
   qt6-qpa-plugins
   fonts-dejavu-core
   dbus xvfb xauth
-  dosfstools ntfs-3g
+  dosfstools ntfs-3g mtools
+  udisks2 udev python3-dbusmock
 )
 
 missing=()

@@ -18,11 +18,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("directory");
-        QTest::newRow("virtual") << "virtual:/srv/pens" << true << int(DrivesOption::Kind::Virtual) << "/srv/pens";
-        QTest::newRow("virtual with colon") << "virtual:/a:b" << true << int(DrivesOption::Kind::Virtual) << "/a:b";
-        QTest::newRow("system") << "system" << true << int(DrivesOption::Kind::System) << "";
-        QTest::newRow("virtual without folder") << "virtual:" << false << 0 << "";
-        QTest::newRow("unknown") << "usb" << false << 0 << "";
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<bool>("fixed");
+        const int virtualKind = int(DrivesOption::Kind::Virtual);
+        const int systemKind = int(DrivesOption::Kind::System);
+        QTest::newRow("virtual") << "virtual:/srv/pens" << true << virtualKind << "/srv/pens" << false << false;
+        QTest::newRow("virtual with colon") << "virtual:/a:b" << true << virtualKind << "/a:b" << false << false;
+        QTest::newRow("system") << "system" << true << systemKind << "" << false << false;
+        QTest::newRow("system+loop") << "system+loop" << true << systemKind << "" << true << false;
+        QTest::newRow("system+fixed") << "system+fixed" << true << systemKind << "" << false << true;
+        QTest::newRow("system+fixed+loop") << "system+fixed+loop" << true << systemKind << "" << true << true;
+        QTest::newRow("system+usb") << "system+usb" << false << 0 << "" << false << false;
+        QTest::newRow("system+") << "system+" << false << 0 << "" << false << false;
+        QTest::newRow("systemloop") << "systemloop" << false << 0 << "" << false << false;
+        QTest::newRow("virtual without folder") << "virtual:" << false << 0 << "" << false << false;
+        QTest::newRow("unknown") << "usb" << false << 0 << "" << false << false;
     }
 
     void parse()
@@ -38,6 +48,10 @@ private Q_SLOTS:
             QFETCH(QString, directory);
             QCOMPARE(int(option->kind), kind);
             QCOMPARE(option->directory, directory);
+            QFETCH(bool, loop);
+            QFETCH(bool, fixed);
+            QCOMPARE(option->allowLoop, loop);
+            QCOMPARE(option->allowFixed, fixed);
         }
     }
 
@@ -47,7 +61,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("works");
         QTest::newRow("existing folder") << "--drives=virtual:%1" << true;
         QTest::newRow("missing folder") << "--drives=virtual:%1/missing" << false;
-        QTest::newRow("system pens are not built yet") << "--drives=system" << false;
+        QTest::newRow("unknown system extra") << "--drives=system+usb" << false;
     }
 
     void installFromArguments()
