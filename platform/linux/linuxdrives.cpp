@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,6 +51,8 @@ constexpr int CallTimeout = 60 * 1000;
 // mkfs on a large, slow pen takes a while even for a quick format.
 constexpr int FormatTimeout = 10 * 60 * 1000;
 constexpr quint64 Fat32SmallestSize = 512ull << 20;
+// How long a new pen waits for the system to read its medium, in ms.
+constexpr int SettleTime = 500;
 
 void registerTypes()
 {
@@ -408,7 +411,27 @@ void LinuxDrives::evaluate()
             pens.insert(letter, pen);
             letterOfDisk.insert(pen.diskPath, letter);
         }
+        bool settling = false;
+        for (auto it = m_settling.begin(); it != m_settling.end();) {
+            const bool stillWaiting = std::any_of(waiting.cbegin(), waiting.cend(), [&](const Pen &pen) {
+                return pen.diskPath == it.key();
+            });
+            it = stillWaiting ? std::next(it) : m_settling.erase(it);
+        }
         for (const Pen &candidate : std::as_const(waiting)) {
+            if (m_settled) {
+                auto since = m_settling.find(candidate.diskPath);
+                if (since == m_settling.end()) {
+                    m_settling[candidate.diskPath].start();
+                    settling = true;
+                    continue;
+                }
+                if (!since->hasExpired(SettleTime)) {
+                    settling = true;
+                    continue;
+                }
+                m_settling.erase(since);
+            }
             QChar letter;
             for (char16_t c = u'D'; c <= u'Z'; ++c) {
                 if (!pens.contains(QChar(c))) {
@@ -435,6 +458,9 @@ void LinuxDrives::evaluate()
         }
         m_pens = pens;
         m_letterOfDisk = letterOfDisk;
+        m_settled = true;
+        if (settling)
+            QTimer::singleShot(SettleTime + 50, this, &LinuxDrives::evaluate);
         m_volumes.clear();
         for (const Pen &pen : std::as_const(m_pens))
             m_volumes.append({pen.letter, pen.device, pen.size, pen.fileSystem,

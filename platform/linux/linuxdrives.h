@@ -5,6 +5,7 @@
 #include "platform/volumesurvey.h"
 
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
 #include <QMutex>
@@ -121,6 +122,11 @@ private:
     // Volumes we mounted, with where; only these are ours to unmount.
     mutable QHash<QString, QString> m_mountedByUs;
     QHash<QString, QChar> m_letterOfDisk;
+    // Disks that became pens lately, by when: a pen arrives only once the
+    // system has had time to read what its medium holds, since a loop device
+    // or a card reader shows its medium before its file system.
+    QHash<QString, QElapsedTimer> m_settling;
+    bool m_settled = false; // the tree read at start is complete already
 };
 
 } // namespace Platform

@@ -283,6 +283,47 @@ private Q_SLOTS:
         QVERIFY(dump.open(QIODevice::ReadOnly));
         QCOMPARE(QCryptographicHash::hash(dump.readAll(), QCryptographicHash::Md5), expected);
     }
+
+    void penPluggedMidJobJoinsTheNextSet()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("small"));
+        writeFile(source + QStringLiteral("/readme.txt"), "one file\n");
+        const QString firstImage = image(QStringLiteral("first"), QStringLiteral("ext4"));
+        const QString secondImage = image(QStringLiteral("second"), QStringLiteral("ext4"));
+        const QString first = attach(firstImage);
+        QVERIFY(!first.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(first).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 1;
+        job.sourcePath = source;
+        const QString jobPath = m_dir.filePath(QStringLiteral("two-sets.vexojob"));
+        QVERIFY(job.save(jobPath));
+
+        QProcess cli;
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath});
+        QVERIFY(cli.waitForStarted());
+        QString out;
+        // The first set is copied and ejected; the job then asks for a pen.
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QLatin1String("insert more")),
+                                 60000);
+        QVERIFY(!attached(first));
+        const QString second = attach(secondImage);
+        QVERIFY(!second.isEmpty());
+        const bool finished = cli.waitForFinished(60000);
+        out += QString::fromUtf8(cli.readAll());
+        QVERIFY2(finished, qPrintable(out));
+        QVERIFY2(cli.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(out));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(second), 10000);
+        for (const QString &imagePath : {firstImage, secondImage}) {
+            const Run listing = run(QStringLiteral("debugfs"), {QStringLiteral("-R"), QStringLiteral("cat /readme.txt"), imagePath});
+            QVERIFY2(listing.out.contains(QLatin1String("one file")), qPrintable(imagePath + listing.out));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLinuxDrivesReal)
