@@ -391,6 +391,61 @@ private Q_SLOTS:
         QCOMPARE(formats, QStringList({"sde1 Format vfat", "sdf Format vfat"}));
         QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 1000);
     }
+
+    void penPulledMidCopyFailsAlone()
+    {
+        const QString source = m_dir.filePath("large");
+        QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 48; ++i) {
+            block[0] = char(i);
+            writeFile(source + QStringLiteral("/f%1.bin").arg(i), block);
+        }
+        QVERIFY(addUsbPen(QStringLiteral("sdh"), 128));
+        QVERIFY(addUsbPen(QStringLiteral("sdi"), 144));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 2, 2000);
+        QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
+
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        job.sourcePath = source;
+        job.groupBoxIntegrity = true;
+        job.radioButtonCheckQuick = false;
+        job.radioButtonCheckMd5 = true;
+        const QString jobPath = m_dir.filePath("pull.vexojob");
+        QVERIFY(job.save(jobPath));
+
+        QProcess cli;
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), jobPath});
+        QVERIFY(cli.waitForStarted());
+        QString out;
+        // A fresh vexo-cli gives D to sdh1 and E to sdi1; pull the first pen
+        // whose copy starts.
+        const QRegularExpression started(QStringLiteral("Starting copying process for drive ([DE])"));
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(started), 30000);
+        const QChar pulled = started.match(out).captured(1).at(0);
+        const QString pulledDisk = pulled == u'D' ? QStringLiteral("sdh") : QStringLiteral("sdi");
+        const QString keptDisk = pulled == u'D' ? QStringLiteral("sdi") : QStringLiteral("sdh");
+        for (const QString &path : {blockPath(pulledDisk + u'1'), blockPath(pulledDisk), drivePath(pulledDisk)})
+            QVERIFY(callMock(QStringLiteral("RemoveDevice"), {path}).type() == QDBusMessage::ReplyMessage);
+
+        // The job asks for a pen to replace the failed one.
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QLatin1String("insert more")), 60000);
+        QVERIFY(addUsbPen(QStringLiteral("sdj"), 160));
+        const bool finished = cli.waitForFinished(60000);
+        out += QString::fromUtf8(cli.readAll());
+        QVERIFY2(finished, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of failed USB pens: 1")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("drive %1").arg(pulled)), qPrintable(out));
+
+        const QStringList made = calls();
+        QVERIFY2(made.contains(keptDisk + QStringLiteral(" PowerOff")), qPrintable(made.join(u'\n')));
+        QVERIFY2(made.contains(QStringLiteral("sdj PowerOff")), qPrintable(made.join(u'\n')));
+        QVERIFY2(!made.contains(pulledDisk + QStringLiteral(" PowerOff")), qPrintable(made.join(u'\n')));
+        QCOMPARE(QFile(m_mounts + u'/' + keptDisk + QStringLiteral("1/f47.bin")).size(), 1 << 20);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLinuxDrivesMock)
