@@ -10,8 +10,9 @@ cmake --build build-tests -j "$(nproc)"
 # The tests of real pens need a system bus, udev and the disk service; as
 # root, start those the machine lacks, and stop them (only them) at the end.
 services="$PWD/build-tests/disk-services"
-eval "$(./scripts/disk-services.sh start "$services")"
-trap './scripts/disk-services.sh stop "$services"' EXIT
+disk_services="$PWD/scripts/disk-services.sh"
+eval "$("$disk_services" start "$services")"
+trap '"$disk_services" stop "$services"' EXIT
 
 # The suites run offscreen; those that speak D-Bus get a session bus of their own.
 cd build-tests

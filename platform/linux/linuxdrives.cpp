@@ -430,7 +430,6 @@ void LinuxDrives::evaluate()
                     settling = true;
                     continue;
                 }
-                m_settling.erase(since);
             }
             QChar letter;
             for (char16_t c = u'D'; c <= u'Z'; ++c) {
@@ -440,10 +439,16 @@ void LinuxDrives::evaluate()
                 }
             }
             if (letter.isNull()) {
-                qCWarning(lcLinuxDrives).noquote() << "pen" << candidate.device
-                                                   << "waits for a free letter: D to Z are all taken";
+                if (!m_waitingForLetter.contains(candidate.diskPath))
+                    qCWarning(lcLinuxDrives).noquote() << "pen" << candidate.device
+                                                       << "waits for a free letter: D to Z are all taken";
+                m_waitingForLetter.insert(candidate.diskPath);
+                others.prepend({QChar(), candidate.device, candidate.size, candidate.fileSystem, QString(),
+                                QStringLiteral("waits for a free letter (D to Z are taken)")});
                 continue;
             }
+            m_waitingForLetter.remove(candidate.diskPath);
+            m_settling.remove(candidate.diskPath);
             Pen pen = candidate;
             pen.letter = letter;
             pens.insert(letter, pen);
@@ -585,6 +590,8 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
 
 QString LinuxDrives::rootPath(QChar letter) const
 {
+    if (!pen(letter))
+        return {};
     QString error;
     const QString root = mountPointOf(letter, &error);
     if (root.isEmpty() && !error.isEmpty())

@@ -126,6 +126,7 @@ private:
     // system has had time to read what its medium holds, since a loop device
     // or a card reader shows its medium before its file system.
     QHash<QString, QElapsedTimer> m_settling;
+    QSet<QString> m_waitingForLetter; // disks told once that no letter is free
     bool m_settled = false; // the tree read at start is complete already
 };
 

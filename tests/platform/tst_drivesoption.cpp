@@ -2,6 +2,8 @@
 #include "platform/drivesoption.h"
 #include "platform/platform.h"
 
+#include "mocksystembus.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +79,27 @@ private Q_SLOTS:
         QCOMPARE(bool(backend), works);
         QCOMPARE(Platform::drives(), backend.get());
         QCOMPARE(error.isEmpty(), works);
+        Platform::setDrives(nullptr);
+    }
+
+    // Last: it takes a private bus for the system bus of this process.
+    void defaultFollowsTheDiskService()
+    {
+        if (const QString missing = MockSystemBus::missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        MockSystemBus bus;
+        QVERIFY(bus.start());
+        const DrivesOption without = DrivesOption::defaultOption();
+        QCOMPARE(int(without.kind), int(DrivesOption::Kind::Virtual));
+        QCOMPARE(without.directory, DrivesOption::virtualDefaultFolder());
+
+        QVERIFY(bus.startMock(QStringLiteral(UDISKS2_MOCK), QStringLiteral("org.freedesktop.UDisks2")));
+        const DrivesOption with = DrivesOption::defaultOption();
+        QCOMPARE(int(with.kind), int(DrivesOption::Kind::System));
+        QString error;
+        std::unique_ptr<Platform::DriveBackend> backend(Platform::installFromArguments({QStringLiteral("vexo")}, &error));
+        QVERIFY2(backend, qPrintable(error));
+        QCOMPARE(backend->description(), QStringLiteral("Real USB pens"));
         Platform::setDrives(nullptr);
     }
 };

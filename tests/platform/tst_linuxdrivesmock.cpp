@@ -446,6 +446,34 @@ private Q_SLOTS:
         QVERIFY2(!made.contains(pulledDisk + QStringLiteral(" PowerOff")), qPrintable(made.join(u'\n')));
         QCOMPARE(QFile(m_mounts + u'/' + keptDisk + QStringLiteral("1/f47.bin")).size(), 1 << 20);
     }
+
+    void lettersLowestFreeKeptAndAtMost23()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 2000);
+        // Names sorted as the letters go: pen00 gets D, pen22 gets Z.
+        for (int i = 0; i < 23; ++i)
+            QVERIFY(addUsbPen(QStringLiteral("pen%1").arg(i, 2, 10, QLatin1Char('0')), 256 + 16 * i));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 23, 3000);
+        QCOMPARE(m_drives->presentPens().constLast(), QChar(u'Z'));
+
+        QSignalSpy arrived(m_drives.get(), &LinuxDrives::volumeArrived);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for a free letter")));
+        QVERIFY(addUsbPen(QStringLiteral("pen99"), 1024));
+        QTest::qWait(1000);
+        QCOMPARE(arrived.size(), 0);
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen991")),
+                 QStringLiteral("waits for a free letter (D to Z are taken)"));
+
+        // Pulling pen E frees E for the waiting pen; every other pen keeps its letter.
+        for (const QString &path : {blockPath(QStringLiteral("pen011")), blockPath(QStringLiteral("pen01")),
+                                    drivePath(QStringLiteral("pen01"))})
+            QVERIFY(callMock(QStringLiteral("RemoveDevice"), {path}).type() == QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("E"), 3000);
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen991")), QStringLiteral("pen E"));
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen001")), QStringLiteral("pen D"));
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen021")), QStringLiteral("pen F"));
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen221")), QStringLiteral("pen Z"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLinuxDrivesMock)
