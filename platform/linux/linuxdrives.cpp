@@ -653,6 +653,17 @@ bool LinuxDrives::canFormat(FileSystem fileSystem) const
     return available;
 }
 
+bool LinuxDrives::stillThePen(const Pen &pen, QString *error) const
+{
+    // A pen pulled while we unmounted it may give its device name to the next
+    // disk plugged; the drive's object names the hardware itself.
+    const std::optional<Pen> now = this->pen(pen.letter);
+    if (now && now->diskPath == pen.diskPath && now->drivePath == pen.drivePath && now->volumePath == pen.volumePath)
+        return true;
+    setError(error, QStringLiteral("pen %1 (%2) was removed").arg(pen.letter).arg(pen.device));
+    return false;
+}
+
 bool LinuxDrives::unmountAll(const Pen &pen, QString *error) const
 {
     QList<std::pair<QString, QStringList>> mounted;
@@ -706,6 +717,8 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
     options.insert(QStringLiteral("label"), VolumeLabel::forVolume(label, fileSystem));
     options.insert(QStringLiteral("update-partition-type"), true);
     const QString type = fat ? QStringLiteral("vfat") : QStringLiteral("ntfs");
+    if (!stillThePen(*found, error))
+        return false;
     const QDBusMessage reply = callService(found->volumePath, BlockIface, QStringLiteral("Format"), {type, options},
                                            m_options.interactive, FormatTimeout);
     if (failed(reply)) {
@@ -781,6 +794,8 @@ bool LinuxDrives::eject(QChar letter, QString *error)
     if (!unmountAll(*found, error))
         return false;
 
+    if (!stillThePen(*found, error))
+        return false;
     QDBusMessage reply;
     if (found->loop) {
         reply = callService(found->diskPath, LoopIface, QStringLiteral("Delete"), {callOptions()}, m_options.interactive);

@@ -110,6 +110,8 @@ private:
     // message when it has no file system Linux can mount.
     QString mountPointOf(QChar letter, QString *error) const;
     bool unmountAll(const Pen &pen, QString *error) const;
+    // Whether the letter still names the same disk, drive and volume.
+    bool stillThePen(const Pen &pen, QString *error) const;
     QVariantMap callOptions() const;
 
     const Options m_options;
