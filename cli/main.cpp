@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 #include "platform/volumesurvey.h"
+#include "storage/jobfile.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,7 +17,7 @@
 
 namespace {
 
-int listVolumes(const QString &drives, QTextStream &out, QTextStream &err)
+int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream &out, QTextStream &err)
 {
     QStringList arguments;
     if (!drives.isEmpty())
@@ -29,6 +30,9 @@ int listVolumes(const QString &drives, QTextStream &out, QTextStream &err)
     }
     err << "vexo-cli: pens from " << backend->description() << '\n';
     err.flush();
+    // With a job file, the list is the one that job would see.
+    if (!jobFiles.isEmpty())
+        backend->setSourceFolder(JobFile::load(jobFiles.constFirst()).sourcePath);
     VolumeList::print(Platform::surveyVolumes(*backend), out);
     Platform::setDrives(nullptr);
     return 0;
@@ -79,7 +83,8 @@ int main(int argc, char **argv)
         return 0;
     }
     if (parser.isSet(listOption))
-        return listVolumes(parser.isSet(drivesOption) ? parser.value(drivesOption) : QString(), out, err);
+        return listVolumes(parser.isSet(drivesOption) ? parser.value(drivesOption) : QString(),
+                           parser.positionalArguments(), out, err);
     if (parser.positionalArguments().size() != 1) {
         err << "vexo-cli: exactly one JOBFILE is needed\n\n" << parser.helpText();
         return JobRunner::Usage;

@@ -27,6 +27,10 @@ bool DriveBackend::derivesAttributes(QChar) const
     return false;
 }
 
+void DriveBackend::setSourceFolder(const QString &)
+{
+}
+
 QString DriveBackend::pathOnPen(QChar letter, const QString &targetTemplate) const
 {
     return joinOnPen(rootPath(letter), targetTemplate);

@@ -63,9 +63,7 @@ public:
     // Every disk the service shows, pens first by letter, then the others.
     QList<VolumeEntry> volumes() const;
 
-    // The disk holding this folder is never a pen while the folder is the
-    // job's source.
-    void setSourceFolder(const QString &folder);
+    void setSourceFolder(const QString &folder) override;
 
     // Turns the service's tree into disks, one per whole block device, with
     // their partitions; the plain values PenRule decides on.

@@ -299,6 +299,18 @@ private Q_SLOTS:
         QVERIFY(out.contains(QLatin1String("not a pen: not removable")));
         // Only the process that protects a source folder knows it.
         QVERIFY(!out.contains(QLatin1String("holds the source folder")));
+
+        // With a job file, the disk holding its source is refused.
+        JobFile job;
+        job.sourcePath = m_source;
+        const QString jobPath = m_dir.filePath("list.vexojob");
+        QVERIFY(job.save(jobPath));
+        process.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), QStringLiteral("--list"), jobPath});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString withJob = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(withJob.contains(QRegularExpression(QStringLiteral("\\n-\\s+/dev/sdd\\s.*not a pen: holds the source folder\\n"))),
+                 qPrintable(withJob));
     }
 
     void hotPlug()
