@@ -50,10 +50,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Norvane"));
     QCoreApplication::setApplicationName(QStringLiteral("vexo-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VEXO_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Duplicates a source folder onto USB pens without a window."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption drivesOption(QStringLiteral("drives"),
                                           QStringLiteral("Pens to use: virtual:DIR (folders DIR/E, DIR/F, ...), "
                                                          "system (real USB pens), system+loop (also loop devices), "
@@ -80,6 +82,10 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(QStringLiteral("help"))) {
         out << parser.helpText();
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
         return 0;
     }
     if (parser.isSet(listOption))

@@ -2,9 +2,13 @@
 
 #include "feedback/feedbacklog.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QSoundEffect>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimerEvent>
 #include <QUrl>
@@ -36,17 +40,30 @@ SystemTray::~SystemTray() = default;
 
 void SystemTray::prepareSounds()
 {
+    // The sound player wants a file of its own, so each chime gets a copy for
+    // the program's life. The copies go to the user's runtime folder (the
+    // cache folder outside a login session) and are removed when the program
+    // quits: this tray lives until the process ends, so its children are never
+    // deleted.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QDir().mkpath(folder);
+    }
     for (const char *name : {":/sons/endJob", ":/sons/removePens", ":/sons/errorMessage"}) {
         QFile resource(QString::fromLatin1(name));
-        // The sound player wants a file of its own, so each chime gets a local copy for the program's life.
-        QTemporaryFile *file = QTemporaryFile::createNativeFile(resource);
-        if (!file) {
-            qCWarning(lcFeedback) << "Error on SystemTray: Create Temporary File for sound." << name;
+        auto *file = new QTemporaryFile(
+            folder + QStringLiteral("/vexo-%1-XXXXXX.wav").arg(QFileInfo(resource.fileName()).fileName()), this);
+        if (!resource.open(QIODevice::ReadOnly) || !file->open() || file->write(resource.readAll()) != resource.size()
+            || !file->flush()) {
+            qCWarning(lcFeedback) << "Error on SystemTray: Create Temporary File for sound." << name << "in" << folder;
+            delete file;
             _soundFiles.append(nullptr);
             _sounds.append(nullptr);
             continue;
         }
-        file->setParent(this);
+        file->close();
+        connect(qApp, &QCoreApplication::aboutToQuit, file, [file] { delete file; });
         auto *sound = new QSoundEffect(this);
         sound->setSource(QUrl::fromLocalFile(file->fileName()));
         _soundFiles.append(file);

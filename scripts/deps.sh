@@ -11,7 +11,8 @@ PACKAGES=(
   fonts-dejavu-core
   dbus xvfb xauth
   dosfstools ntfs-3g mtools
-  udisks2 udev python3-dbusmock
+  scdoc desktop-file-utils appstream libxml2-utils shared-mime-info man-db
+  dpkg-dev file udisks2 udev python3-dbusmock polkitd libglib2.0-bin qt6-translations-l10n
 )
 
 missing=()

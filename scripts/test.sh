@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Vexo with the sanitizers and runs every test.
+# Sets up what is missing, builds Vexo with the sanitizers and runs every test;
+# then, as root, builds the Debian package, installs it into this machine and
+# checks the installed program (scripts/check-package.sh; VEXO_SKIP_PACKAGE_CHECK=1
+# leaves that out).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,5 +18,13 @@ eval "$("$disk_services" start "$services")"
 trap '"$disk_services" stop "$services"' EXIT
 
 # The suites run offscreen; those that speak D-Bus get a session bus of their own.
-cd build-tests
-dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@"
+(cd build-tests && dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@")
+
+# A run of chosen suites (arguments for ctest) leaves the package alone.
+if [[ $# -eq 0 && ${VEXO_SKIP_PACKAGE_CHECK:-0} != 1 ]]; then
+  if [[ $(id -u) -eq 0 ]]; then
+    ./scripts/check-package.sh
+  else
+    echo "Package check skipped: it installs the package, so it needs root."
+  fi
+fi

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSoundEffect>
@@ -9,6 +10,8 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimerEvent>
+
+#include <memory>
 
 static void initResources()
 {
@@ -77,6 +80,37 @@ QByteArray bytesOf(const QString &fileName)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Sets an environment variable, or unsets it for a null value, until the end of a scope.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_saved(qgetenv(name))
+    {
+        set(value);
+    }
+    ~ScopedEnvironment() { set(m_saved); }
+
+private:
+    void set(const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(m_name);
+        else
+            qputenv(m_name, value);
+    }
+    const char *m_name;
+    QByteArray m_saved;
+};
+
+// Lets the application's event loop start and quit, as it does when the program ends.
+void quitApplication()
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    QCoreApplication::exec();
+}
+
 const QString ClickHint = QStringLiteral("\n\nClick on the message to stop appearing.");
 
 } // namespace
@@ -99,6 +133,8 @@ private slots:
     void hideShowsLastBalloonBriefly();
     void newerMessageReplacesOlder();
     void missingSoundsLeaveBalloonsAlone();
+    void soundCopiesStayInTheUsersFolderUntilQuit_data();
+    void soundCopiesStayInTheUsersFolderUntilQuit();
 };
 
 void TestSystemTray::initTestCase()
@@ -293,28 +329,59 @@ void TestSystemTray::newerMessageReplacesOlder()
 
 void TestSystemTray::missingSoundsLeaveBalloonsAlone()
 {
-    // A temporary directory that is a plain file defeats even a privileged user.
+    // A runtime folder that is a plain file defeats even a privileged user.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString notADirectory = dir.filePath(QStringLiteral("file"));
     QFile blocker(notADirectory);
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(notADirectory));
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", QFile::encodeName(notADirectory));
     for (int i = 0; i < 3; ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error on SystemTray: Create Temporary File for sound\\.")));
     RecordingTray tray(true);
-    if (savedTmp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", savedTmp);
 
     QVERIFY(tray.findChildren<QSoundEffect *>().isEmpty());
     tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Job finished."), EndJob);
     QVERIFY(tray.sounds.isEmpty());
     QCOMPARE(tray.balloons.size(), 1);
     QVERIFY(tray.isRepeating());
+}
+
+void TestSystemTray::soundCopiesStayInTheUsersFolderUntilQuit_data()
+{
+    QTest::addColumn<bool>("loginSession");
+    QTest::newRow("runtime folder of a login session") << true;
+    QTest::newRow("cache folder without one") << false;
+}
+
+void TestSystemTray::soundCopiesStayInTheUsersFolderUntilQuit()
+{
+    QFETCH(bool, loginSession);
+    QTemporaryDir runtimeDir;
+    QTemporaryDir cacheDir;
+    QVERIFY(runtimeDir.isValid() && cacheDir.isValid());
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", loginSession ? QFile::encodeName(runtimeDir.path()) : QByteArray());
+    const ScopedEnvironment cache("XDG_CACHE_HOME", QFile::encodeName(cacheDir.path()));
+    const QString expectedFolder = loginSession ? runtimeDir.path() : cacheDir.path();
+
+    // Like the program's, this tray is not deleted before the event loop has quit.
+    const auto tray = std::make_unique<OpenTray>();
+    const QList<QSoundEffect *> sounds = tray->findChildren<QSoundEffect *>();
+    QCOMPARE(sounds.size(), 3);
+    QStringList copies;
+    for (QSoundEffect *sound : sounds) {
+        const QString copy = sound->source().toLocalFile();
+        QVERIFY2(copy.startsWith(expectedFolder + u'/'), qPrintable(copy));
+        QVERIFY(QFileInfo(copy).fileName().startsWith(QStringLiteral("vexo-")));
+        QVERIFY(QFile::exists(copy));
+        copies << copy;
+    }
+
+    quitApplication();
+    for (const QString &copy : copies)
+        QVERIFY2(!QFile::exists(copy), qPrintable(copy));
+    QVERIFY(tray->findChildren<QTemporaryFile *>().isEmpty());
 }
 
 QTEST_MAIN(TestSystemTray)

@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it into this machine with apt-get (its
+# dependencies are already there from deps.sh, so no network is needed) and
+# checks the installed Vexo: both programs from /usr/bin, a real job on
+# virtual pens, what the window carries, the files a desktop needs, the
+# manual pages and the polkit rule, checked by a real polkitd.
+# Needs root. scripts/test.sh runs it after the suites unless
+# VEXO_SKIP_PACKAGE_CHECK=1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+[[ $(id -u) -eq 0 ]] || { echo "check-package.sh installs a package: run it as root" >&2; exit 1; }
+
+start=$SECONDS
+./scripts/package.sh
+deb=$(ls build/vexo_*.deb)
+echo "Built $deb in $((SECONDS - start)) s"
+
+WORK=$(mktemp -d -t vexo-package.XXXXXX)
+BUS_PID="" POLKIT_PID=""
+cleanup() {
+    [[ -n $POLKIT_PID ]] && kill "$POLKIT_PID" 2>/dev/null || true
+    [[ -n $BUS_PID ]] && kill "$BUS_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+if ! DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q --reinstall \
+    install "$PWD/$deb" >"$WORK/apt.log" 2>&1; then
+    cat "$WORK/apt.log"
+    echo "apt-get could not install $deb" >&2
+    exit 1
+fi
+echo "Installed $deb"
+
+passed=0 failed=0
+check() {
+    local name=$1
+    shift
+    if "$@" >"$WORK/check.log" 2>&1; then
+        echo "PASS: $name"
+        passed=$((passed + 1))
+    else
+        echo "FAIL: $name"
+        sed 's/^/    /' "$WORK/check.log"
+        failed=$((failed + 1))
+    fi
+}
+
+offline() { ! grep '^Get:' "$WORK/apt.log" | grep -v "$deb"; }
+check "apt-get installed the package offline: deps.sh had brought every dependency" offline
+
+version=$(sed -n 's/^project(Vexo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+cli_version() { [[ $(/usr/bin/vexo-cli --version) == "vexo-cli $version" ]]; }
+check "vexo-cli --version from /usr/bin says $version" cli_version
+
+window_version() {
+    local out
+    out=$(QT_QPA_PLATFORM=offscreen /usr/bin/vexo --version)
+    echo "$out"
+    [[ $out == "vexo $version"* ]] &&
+        grep -qx 'Interface languages: en_GB es_ES pt_PT' <<<"$out" &&
+        grep -qx 'Sounds: endJob removePens errorMessage' <<<"$out"
+}
+check "vexo --version from /usr/bin finds its three languages and three sounds" window_version
+
+# Qt 6.4 translates its own dialogs into Spanish and Brazilian Portuguese.
+qt_translations() { [[ -f /usr/share/qt6/translations/qtbase_es.qm && -f /usr/share/qt6/translations/qtbase_pt_BR.qm ]]; }
+check "Qt's own Spanish and Portuguese translations are installed" qt_translations
+
+real_job() {
+    mkdir -p "$WORK/pens" "$WORK/source/docs"
+    printf 'installed Vexo\n' >"$WORK/source/README.txt"
+    seq 1 2000 >"$WORK/source/docs/numbers.txt"
+    cat >"$WORK/job.vexojob" <<JOB
+[General]
+groupBoxIntegrity=true
+radioButtonCheckQuick=false
+radioButtonCheckMd5=true
+groupBoxFormat=true
+radioButtonFat32=true
+radioButtonNtfs=false
+spinBoxTotalCopies=3
+spinBoxThreadNum=2
+_sourcePath=$WORK/source
+_penLabel=INSTALLED
+JOB
+    HOME="$WORK/home" /usr/bin/vexo-cli --drives="virtual:$WORK/pens" --auto-pens "$WORK/job.vexojob" || return 1
+    local copies
+    copies=$(find "$WORK/pens/ejected" -mindepth 1 -maxdepth 1 -type d | wc -l)
+    echo "copies: $copies"
+    [[ $copies -eq 3 ]] || return 1
+    # Labelling writes autorun.inf with the label, so each pen holds the source and that file.
+    for pen in "$WORK"/pens/ejected/*/; do
+        diff -r -x autorun.inf "$WORK/source" "$pen" || return 1
+        grep -q '^label=INSTALLED' "$pen/autorun.inf" || return 1
+    done
+}
+check "/usr/bin/vexo-cli runs a 3-copy job on virtual pens" real_job
+
+listed() {
+    local list
+    list=$(dpkg -L vexo)
+    local path
+    for path in \
+        /usr/bin/vexo /usr/bin/vexo-cli \
+        /usr/share/applications/org.norvane.Vexo.desktop \
+        /usr/share/mime/packages/org.norvane.Vexo.xml \
+        /usr/share/metainfo/org.norvane.Vexo.metainfo.xml \
+        /usr/share/icons/hicolor/scalable/apps/org.norvane.Vexo.svg \
+        /usr/share/icons/hicolor/48x48/apps/org.norvane.Vexo.png \
+        /usr/share/icons/hicolor/128x128/apps/org.norvane.Vexo.png \
+        /usr/share/icons/hicolor/256x256/apps/org.norvane.Vexo.png \
+        /usr/share/man/man1/vexo.1.gz /usr/share/man/man1/vexo-cli.1.gz \
+        /usr/share/polkit-1/rules.d/50-org.norvane.vexo.rules; do
+        grep -qx "$path" <<<"$list" || { echo "dpkg -L vexo lacks $path"; return 1; }
+        [[ -f $path ]] || { echo "$path is not installed"; return 1; }
+    done
+}
+check "dpkg -L vexo lists the programs, desktop entry, MIME type, metainfo, icons, manual pages, polkit rule" listed
+
+icon_sizes() {
+    local size
+    for size in 48 128 256; do
+        file "/usr/share/icons/hicolor/${size}x${size}/apps/org.norvane.Vexo.png" | grep -q "PNG image data, $size x $size" || return 1
+    done
+}
+check "the PNG icons are 48, 128 and 256 pixels square" icon_sizes
+
+depends() {
+    local field
+    field=$(dpkg-query -W -f='${Depends}' vexo)
+    echo "$field"
+    local package
+    for package in libqt6core6 libqt6widgets6 libqt6multimedia6 udisks2 ntfs-3g dosfstools qt6-translations-l10n; do
+        grep -q "\b$package\b" <<<"$field" || { echo "no $package"; return 1; }
+    done
+}
+check "the package depends on its libraries, udisks2, ntfs-3g, dosfstools and Qt's translations" depends
+
+validators() {
+    desktop-file-validate /usr/share/applications/org.norvane.Vexo.desktop &&
+        appstreamcli validate --no-net /usr/share/metainfo/org.norvane.Vexo.metainfo.xml &&
+        xmllint --noout /usr/share/mime/packages/org.norvane.Vexo.xml
+}
+check "installed desktop entry, metainfo and MIME file validate" validators
+
+opens_job_files() {
+    # The package's triggers rebuilt the MIME database and the desktop's
+    # type-to-application cache, which is what a double-click consults.
+    grep -qx '50:application/x-vexojob:\*\.vexojob' /usr/share/mime/globs2 &&
+        grep -q '^application/x-vexojob=.*org\.norvane\.Vexo\.desktop' /usr/share/applications/mimeinfo.cache
+}
+check "*.vexojob files are application/x-vexojob and open with Vexo" opens_job_files
+
+manual_pages() {
+    local page warnings
+    for page in vexo vexo-cli; do
+        [[ $(man -w "$page") == "/usr/share/man/man1/$page.1.gz" ]] || return 1
+        warnings=$(MANWIDTH=80 man --warnings "$page" 2>&1 >/dev/null)
+        [[ -z $warnings ]] || { echo "$warnings"; return 1; }
+    done
+    MANWIDTH=80 man vexo-cli | grep -q '_sourcePath=PATH'
+}
+check "man vexo and man vexo-cli render without warnings" manual_pages
+
+# The polkit rule, asked through a real polkitd on a bus of its own: pen
+# actions for a member of the group vexo, nothing for anyone else.
+polkit_rule() {
+    getent group vexo >/dev/null || { echo "the package made no group vexo"; return 1; }
+    id vexo-check-member >/dev/null 2>&1 ||
+        useradd --system --no-create-home --shell /usr/sbin/nologin --groups vexo vexo-check-member
+    id vexo-check-other >/dev/null 2>&1 ||
+        useradd --system --no-create-home --shell /usr/sbin/nologin vexo-check-other
+    chmod 755 "$WORK"
+    cat >"$WORK/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$WORK/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+  </policy>
+</busconfig>
+CONF
+    # The daemon keeps its output open, so its process id goes through a file.
+    dbus-daemon --config-file="$WORK/bus.conf" --fork --print-pid >"$WORK/bus.pid"
+    BUS_PID=$(cat "$WORK/bus.pid")
+    export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$WORK/bus"
+    /usr/lib/polkit-1/polkitd --no-debug >"$WORK/polkitd.log" 2>&1 &
+    POLKIT_PID=$!
+    local tries=0
+    until timeout 5 gdbus introspect --system --dest org.freedesktop.PolicyKit1 \
+        --object-path /org/freedesktop/PolicyKit1/Authority >/dev/null 2>&1; do
+        ((++tries < 25)) || { echo "polkitd did not start"; cat "$WORK/polkitd.log"; return 1; }
+        sleep 0.2
+    done
+    allowed() { runuser -u "$1" -- sh -c "pkcheck --action-id org.freedesktop.udisks2.$2 --process \$\$" >/dev/null 2>&1; }
+    local action bad=0
+    for action in filesystem-mount filesystem-mount-other-seat modify-device modify-device-other-seat \
+        power-off-drive power-off-drive-other-seat eject-media eject-media-other-seat loop-setup; do
+        allowed vexo-check-member "$action" || { echo "member refused $action"; bad=1; }
+        allowed vexo-check-other "$action" && { echo "non-member allowed $action"; bad=1; }
+    done
+    for action in filesystem-mount-system modify-device-system power-off-drive-system eject-media-system \
+        filesystem-unmount-others loop-delete-others filesystem-fstab open-device-system manage-md-raid; do
+        allowed vexo-check-member "$action" && { echo "member allowed $action"; bad=1; }
+    done
+    return $bad
+}
+check "polkit: the group vexo gets the pen actions without a password, and no more" polkit_rule
+
+echo "Package check took $((SECONDS - start)) s"
+echo "package: $passed passed, $failed failed"
+((failed == 0))
