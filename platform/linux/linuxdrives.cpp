@@ -1,6 +1,8 @@
 #include "platform/linux/linuxdrives.h"
 
 #include "common/driveletter.h"
+#include "platform/fileattributes.h"
+#include "platform/linux/ntfsacl.h"
 #include "platform/volumelabel.h"
 
 #include <QCoreApplication>
@@ -728,6 +730,17 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "formatted" << found->device << "as" << type << "labelled" << label;
+    {
+        // The service announces the new type by a signal that the GUI thread
+        // may read after the job has begun writing files; the attribute word
+        // must follow the new file system from the first file on.
+        QMutexLocker locker(&m_lock);
+        auto object = m_objects.find(QDBusObjectPath(found->volumePath));
+        if (object != m_objects.end() && object->contains(BlockIface))
+            (*object)[BlockIface].insert(QStringLiteral("IdType"), type);
+        if (auto it = m_pens.find(found->letter); it != m_pens.end() && it->volumePath == found->volumePath)
+            it->fileSystem = type;
+    }
     // The new file system is mounted now; a kernel that cannot mount it (no
     // vfat module) leaves the pen formatted, and a later use says so.
     const QDBusMessage mounted = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
@@ -753,16 +766,36 @@ bool LinuxDrives::setLabel(QChar letter, const QString &label, QString *error)
         setError(error, QStringLiteral("pen %1: %2").arg(found->letter).arg(refused));
         return false;
     }
+    // The service labels a mounted FAT volume but refuses a mounted NTFS one.
+    const bool remount = fileSystem == FileSystem::Ntfs && !mountPointOf(letter, nullptr).isEmpty();
+    if (remount && !unmountAll(*found, error))
+        return false;
     const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("SetLabel"),
                                            {VolumeLabel::forVolume(label, fileSystem), callOptions()},
                                            m_options.interactive);
+    bool labelled = true;
     if (failed(reply)) {
         setError(error, QStringLiteral("pen %1 (%2): the label cannot be set: %3")
                             .arg(found->letter)
                             .arg(found->device, callError(reply)));
-        return false;
+        labelled = false;
     }
-    return true;
+    if (remount) {
+        // The mount point follows the label: the old one is gone, and no
+        // file may be written where it was.
+        const QDBusMessage mounted = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
+                                                 {callOptions()}, m_options.interactive);
+        const QString point = failed(mounted) ? QString() : mounted.arguments().value(0).toString();
+        QMutexLocker locker(&m_lock);
+        if (auto it = m_pens.find(found->letter); it != m_pens.end() && it->volumePath == found->volumePath)
+            it->mountPoints = point.isEmpty() ? QStringList() : QStringList{point};
+        if (!point.isEmpty())
+            m_mountedByUs.insert(found->volumePath, point);
+        else
+            qCWarning(lcLinuxDrives).noquote() << "pen" << found->letter << "labelled but not mounted again:"
+                                               << callError(mounted);
+    }
+    return labelled;
 }
 
 bool LinuxDrives::eject(QChar letter, QString *error)
@@ -824,18 +857,76 @@ bool LinuxDrives::eject(QChar letter, QString *error)
     return true;
 }
 
-bool LinuxDrives::derivesAttributes(QChar) const
+AttributeWord::Store LinuxDrives::storeOfPath(const QString &path) const
 {
-    return true;
+    const QChar letter = letterOfPath(path);
+    if (letter.isNull())
+        return AttributeWord::Store::Derived;
+    const std::optional<Pen> found = pen(letter);
+    return found ? AttributeWord::storeForType(found->fileSystem) : AttributeWord::Store::Derived;
+}
+
+quint32 LinuxDrives::attributes(const QString &path) const
+{
+    const AttributeWord::Store store = storeOfPath(path);
+    if (store == AttributeWord::Store::Derived)
+        return DriveBackend::attributes(path);
+    quint32 word = 0;
+    QString error;
+    if (AttributeWord::read(path, store, &word, &error))
+        return word;
+    // The caller has no room for a message; the derived word at least tells a
+    // folder from a file and keeps a read-only file read-only.
+    qCWarning(lcLinuxDrives).noquote() << error;
+    return DriveBackend::attributes(path);
+}
+
+bool LinuxDrives::setAttributes(const QString &path, quint32 word)
+{
+    const AttributeWord::Store store = storeOfPath(path);
+    if (store == AttributeWord::Store::Derived)
+        return DriveBackend::setAttributes(path, word);
+    QString error;
+    if (AttributeWord::write(path, store, word, &error))
+        return true;
+    qCWarning(lcLinuxDrives).noquote() << error;
+    return false;
+}
+
+bool LinuxDrives::derivesAttributes(QChar letter) const
+{
+    const std::optional<Pen> found = pen(letter);
+    return found && AttributeWord::storeForType(found->fileSystem) == AttributeWord::Store::Derived;
 }
 
 bool LinuxDrives::lockFile(QChar letter, const QString &path, QString *error)
 {
-    setError(error, QStringLiteral("pen %1: \"%2\" cannot be locked: locking files on real pens is not part of "
-                                   "this build")
-                        .arg(DriveLetter::normalized(letter))
-                        .arg(path));
-    return false;
+    const QChar upper = DriveLetter::normalized(letter);
+    const std::optional<Pen> found = pen(upper);
+    if (!found) {
+        setError(error, QStringLiteral("pen %1 is not present").arg(upper));
+        return false;
+    }
+    if (letterOfPath(path) != upper || !QFileInfo(path).isFile()) {
+        setError(error, QStringLiteral("pen %1: \"%2\" is not a file on it").arg(upper).arg(path));
+        return false;
+    }
+    if (found->fileSystem != QLatin1String("ntfs")) {
+        setError(error, QStringLiteral("pen %1 (%2): \"%3\" cannot be locked: only NTFS keeps a lock, and this "
+                                       "pen is %4")
+                            .arg(upper)
+                            .arg(found->device, path,
+                                 found->fileSystem.isEmpty() ? QStringLiteral("without a file system")
+                                                             : found->fileSystem));
+        return false;
+    }
+    QString why;
+    if (!NtfsAcl::lock(path, &why)) {
+        setError(error, QStringLiteral("pen %1 (%2): %3").arg(upper).arg(found->device, why));
+        return false;
+    }
+    qCDebug(lcLinuxDrives).noquote() << "locked" << path << "on" << found->device;
+    return true;
 }
 
 } // namespace Platform

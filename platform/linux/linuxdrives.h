@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drivebackend.h"
+#include "platform/linux/attributeword.h"
 #include "platform/linux/penrule.h"
 #include "platform/volumesurvey.h"
 
@@ -57,6 +58,8 @@ public:
     bool format(QChar letter, FileSystem fileSystem, const QString &label, QString *error) override;
     bool setLabel(QChar letter, const QString &label, QString *error) override;
     bool eject(QChar letter, QString *error) override;
+    quint32 attributes(const QString &path) const override;
+    bool setAttributes(const QString &path, quint32 word) override;
     bool derivesAttributes(QChar letter) const override;
     bool lockFile(QChar letter, const QString &path, QString *error) override;
 
@@ -111,6 +114,9 @@ private:
     // Whether the letter still names the same disk, drive and volume.
     bool stillThePen(const Pen &pen, QString *error) const;
     QVariantMap callOptions() const;
+    // Where the attribute word of files on a pen lives, by its file system
+    // type; Derived when no pen holds the path.
+    AttributeWord::Store storeOfPath(const QString &path) const;
 
     const Options m_options;
     PenRuleContext m_context; // GUI thread only, but for the source set

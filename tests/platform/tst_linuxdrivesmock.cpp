@@ -344,8 +344,10 @@ private Q_SLOTS:
         QVERIFY(error.contains(QLatin1String("|")));
         QTRY_VERIFY(!m_drives->rootPath(u'D').isEmpty());
         QVERIFY2(m_drives->eject(u'D', &error), qPrintable(error));
-        QCOMPARE(calls(), QStringList({"sdb1 Format ntfs", "sdb1 Mount", "sdb1 SetLabel OTHER", "sdb1 Unmount",
-                                       "sdb PowerOff"}));
+        // The service labels no mounted NTFS volume: unmounted for the label,
+        // mounted again after it.
+        QCOMPARE(calls(), QStringList({"sdb1 Format ntfs", "sdb1 Mount", "sdb1 Unmount", "sdb1 SetLabel OTHER",
+                                       "sdb1 Mount", "sdb1 Unmount", "sdb PowerOff"}));
         QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), letters("EF"), 1000);
     }
 

@@ -1,11 +1,16 @@
+#include "platform/linux/attributeword.h"
 #include "platform/linux/linuxdrives.h"
+#include "platform/linux/ntfsacl.h"
+#include "platform/linux/ntfssecurity.h"
 #include "platform/volumesurvey.h"
 #include "storage/jobfile.h"
 
 #include "testsupport.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -34,6 +39,12 @@ Run run(const QString &program, const QStringList &arguments, int timeout = 6000
     result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     result.out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     return result;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString blkid(const QString &device, const QString &tag)
@@ -126,7 +137,7 @@ private Q_SLOTS:
     {
         if (::geteuid() != 0)
             QSKIP("needs root: loop devices are set up and the disk service formats them");
-        for (const char *tool : {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs"}) {
+        for (const char *tool : {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()
                 && QStandardPaths::findExecutable(QString::fromLatin1(tool), {QStringLiteral("/usr/sbin"),
                                                                              QStringLiteral("/sbin")})
@@ -282,6 +293,84 @@ private Q_SLOTS:
         QFile dump(dumped);
         QVERIFY(dump.open(QIODevice::ReadOnly));
         QCOMPARE(QCryptographicHash::hash(dump.readAll(), QCryptographicHash::Md5), expected);
+    }
+
+    // Formatted as NTFS with the autorun protection, each pen's autorun.inf
+    // ends hidden, system and read-only and carries the lock descriptor; both
+    // are read back from the images after the eject, through ntfs-3g alone.
+    void wholeJobNtfsWithAutorunProtection()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("protected"));
+        writeFile(source + QStringLiteral("/data/c.txt"), "protected copy\n");
+        const QStringList images{image(QStringLiteral("prot-1")), image(QStringLiteral("prot-2"))};
+        QStringList devices;
+        for (const QString &imagePath : images)
+            devices.append(attach(imagePath));
+        QVERIFY(!devices.contains(QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(devices.at(0)).isNull() && !letterOf(devices.at(1)).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        job.sourcePath = source;
+        job.groupBoxFormat = true;
+        job.radioButtonFat32 = false;
+        job.radioButtonNtfs = true;
+        job.groupBoxVirusProt = true;
+        job.penLabel = QStringLiteral("LOCKED");
+        job.groupBoxIntegrity = true;
+        job.radioButtonCheckQuick = false;
+        job.radioButtonCheckMd5 = true;
+        const QString jobPath = m_dir.filePath(QStringLiteral("protected.vexojob"));
+        QVERIFY(job.save(jobPath));
+
+        const Run result = run(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath}, 180000);
+        QVERIFY2(result.status == 0, qPrintable(result.out));
+        QVERIFY2(result.out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(result.out));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(devices.at(0)) && !attached(devices.at(1)), 10000);
+
+        const QString ntfs3g = QStandardPaths::findExecutable(QStringLiteral("ntfs-3g"),
+                                                              {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        for (const QString &imagePath : images) {
+            QCOMPARE(run(QStringLiteral("blkid"), {QStringLiteral("-p"), QStringLiteral("-o"), QStringLiteral("value"),
+                                                   QStringLiteral("-s"), QStringLiteral("TYPE"), imagePath})
+                         .out.trimmed(),
+                     QStringLiteral("ntfs"));
+            const QString root = imagePath + QStringLiteral(".mnt");
+            QVERIFY(QDir().mkpath(root));
+            const Run mounted = run(ntfs3g, {QStringLiteral("-o"), QStringLiteral("ro"), imagePath, root});
+            QVERIFY2(mounted.status == 0, qPrintable(mounted.out));
+            const auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {root}); });
+            const QString autorun = root + QStringLiteral("/autorun.inf");
+            QCOMPARE(readAll(root + QStringLiteral("/data/c.txt")), QByteArray("protected copy\n"));
+            QVERIFY2(readAll(autorun).contains("label=LOCKED"), qPrintable(imagePath));
+
+            QString error;
+            quint32 word = 0;
+            QVERIFY2(Platform::AttributeWord::read(autorun, Platform::AttributeWord::Store::Ntfs, &word, &error),
+                     qPrintable(error));
+            using namespace Platform::Attribute;
+            QCOMPARE(word & (ReadOnly | Hidden | System), ReadOnly | Hidden | System);
+
+            QByteArray descriptor;
+            QVERIFY2(Platform::NtfsAcl::read(autorun, &descriptor, &error), qPrintable(error));
+            namespace Sec = Platform::NtfsSecurity;
+            QCOMPARE(descriptor.toHex(' '), Sec::lockDescriptor(Sec::Target::File).toHex(' '));
+            const auto decoded = Sec::decode(descriptor, &error);
+            QVERIFY2(decoded, qPrintable(error));
+            QVERIFY(decoded->hasDacl);
+            QCOMPARE(decoded->dacl.size(), 3);
+            QCOMPARE(decoded->dacl.at(0).type, Sec::AceType::AccessDenied);
+            QCOMPARE(decoded->dacl.at(0).sid, QString::fromLatin1(Sec::EveryoneSid));
+            QCOMPARE(decoded->dacl.at(0).mask, Sec::lockDeniedMask(Sec::Target::File));
+            QVERIFY(decoded->dacl.at(0).mask & (Sec::Access::WriteData | Sec::Access::Delete | Sec::Access::WriteDac));
+            QCOMPARE(decoded->dacl.at(1).type, Sec::AceType::AccessAllowed);
+            QCOMPARE(decoded->dacl.at(1).sid, QString::fromLatin1(Sec::EveryoneSid));
+            QCOMPARE(decoded->dacl.at(1).mask, Sec::LockAllowedMask);
+            QCOMPARE(decoded->dacl.at(2).sid, QString::fromLatin1(Sec::OwnerRightsSid));
+            QCOMPARE(decoded->dacl.at(2).mask, Sec::LockAllowedMask);
+        }
     }
 
     void penPluggedMidJobJoinsTheNextSet()
