@@ -1,8 +1,11 @@
 #include "cli/interruptnotifier.h"
 #include "cli/jobrunner.h"
+#include "cli/volumelist.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
+#include "platform/volumesurvey.h"
+#include "storage/jobfile.h"
 
 #include <QCoreApplication>
 #include <QCommandLineParser>
@@ -12,6 +15,31 @@
 
 #include <memory>
 #include <unistd.h>
+
+namespace {
+
+int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream &out, QTextStream &err)
+{
+    QStringList arguments;
+    if (!drives.isEmpty())
+        arguments << QStringLiteral("--drives=") + drives;
+    QString error;
+    std::unique_ptr<Platform::DriveBackend> backend(Platform::installFromArguments(arguments, &error, false));
+    if (!backend) {
+        err << "vexo-cli: " << error << '\n';
+        return JobRunner::Usage;
+    }
+    err << "vexo-cli: pens from " << backend->description() << '\n';
+    err.flush();
+    // With a job file, the list is the one that job would see.
+    if (!jobFiles.isEmpty())
+        backend->setSourceFolder(JobFile::load(jobFiles.constFirst()).sourcePath);
+    VolumeList::print(Platform::surveyVolumes(*backend), out);
+    Platform::setDrives(nullptr);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,14 +59,21 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption drivesOption(QStringLiteral("drives"),
-                                          QStringLiteral("Pens to use: virtual:DIR (folders DIR/E, DIR/F, ...) "
-                                                         "or system. Default: virtual pens in the user's data folder."),
-                                          QStringLiteral("virtual:DIR|system"));
+                                          QStringLiteral("Pens to use: virtual:DIR (folders DIR/E, DIR/F, ...), "
+                                                         "system (real USB pens), system+loop (also loop devices), "
+                                                         "system+fixed (also USB disks that say they are fixed). "
+                                                         "Default: real pens when the UDisks2 service answers, "
+                                                         "else virtual pens in the user's data folder."),
+                                          QStringLiteral("virtual:DIR|system[+loop][+fixed]"));
+    const QCommandLineOption listOption(QStringLiteral("list"),
+                                        QStringLiteral("Print every volume the pens backend sees, and whether it is "
+                                                       "a pen or why not, then exit."));
     const QCommandLineOption autoPensOption(QStringLiteral("auto-pens"),
                                             QStringLiteral("Virtual pens only: plug new pens whenever the job asks "
                                                            "for them."));
     parser.addOption(drivesOption);
     parser.addOption(autoPensOption);
+    parser.addOption(listOption);
     parser.addPositionalArgument(QStringLiteral("JOBFILE"), QStringLiteral("The job file (*.vexojob) to run."));
 
     QTextStream out(stdout);
@@ -55,6 +90,9 @@ int main(int argc, char **argv)
         out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
         return 0;
     }
+    if (parser.isSet(listOption))
+        return listVolumes(parser.isSet(drivesOption) ? parser.value(drivesOption) : QString(),
+                           parser.positionalArguments(), out, err);
     if (parser.positionalArguments().size() != 1) {
         err << "vexo-cli: exactly one JOBFILE is needed\n\n" << parser.helpText();
         return JobRunner::Usage;
@@ -64,7 +102,9 @@ int main(int argc, char **argv)
     if (parser.isSet(drivesOption))
         backendArguments << QStringLiteral("--drives=") + parser.value(drivesOption);
     QString error;
-    std::unique_ptr<Platform::DriveBackend> drives(Platform::installFromArguments(backendArguments, &error));
+    // Without a window there is nobody to type a password: the system's
+    // refusal is reported instead.
+    std::unique_ptr<Platform::DriveBackend> drives(Platform::installFromArguments(backendArguments, &error, false));
     if (!drives) {
         err << "vexo-cli: " << error << '\n';
         return JobRunner::Usage;

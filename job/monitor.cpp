@@ -209,6 +209,13 @@ void Monitor::start()
         }
     }
 
+    // The backend refuses the volume holding the source, wherever it is plugged.
+    if (m_drives)
+        m_drives->setSourceFolder(m_parameters.sourcePath);
+    QString sleepError;
+    if (!m_sleep.acquire(tr("Vexo is copying onto USB pens"), &sleepError))
+        messageLog(tr("The computer may go to sleep during this job: %1.").arg(sleepError));
+
     ++m_job;
     m_jobRunning = true;
     m_aborted = false;
@@ -747,6 +754,7 @@ void Monitor::stopJob(const QString &reason)
 void Monitor::releasePens()
 {
     m_penLock.reset();
+    m_sleep.release();
 }
 
 void Monitor::abortProcess()

@@ -7,6 +7,7 @@
 #include "job/jobprogress.h"
 #include "job/operationtable.h"
 #include "job/pentable.h"
+#include "platform/sleepinhibitor.h"
 
 #include <QHash>
 #include <QList>
@@ -207,6 +208,7 @@ private:
     bool m_jobPrepared = false;
     bool m_workersStopped = false;
     std::unique_ptr<Platform::PenLock> m_penLock;
+    Platform::SleepInhibitor m_sleep;
 
     // The current set: pens still owing the end of a step, pens that left
     // while it ran, and the first failure of each pen.

@@ -65,6 +65,10 @@ bool DriveBackend::holdsPens(const QString &path) const
     return false;
 }
 
+void DriveBackend::setSourceFolder(const QString &)
+{
+}
+
 QString DriveBackend::pathOnPen(QChar letter, const QString &targetTemplate) const
 {
     return joinOnPen(rootPath(letter), targetTemplate);

@@ -75,6 +75,11 @@ public:
     // stores a real word must always be asked through setAttributes().
     virtual bool derivesAttributes(QChar letter) const;
 
+    // The job's source folder: the disk that holds it is never a pen while
+    // it is set (empty clears it). Backends whose pens cannot hold a source
+    // ignore it.
+    virtual void setSourceFolder(const QString &folder);
+
     // Locks a file on a pen against change and deletion.
     virtual bool lockFile(QChar letter, const QString &path, QString *error) = 0;
 

@@ -1,8 +1,10 @@
 #include "platform/drivesoption.h"
 
 #include "platform/virtual/virtualdrives.h"
+#ifdef Q_OS_LINUX
+#include "platform/linux/linuxdrives.h"
+#endif
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -11,8 +13,29 @@ namespace Platform {
 std::optional<DrivesOption> DrivesOption::parse(const QString &value, QString *error)
 {
     static const QLatin1String virtualPrefix("virtual:");
-    if (value == QLatin1String("system"))
-        return DrivesOption{Kind::System, {}};
+    static const QLatin1String systemName("system");
+    if (value == systemName || value.startsWith(systemName + u'+')) {
+        DrivesOption option{Kind::System, {}};
+        const QStringList extras = value.mid(systemName.size()).split(u'+', Qt::SkipEmptyParts);
+        for (const QString &extra : extras) {
+            if (extra == QLatin1String("loop")) {
+                option.allowLoop = true;
+            } else if (extra == QLatin1String("fixed")) {
+                option.allowFixed = true;
+            } else {
+                if (error)
+                    *error = QStringLiteral("unknown \"+%1\" in --drives=%2: use system, system+loop, system+fixed")
+                                 .arg(extra, value);
+                return std::nullopt;
+            }
+        }
+        if (value.endsWith(u'+')) {
+            if (error)
+                *error = QStringLiteral("--drives=%1 ends with \"+\"").arg(value);
+            return std::nullopt;
+        }
+        return option;
+    }
     if (value.startsWith(virtualPrefix)) {
         const QString dir = value.mid(virtualPrefix.size());
         if (dir.isEmpty()) {
@@ -23,14 +46,25 @@ std::optional<DrivesOption> DrivesOption::parse(const QString &value, QString *e
         return DrivesOption{Kind::Virtual, dir};
     }
     if (error)
-        *error = QStringLiteral("unknown value \"%1\" for --drives: use virtual:DIR or system").arg(value);
+        *error = QStringLiteral("unknown value \"%1\" for --drives: use virtual:DIR, system, system+loop or "
+                                "system+fixed")
+                     .arg(value);
     return std::nullopt;
+}
+
+QString DrivesOption::virtualDefaultFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base + QStringLiteral("/Norvane/vexo/pens");
 }
 
 DrivesOption DrivesOption::defaultOption()
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return DrivesOption{Kind::Virtual, base + QStringLiteral("/Norvane/vexo/pens")};
+#ifdef Q_OS_LINUX
+    if (LinuxDrives::serviceAvailable())
+        return DrivesOption{Kind::System, {}};
+#endif
+    return DrivesOption{Kind::Virtual, virtualDefaultFolder()};
 }
 
 std::unique_ptr<DriveBackend> createBackend(const DrivesOption &option, QString *error)
@@ -38,11 +72,19 @@ std::unique_ptr<DriveBackend> createBackend(const DrivesOption &option, QString 
     switch (option.kind) {
     case DrivesOption::Kind::Virtual:
         return VirtualDrives::open(option.directory, error);
-    case DrivesOption::Kind::System:
+    case DrivesOption::Kind::System: {
+#ifdef Q_OS_LINUX
+        LinuxDrives::Options options;
+        options.allowLoop = option.allowLoop;
+        options.allowFixed = option.allowFixed;
+        options.interactive = option.interactive;
+        return LinuxDrives::open(options, error);
+#else
         if (error)
-            *error = QStringLiteral("--drives=system: real pens are not supported by this build yet; "
-                                    "use --drives=virtual:DIR");
+            *error = QStringLiteral("--drives=system: real pens are not supported on this system yet");
         return nullptr;
+#endif
+    }
     }
     return nullptr;
 }

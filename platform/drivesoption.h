@@ -15,16 +15,26 @@ struct DrivesOption
     enum class Kind { Virtual, System };
     Kind kind = Kind::Virtual;
     QString directory; // Virtual only
+    // System only: "+loop" takes loop devices, "+fixed" USB disks that say
+    // they are fixed.
+    bool allowLoop = false;
+    bool allowFixed = false;
+    // Whether the system may ask the desktop for a password; a runner without
+    // a window says no.
+    bool interactive = true;
 
-    // Parses "virtual:DIR" or "system"; nullopt with a message otherwise.
+    // Parses "virtual:DIR", "system", "system+loop", "system+fixed" or
+    // "system+loop+fixed"; nullopt with a message otherwise.
     static std::optional<DrivesOption> parse(const QString &value, QString *error);
 
-    // Virtual pens in the user's data folder, made on first use.
+    // Real pens when the system's disk service answers, else virtual pens in
+    // the user's data folder, made on first use.
     static DrivesOption defaultOption();
+    static QString virtualDefaultFolder();
 };
 
 // Creates the backend an option names; null with a message when it cannot
-// work here (a missing folder, a backend this platform lacks).
+// work here (a missing folder, a service that does not answer).
 std::unique_ptr<DriveBackend> createBackend(const DrivesOption &option, QString *error);
 
 } // namespace Platform

@@ -23,7 +23,7 @@ void setDrives(DriveBackend *backend)
     current.store(backend, std::memory_order_release);
 }
 
-DriveBackend *installFromArguments(const QStringList &arguments, QString *error)
+DriveBackend *installFromArguments(const QStringList &arguments, QString *error, bool interactive)
 {
     static const QLatin1String prefix("--drives=");
     std::optional<DrivesOption> option;
@@ -36,8 +36,10 @@ DriveBackend *installFromArguments(const QStringList &arguments, QString *error)
     }
     if (!option) {
         option = DrivesOption::defaultOption();
-        QDir().mkpath(option->directory);
+        if (option->kind == DrivesOption::Kind::Virtual)
+            QDir().mkpath(option->directory);
     }
+    option->interactive = interactive;
     std::unique_ptr<DriveBackend> backend = createBackend(*option, error);
     if (!backend)
         return nullptr;

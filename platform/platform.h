@@ -14,6 +14,7 @@ void setDrives(DriveBackend *backend);
 
 // Reads "--drives=..." from the arguments (the default when absent), creates
 // the backend and installs it. On failure returns null with a message.
-DriveBackend *installFromArguments(const QStringList &arguments, QString *error);
+// "interactive" lets the system ask the desktop for a password.
+DriveBackend *installFromArguments(const QStringList &arguments, QString *error, bool interactive = true);
 
 } // namespace Platform

@@ -10,9 +10,9 @@ PACKAGES=(
   qt6-qpa-plugins qt6-translations-l10n
   fonts-dejavu-core
   dbus xvfb xauth
-  dosfstools ntfs-3g
+  dosfstools ntfs-3g mtools
   scdoc desktop-file-utils appstream libxml2-utils shared-mime-info man-db
-  dpkg-dev file udisks2 polkitd libglib2.0-bin qt6-translations-l10n
+  dpkg-dev file udisks2 udev python3-dbusmock polkitd libglib2.0-bin qt6-translations-l10n
 )
 
 missing=()

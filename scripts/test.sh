@@ -10,6 +10,13 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE=ON -DVEXO_BUILD_BENCH=ON >/dev/null
 cmake --build build-tests -j "$(nproc)"
 
+# The tests of real pens need a system bus, udev and the disk service; as
+# root, start those the machine lacks, and stop them (only them) at the end.
+services="$PWD/build-tests/disk-services"
+disk_services="$PWD/scripts/disk-services.sh"
+eval "$("$disk_services" start "$services")"
+trap '"$disk_services" stop "$services"' EXIT
+
 # The suites run offscreen; those that speak D-Bus get a session bus of their own.
 (cd build-tests && dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@")
 

@@ -2,6 +2,8 @@
 #include "platform/drivesoption.h"
 #include "platform/platform.h"
 
+#include "mocksystembus.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,11 +20,21 @@ private Q_SLOTS:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("directory");
-        QTest::newRow("virtual") << "virtual:/srv/pens" << true << int(DrivesOption::Kind::Virtual) << "/srv/pens";
-        QTest::newRow("virtual with colon") << "virtual:/a:b" << true << int(DrivesOption::Kind::Virtual) << "/a:b";
-        QTest::newRow("system") << "system" << true << int(DrivesOption::Kind::System) << "";
-        QTest::newRow("virtual without folder") << "virtual:" << false << 0 << "";
-        QTest::newRow("unknown") << "usb" << false << 0 << "";
+        QTest::addColumn<bool>("loop");
+        QTest::addColumn<bool>("fixed");
+        const int virtualKind = int(DrivesOption::Kind::Virtual);
+        const int systemKind = int(DrivesOption::Kind::System);
+        QTest::newRow("virtual") << "virtual:/srv/pens" << true << virtualKind << "/srv/pens" << false << false;
+        QTest::newRow("virtual with colon") << "virtual:/a:b" << true << virtualKind << "/a:b" << false << false;
+        QTest::newRow("system") << "system" << true << systemKind << "" << false << false;
+        QTest::newRow("system+loop") << "system+loop" << true << systemKind << "" << true << false;
+        QTest::newRow("system+fixed") << "system+fixed" << true << systemKind << "" << false << true;
+        QTest::newRow("system+fixed+loop") << "system+fixed+loop" << true << systemKind << "" << true << true;
+        QTest::newRow("system+usb") << "system+usb" << false << 0 << "" << false << false;
+        QTest::newRow("system+") << "system+" << false << 0 << "" << false << false;
+        QTest::newRow("systemloop") << "systemloop" << false << 0 << "" << false << false;
+        QTest::newRow("virtual without folder") << "virtual:" << false << 0 << "" << false << false;
+        QTest::newRow("unknown") << "usb" << false << 0 << "" << false << false;
     }
 
     void parse()
@@ -38,6 +50,10 @@ private Q_SLOTS:
             QFETCH(QString, directory);
             QCOMPARE(int(option->kind), kind);
             QCOMPARE(option->directory, directory);
+            QFETCH(bool, loop);
+            QFETCH(bool, fixed);
+            QCOMPARE(option->allowLoop, loop);
+            QCOMPARE(option->allowFixed, fixed);
         }
     }
 
@@ -47,7 +63,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("works");
         QTest::newRow("existing folder") << "--drives=virtual:%1" << true;
         QTest::newRow("missing folder") << "--drives=virtual:%1/missing" << false;
-        QTest::newRow("system pens are not built yet") << "--drives=system" << false;
+        QTest::newRow("unknown system extra") << "--drives=system+usb" << false;
     }
 
     void installFromArguments()
@@ -63,6 +79,27 @@ private Q_SLOTS:
         QCOMPARE(bool(backend), works);
         QCOMPARE(Platform::drives(), backend.get());
         QCOMPARE(error.isEmpty(), works);
+        Platform::setDrives(nullptr);
+    }
+
+    // Last: it takes a private bus for the system bus of this process.
+    void defaultFollowsTheDiskService()
+    {
+        if (const QString missing = MockSystemBus::missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        MockSystemBus bus;
+        QVERIFY(bus.start());
+        const DrivesOption without = DrivesOption::defaultOption();
+        QCOMPARE(int(without.kind), int(DrivesOption::Kind::Virtual));
+        QCOMPARE(without.directory, DrivesOption::virtualDefaultFolder());
+
+        QVERIFY(bus.startMock(QStringLiteral(UDISKS2_MOCK), QStringLiteral("org.freedesktop.UDisks2")));
+        const DrivesOption with = DrivesOption::defaultOption();
+        QCOMPARE(int(with.kind), int(DrivesOption::Kind::System));
+        QString error;
+        std::unique_ptr<Platform::DriveBackend> backend(Platform::installFromArguments({QStringLiteral("vexo")}, &error));
+        QVERIFY2(backend, qPrintable(error));
+        QCOMPARE(backend->description(), QStringLiteral("Real USB pens"));
         Platform::setDrives(nullptr);
     }
 };

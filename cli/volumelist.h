@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/volumesurvey.h"
+
+#include <QList>
+#include <QString>
+
+class QTextStream;
+
+// What "vexo-cli --list" prints: every volume the backend sees, one a line
+// (letter or "-", device, size, file system, label, and "pen" or "not a pen:
+// <why>"), so that an operator knows which disks a job would touch.
+namespace VolumeList {
+
+// Sizes in binary units with one decimal, e.g. "7.5 GiB".
+QString sizeText(quint64 bytes);
+QString verdict(const Platform::VolumeEntry &entry);
+void print(const QList<Platform::VolumeEntry> &entries, QTextStream &out);
+
+} // namespace VolumeList

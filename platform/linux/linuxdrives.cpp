@@ -1,0 +1,932 @@
+#include "platform/linux/linuxdrives.h"
+
+#include "common/driveletter.h"
+#include "platform/fileattributes.h"
+#include "platform/linux/ntfsacl.h"
+#include "platform/volumelabel.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcLinuxDrives, "vexo.platform.linux", QtInfoMsg)
+
+namespace Platform {
+
+namespace {
+
+const QString Service = QStringLiteral("org.freedesktop.UDisks2");
+const QString RootPath = QStringLiteral("/org/freedesktop/UDisks2");
+const QString ManagerPath = QStringLiteral("/org/freedesktop/UDisks2/Manager");
+const QString ObjectManagerIface = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+const QString PropertiesIface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString BlockIface = QStringLiteral("org.freedesktop.UDisks2.Block");
+const QString DriveIface = QStringLiteral("org.freedesktop.UDisks2.Drive");
+const QString PartitionIface = QStringLiteral("org.freedesktop.UDisks2.Partition");
+const QString FilesystemIface = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
+const QString SwapIface = QStringLiteral("org.freedesktop.UDisks2.Swapspace");
+const QString LoopIface = QStringLiteral("org.freedesktop.UDisks2.Loop");
+const QString ManagerIface = QStringLiteral("org.freedesktop.UDisks2.Manager");
+const QString AlreadyMounted = QStringLiteral("org.freedesktop.UDisks2.Error.AlreadyMounted");
+const QString NotMounted = QStringLiteral("org.freedesktop.UDisks2.Error.NotMounted");
+
+constexpr int CallTimeout = 60 * 1000;
+// mkfs on a large, slow pen takes a while even for a quick format.
+constexpr int FormatTimeout = 10 * 60 * 1000;
+constexpr quint64 Fat32SmallestSize = 512ull << 20;
+// How long a new pen waits for the system to read its medium, in ms.
+constexpr int SettleTime = 500;
+
+void registerTypes()
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<QVariantMap>();
+        qDBusRegisterMetaType<LinuxDrives::InterfaceMap>();
+        qDBusRegisterMetaType<LinuxDrives::ManagedObjects>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QString trimmedBytes(QByteArray bytes)
+{
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return QFile::decodeName(bytes);
+}
+
+// "aay" arrives as a QDBusArgument; a recorded or already read value may be a
+// list of byte arrays or of strings.
+QStringList byteStrings(const QVariant &value)
+{
+    QStringList result;
+    if (value.canConvert<QDBusArgument>()) {
+        const QDBusArgument argument = value.value<QDBusArgument>();
+        QList<QByteArray> list;
+        argument >> list;
+        for (const QByteArray &bytes : list)
+            result.append(trimmedBytes(bytes));
+    } else if (value.canConvert<QList<QByteArray>>()) {
+        for (const QByteArray &bytes : value.value<QList<QByteArray>>())
+            result.append(trimmedBytes(bytes));
+    } else {
+        result = value.toStringList();
+    }
+    return result;
+}
+
+QString objectPath(const QVariant &value)
+{
+    const QString path = value.value<QDBusObjectPath>().path();
+    return path == u'/' ? QString() : path;
+}
+
+QVariantMap variantMap(const QVariant &value)
+{
+    if (value.canConvert<QDBusArgument>())
+        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+    return value.toMap();
+}
+
+QDBusConnection bus()
+{
+    return QDBusConnection::systemBus();
+}
+
+QString callError(const QDBusMessage &reply)
+{
+    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+}
+
+void setError(QString *error, const QString &text)
+{
+    qCDebug(lcLinuxDrives).noquote() << text;
+    if (error)
+        *error = text;
+}
+
+quint64 deviceOf(const QString &path)
+{
+    QString existing = QFileInfo(path).absoluteFilePath();
+    struct stat st {};
+    while (::stat(QFile::encodeName(existing).constData(), &st) != 0) {
+        if (existing == u'/' || existing.isEmpty())
+            return 0;
+        existing = QFileInfo(existing).path();
+    }
+    return quint64(st.st_dev);
+}
+
+} // namespace
+
+QList<LinuxDrives::Disk> LinuxDrives::disksOf(const ManagedObjects &objects)
+{
+    QMap<QString, Disk> disks;
+    QList<std::pair<QString, QString>> partitions; // block path, table path
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        const InterfaceMap &interfaces = it.value();
+        if (!interfaces.contains(BlockIface))
+            continue;
+        const QString path = it.key().path();
+        if (interfaces.contains(PartitionIface)) {
+            partitions.append({path, objectPath(interfaces.value(PartitionIface).value(QStringLiteral("Table")))});
+            continue;
+        }
+        const QVariantMap block = interfaces.value(BlockIface);
+        Disk disk;
+        disk.path = path;
+        disk.drivePath = objectPath(block.value(QStringLiteral("Drive")));
+        const QString device = trimmedBytes(block.value(QStringLiteral("Device")).toByteArray());
+        if (interfaces.contains(LoopIface))
+            disk.facts.kind = DiskFacts::Kind::Loop;
+        else if (!objectPath(block.value(QStringLiteral("MDRaid"))).isEmpty() || device.startsWith(QLatin1String("/dev/md")))
+            disk.facts.kind = DiskFacts::Kind::Raid;
+        else if (!objectPath(block.value(QStringLiteral("CryptoBackingDevice"))).isEmpty()
+                 || device.startsWith(QLatin1String("/dev/dm-")))
+            disk.facts.kind = DiskFacts::Kind::Mapped;
+        const auto drive = objects.constFind(QDBusObjectPath(disk.drivePath.isEmpty() ? QStringLiteral("/") : disk.drivePath));
+        if (!disk.drivePath.isEmpty() && drive != objects.cend() && drive->contains(DriveIface)) {
+            const QVariantMap properties = drive->value(DriveIface);
+            disk.facts.hasDrive = true;
+            disk.facts.connectionBus = properties.value(QStringLiteral("ConnectionBus")).toString().toLower();
+            disk.facts.removable = properties.value(QStringLiteral("Removable")).toBool();
+            disk.facts.mediaRemovable = properties.value(QStringLiteral("MediaRemovable")).toBool();
+            disk.facts.optical = properties.value(QStringLiteral("Optical")).toBool()
+                                 || properties.value(QStringLiteral("MediaCompatibility")).toStringList().join(u',').contains(QLatin1String("optical"));
+            disk.facts.mediaAvailable = properties.value(QStringLiteral("MediaAvailable"), true).toBool();
+        }
+        disks.insert(path, disk);
+    }
+    for (const auto &[path, table] : partitions) {
+        if (disks.contains(table))
+            disks[table].blockPaths.append(path);
+    }
+
+    QList<Disk> result;
+    for (Disk &disk : disks) {
+        QStringList paths{disk.path};
+        paths += disk.blockPaths;
+        disk.blockPaths = paths;
+        for (const QString &path : std::as_const(paths)) {
+            const InterfaceMap &interfaces = objects.value(QDBusObjectPath(path));
+            const QVariantMap block = interfaces.value(BlockIface);
+            BlockFacts facts;
+            facts.device = trimmedBytes(block.value(QStringLiteral("Device")).toByteArray());
+            facts.deviceNumber = block.value(QStringLiteral("DeviceNumber")).toULongLong();
+            facts.size = block.value(QStringLiteral("Size")).toULongLong();
+            facts.idUsage = block.value(QStringLiteral("IdUsage")).toString();
+            facts.idType = block.value(QStringLiteral("IdType")).toString();
+            facts.idLabel = block.value(QStringLiteral("IdLabel")).toString();
+            facts.hintSystem = block.value(QStringLiteral("HintSystem")).toBool();
+            facts.hintIgnore = block.value(QStringLiteral("HintIgnore")).toBool();
+            if (interfaces.contains(FilesystemIface)) {
+                facts.hasFilesystem = true;
+                facts.mountPoints = byteStrings(interfaces.value(FilesystemIface).value(QStringLiteral("MountPoints")));
+            }
+            facts.activeSwap = interfaces.value(SwapIface).value(QStringLiteral("Active")).toBool();
+            if (interfaces.contains(PartitionIface)) {
+                const QVariantMap partition = interfaces.value(PartitionIface);
+                facts.isPartition = true;
+                facts.isContainer = partition.value(QStringLiteral("IsContainer")).toBool();
+                facts.partitionNumber = partition.value(QStringLiteral("Number")).toInt();
+            }
+            disk.facts.blocks.append(facts);
+        }
+        result.append(disk);
+    }
+    return result;
+}
+
+bool LinuxDrives::serviceAvailable()
+{
+    QDBusConnection connection = bus();
+    if (!connection.isConnected() || !connection.interface())
+        return false;
+    if (connection.interface()->isServiceRegistered(Service))
+        return true;
+    const QDBusReply<QStringList> activatable = connection.interface()->call(QStringLiteral("ListActivatableNames"));
+    return activatable.isValid() && activatable.value().contains(Service);
+}
+
+std::unique_ptr<LinuxDrives> LinuxDrives::open(const Options &options, QString *error)
+{
+    registerTypes();
+    QDBusConnection connection = bus();
+    if (!connection.isConnected()) {
+        setError(error, QStringLiteral("real pens: no system bus (%1)").arg(connection.lastError().message()));
+        return nullptr;
+    }
+    QDBusMessage request = QDBusMessage::createMethodCall(Service, RootPath, ObjectManagerIface,
+                                                          QStringLiteral("GetManagedObjects"));
+    const QDBusMessage reply = connection.call(request, QDBus::Block, CallTimeout);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        setError(error, QStringLiteral("real pens: the UDisks2 service does not answer on the system bus (%1)")
+                            .arg(callError(reply)));
+        return nullptr;
+    }
+    const ManagedObjects objects = qdbus_cast<ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>());
+    return std::unique_ptr<LinuxDrives>(new LinuxDrives(options, objects));
+}
+
+LinuxDrives::LinuxDrives(const Options &options, const ManagedObjects &objects)
+    : m_options(options)
+    , m_objects(objects)
+{
+    m_context.allowFixed = options.allowFixed;
+    m_context.allowLoop = options.allowLoop;
+    if (const quint64 program = deviceOf(QCoreApplication::applicationFilePath()))
+        m_context.programDevices.insert(program);
+    QDBusConnection connection = bus();
+    connection.connect(Service, RootPath, ObjectManagerIface, QStringLiteral("InterfacesAdded"), this,
+                       SLOT(onInterfacesAdded(QDBusMessage)));
+    connection.connect(Service, RootPath, ObjectManagerIface, QStringLiteral("InterfacesRemoved"), this,
+                       SLOT(onInterfacesRemoved(QDBusMessage)));
+    connection.connect(Service, QString(), PropertiesIface, QStringLiteral("PropertiesChanged"), this,
+                       SLOT(onPropertiesChanged(QDBusMessage)));
+    evaluate();
+}
+
+LinuxDrives::~LinuxDrives()
+{
+    bus().disconnect(Service, RootPath, ObjectManagerIface, QStringLiteral("InterfacesAdded"), this,
+                     SLOT(onInterfacesAdded(QDBusMessage)));
+    bus().disconnect(Service, RootPath, ObjectManagerIface, QStringLiteral("InterfacesRemoved"), this,
+                     SLOT(onInterfacesRemoved(QDBusMessage)));
+    bus().disconnect(Service, QString(), PropertiesIface, QStringLiteral("PropertiesChanged"), this,
+                     SLOT(onPropertiesChanged(QDBusMessage)));
+}
+
+void LinuxDrives::onInterfacesAdded(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2)
+        return;
+    const QDBusObjectPath path = arguments.at(0).value<QDBusObjectPath>();
+    const InterfaceMap added = qdbus_cast<InterfaceMap>(arguments.at(1).value<QDBusArgument>());
+    {
+        QMutexLocker locker(&m_lock);
+        InterfaceMap &interfaces = m_objects[path];
+        for (auto it = added.cbegin(); it != added.cend(); ++it)
+            interfaces.insert(it.key(), it.value());
+    }
+    evaluate();
+}
+
+void LinuxDrives::onInterfacesRemoved(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2)
+        return;
+    const QDBusObjectPath path = arguments.at(0).value<QDBusObjectPath>();
+    const QStringList removed = arguments.at(1).toStringList();
+    {
+        QMutexLocker locker(&m_lock);
+        auto it = m_objects.find(path);
+        if (it != m_objects.end()) {
+            for (const QString &name : removed)
+                it->remove(name);
+            if (it->isEmpty())
+                m_objects.erase(it);
+        }
+    }
+    evaluate();
+}
+
+void LinuxDrives::onPropertiesChanged(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2)
+        return;
+    const QString interface = arguments.at(0).toString();
+    const QVariantMap changed = variantMap(arguments.at(1));
+    const QStringList invalidated = arguments.size() > 2 ? arguments.at(2).toStringList() : QStringList();
+    {
+        QMutexLocker locker(&m_lock);
+        auto it = m_objects.find(QDBusObjectPath(message.path()));
+        if (it == m_objects.end() || !it->contains(interface))
+            return;
+        QVariantMap &properties = (*it)[interface];
+        for (auto property = changed.cbegin(); property != changed.cend(); ++property)
+            properties.insert(property.key(), property.value());
+        for (const QString &name : invalidated)
+            properties.remove(name);
+    }
+    evaluate();
+}
+
+void LinuxDrives::setSourceFolder(const QString &folder)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        m_context.sourceDevices.clear();
+        if (!folder.isEmpty()) {
+            if (const quint64 device = deviceOf(folder))
+                m_context.sourceDevices.insert(device);
+        }
+    }
+    evaluate();
+}
+
+void LinuxDrives::evaluate()
+{
+    QList<QChar> arrived;
+    QList<QChar> removed;
+    {
+        QMutexLocker locker(&m_lock);
+        const QList<Disk> disks = disksOf(m_objects);
+        QMap<QString, Pen> candidates; // by device, for a stable letter order
+        QList<VolumeEntry> others;
+        QSet<QString> present;
+        for (const Disk &disk : disks) {
+            const DiskFacts &facts = disk.facts;
+            // An unused loop device is no volume at all.
+            if (facts.kind == DiskFacts::Kind::Loop && facts.blocks.constFirst().size == 0)
+                continue;
+            present.insert(disk.path);
+            const QString reason = PenRule::refusal(facts, m_context);
+            const int index = PenRule::volumeIndex(facts);
+            const BlockFacts &volume = facts.blocks.at(index);
+            if (m_refusalTraced.value(disk.path) != reason) {
+                if (reason.isEmpty())
+                    qCDebug(lcLinuxDrives).noquote() << facts.blocks.constFirst().device << "is a pen; its volume is"
+                                                     << volume.device;
+                else
+                    qCDebug(lcLinuxDrives).noquote() << facts.blocks.constFirst().device << "is not a pen:" << reason;
+                m_refusalTraced.insert(disk.path, reason);
+            }
+            if (!reason.isEmpty()) {
+                others.append({QChar(), facts.blocks.constFirst().device, facts.blocks.constFirst().size,
+                               volume.idType, volume.idLabel, reason});
+                continue;
+            }
+            Pen pen;
+            pen.diskPath = disk.path;
+            pen.drivePath = disk.drivePath;
+            pen.volumePath = disk.blockPaths.at(index);
+            pen.device = volume.device;
+            pen.size = volume.size;
+            pen.fileSystem = volume.idType;
+            pen.hasFilesystem = volume.hasFilesystem;
+            pen.mountPoints = volume.mountPoints;
+            pen.loop = facts.kind == DiskFacts::Kind::Loop;
+            for (const BlockFacts &block : facts.blocks)
+                pen.deviceNumbers.insert(block.deviceNumber);
+            candidates.insert(volume.device, pen);
+        }
+        for (auto it = m_refusalTraced.begin(); it != m_refusalTraced.end();) {
+            if (present.contains(it.key()))
+                ++it;
+            else
+                it = m_refusalTraced.erase(it);
+        }
+
+        QMap<QChar, Pen> pens;
+        QHash<QString, QChar> letterOfDisk;
+        QList<Pen> waiting;
+        for (const Pen &candidate : std::as_const(candidates)) {
+            const QChar letter = m_letterOfDisk.value(candidate.diskPath);
+            if (letter.isNull()) {
+                waiting.append(candidate);
+                continue;
+            }
+            Pen pen = candidate;
+            pen.letter = letter;
+            pens.insert(letter, pen);
+            letterOfDisk.insert(pen.diskPath, letter);
+        }
+        bool settling = false;
+        for (auto it = m_settling.begin(); it != m_settling.end();) {
+            const bool stillWaiting = std::any_of(waiting.cbegin(), waiting.cend(), [&](const Pen &pen) {
+                return pen.diskPath == it.key();
+            });
+            it = stillWaiting ? std::next(it) : m_settling.erase(it);
+        }
+        for (const Pen &candidate : std::as_const(waiting)) {
+            if (m_settled) {
+                auto since = m_settling.find(candidate.diskPath);
+                if (since == m_settling.end()) {
+                    m_settling[candidate.diskPath].start();
+                    settling = true;
+                    continue;
+                }
+                if (!since->hasExpired(SettleTime)) {
+                    settling = true;
+                    continue;
+                }
+            }
+            QChar letter;
+            for (char16_t c = u'D'; c <= u'Z'; ++c) {
+                if (!pens.contains(QChar(c))) {
+                    letter = QChar(c);
+                    break;
+                }
+            }
+            if (letter.isNull()) {
+                if (!m_waitingForLetter.contains(candidate.diskPath))
+                    qCWarning(lcLinuxDrives).noquote() << "pen" << candidate.device
+                                                       << "waits for a free letter: D to Z are all taken";
+                m_waitingForLetter.insert(candidate.diskPath);
+                others.prepend({QChar(), candidate.device, candidate.size, candidate.fileSystem, QString(),
+                                QStringLiteral("waits for a free letter (D to Z are taken)")});
+                continue;
+            }
+            m_waitingForLetter.remove(candidate.diskPath);
+            m_settling.remove(candidate.diskPath);
+            Pen pen = candidate;
+            pen.letter = letter;
+            pens.insert(letter, pen);
+            letterOfDisk.insert(pen.diskPath, letter);
+            arrived.append(letter);
+        }
+        for (auto it = m_pens.cbegin(); it != m_pens.cend(); ++it) {
+            if (letterOfDisk.value(it->diskPath) != it.key()) {
+                removed.append(it.key());
+                m_mountedByUs.remove(it->volumePath);
+            }
+        }
+        m_pens = pens;
+        m_letterOfDisk = letterOfDisk;
+        m_settled = true;
+        if (settling)
+            QTimer::singleShot(SettleTime + 50, this, &LinuxDrives::evaluate);
+        m_volumes.clear();
+        for (const Pen &pen : std::as_const(m_pens))
+            m_volumes.append({pen.letter, pen.device, pen.size, pen.fileSystem,
+                              m_objects.value(QDBusObjectPath(pen.volumePath)).value(BlockIface).value(QStringLiteral("IdLabel")).toString(),
+                              QString()});
+        m_volumes += others;
+    }
+    for (QChar letter : std::as_const(removed)) {
+        qCDebug(lcLinuxDrives) << "volume removed:" << letter;
+        Q_EMIT volumeRemoved(letter);
+    }
+    for (QChar letter : std::as_const(arrived)) {
+        qCDebug(lcLinuxDrives) << "volume arrived:" << letter;
+        Q_EMIT volumeArrived(letter);
+    }
+}
+
+QList<VolumeEntry> LinuxDrives::volumes() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_volumes;
+}
+
+QString LinuxDrives::description() const
+{
+    QString text = QStringLiteral("Real USB pens");
+    if (m_options.allowFixed)
+        text += QStringLiteral(", USB disks");
+    if (m_options.allowLoop)
+        text += QStringLiteral(", loop devices");
+    return text;
+}
+
+QList<QChar> LinuxDrives::presentPens() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_pens.keys();
+}
+
+bool LinuxDrives::isHotPluggable(QChar letter) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_pens.contains(DriveLetter::normalized(letter));
+}
+
+std::optional<LinuxDrives::Pen> LinuxDrives::pen(QChar letter) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto it = m_pens.constFind(DriveLetter::normalized(letter));
+    if (it == m_pens.cend())
+        return std::nullopt;
+    return *it;
+}
+
+QVariantMap LinuxDrives::callOptions() const
+{
+    return {{QStringLiteral("auth.no_user_interaction"), !m_options.interactive}};
+}
+
+namespace {
+
+QDBusMessage callService(const QString &path, const QString &interface, const QString &method,
+                         const QVariantList &arguments, bool interactive, int timeout = CallTimeout)
+{
+    QDBusMessage request = QDBusMessage::createMethodCall(Service, path, interface, method);
+    request.setArguments(arguments);
+    request.setInteractiveAuthorizationAllowed(interactive);
+    qCDebug(lcLinuxDrives).noquote() << "calling" << interface.section(u'.', -1) + u'.' + method << "on" << path;
+    return bus().call(request, QDBus::Block, timeout);
+}
+
+bool failed(const QDBusMessage &reply)
+{
+    return reply.type() != QDBusMessage::ReplyMessage;
+}
+
+} // namespace
+
+QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        return {};
+    }
+    if (!found->mountPoints.isEmpty())
+        return found->mountPoints.constFirst();
+    {
+        QMutexLocker locker(&m_lock);
+        if (const QString mounted = m_mountedByUs.value(found->volumePath); !mounted.isEmpty())
+            return mounted;
+    }
+    if (!found->hasFilesystem) {
+        setError(error, QStringLiteral("pen %1 (%2) has no file system that Linux can mount; format it first")
+                            .arg(found->letter)
+                            .arg(found->device));
+        return {};
+    }
+    const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
+                                           {callOptions()}, m_options.interactive);
+    if (failed(reply)) {
+        if (reply.errorName() == AlreadyMounted) {
+            const QDBusMessage points = callService(found->volumePath, PropertiesIface, QStringLiteral("Get"),
+                                                    {FilesystemIface, QStringLiteral("MountPoints")}, false);
+            if (!failed(points) && !points.arguments().isEmpty()) {
+                const QStringList list = byteStrings(points.arguments().constFirst().value<QDBusVariant>().variant());
+                if (!list.isEmpty())
+                    return list.constFirst();
+            }
+        }
+        setError(error, QStringLiteral("pen %1 (%2) cannot be mounted: %3")
+                            .arg(found->letter)
+                            .arg(found->device, callError(reply)));
+        return {};
+    }
+    const QString mountPoint = reply.arguments().value(0).toString();
+    qCDebug(lcLinuxDrives).noquote() << "mounted" << found->device << "at" << mountPoint;
+    QMutexLocker locker(&m_lock);
+    m_mountedByUs.insert(found->volumePath, mountPoint);
+    return mountPoint;
+}
+
+QString LinuxDrives::rootPath(QChar letter) const
+{
+    if (!pen(letter))
+        return {};
+    QString error;
+    const QString root = mountPointOf(letter, &error);
+    if (root.isEmpty() && !error.isEmpty())
+        qCWarning(lcLinuxDrives).noquote() << error;
+    return root;
+}
+
+bool LinuxDrives::volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const
+{
+    *totalBytes = 0;
+    *freeBytes = 0;
+    const std::optional<Pen> found = pen(letter);
+    if (!found)
+        return false;
+    if (!found->hasFilesystem) {
+        // Nothing to read but the medium: all of it is there for a format.
+        *totalBytes = found->size;
+        *freeBytes = found->size;
+        return found->size > 0;
+    }
+    const QString root = mountPointOf(letter, nullptr);
+    struct statvfs fs {};
+    if (root.isEmpty() || ::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
+        return false;
+    *totalBytes = quint64(fs.f_blocks) * fs.f_frsize;
+    *freeBytes = quint64(fs.f_bavail) * fs.f_frsize;
+    return true;
+}
+
+QChar LinuxDrives::letterOfPath(const QString &path) const
+{
+    if (path.isEmpty())
+        return {};
+    const quint64 device = deviceOf(path);
+    QMutexLocker locker(&m_lock);
+    for (const Pen &pen : std::as_const(m_pens)) {
+        if (device != 0 && pen.deviceNumbers.contains(device))
+            return pen.letter;
+    }
+    return {};
+}
+
+bool LinuxDrives::canFormat(FileSystem fileSystem) const
+{
+    const QString type = fileSystem == FileSystem::Ntfs ? QStringLiteral("ntfs") : QStringLiteral("vfat");
+    const QDBusMessage reply = callService(ManagerPath, ManagerIface, QStringLiteral("CanFormat"), {type}, false);
+    if (failed(reply) || reply.arguments().isEmpty()) {
+        qCDebug(lcLinuxDrives).noquote() << "cannot ask whether" << type << "can be formatted:" << callError(reply);
+        return false;
+    }
+    const QDBusArgument answer = reply.arguments().constFirst().value<QDBusArgument>();
+    bool available = false;
+    QString missing;
+    answer.beginStructure();
+    answer >> available >> missing;
+    answer.endStructure();
+    if (!available)
+        qCDebug(lcLinuxDrives).noquote() << type << "cannot be formatted here; missing:" << missing;
+    return available;
+}
+
+bool LinuxDrives::stillThePen(const Pen &pen, QString *error) const
+{
+    // A pen pulled while we unmounted it may give its device name to the next
+    // disk plugged; the drive's object names the hardware itself.
+    const std::optional<Pen> now = this->pen(pen.letter);
+    if (now && now->diskPath == pen.diskPath && now->drivePath == pen.drivePath && now->volumePath == pen.volumePath)
+        return true;
+    setError(error, QStringLiteral("pen %1 (%2) was removed").arg(pen.letter).arg(pen.device));
+    return false;
+}
+
+bool LinuxDrives::unmountAll(const Pen &pen, QString *error) const
+{
+    QList<std::pair<QString, QStringList>> mounted;
+    {
+        QMutexLocker locker(&m_lock);
+        const ManagedObjects objects = m_objects;
+        for (const Disk &disk : disksOf(objects)) {
+            if (disk.path != pen.diskPath)
+                continue;
+            for (int i = 0; i < disk.blockPaths.size(); ++i) {
+                QStringList points = disk.facts.blocks.at(i).mountPoints;
+                const QString ours = m_mountedByUs.value(disk.blockPaths.at(i));
+                if (!ours.isEmpty() && !points.contains(ours))
+                    points.append(ours);
+                if (!points.isEmpty())
+                    mounted.append({disk.blockPaths.at(i), points});
+            }
+        }
+    }
+    for (const auto &[path, points] : mounted) {
+        const QDBusMessage reply = callService(path, FilesystemIface, QStringLiteral("Unmount"), {callOptions()},
+                                               m_options.interactive);
+        if (failed(reply) && reply.errorName() != NotMounted) {
+            setError(error, QStringLiteral("pen %1: cannot unmount %2: %3").arg(pen.letter).arg(points.join(u' '), callError(reply)));
+            return false;
+        }
+        QMutexLocker locker(&m_lock);
+        m_mountedByUs.remove(path);
+    }
+    return true;
+}
+
+bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &label, QString *error)
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        return false;
+    }
+    if (const QString refused = VolumeLabel::refusal(label, fileSystem); !refused.isEmpty()) {
+        setError(error, QStringLiteral("pen %1: %2").arg(found->letter).arg(refused));
+        return false;
+    }
+    const bool fat = fileSystem == FileSystem::Fat32;
+    if (!unmountAll(*found, error))
+        return false;
+    if (fat && found->size < Fat32SmallestSize)
+        qCInfo(lcLinuxDrives).noquote() << "pen" << found->letter << "is under 512 MiB: the formatting tool may give it"
+                                        << "FAT16 rather than FAT32";
+    QVariantMap options = callOptions();
+    options.insert(QStringLiteral("label"), VolumeLabel::forVolume(label, fileSystem));
+    options.insert(QStringLiteral("update-partition-type"), true);
+    const QString type = fat ? QStringLiteral("vfat") : QStringLiteral("ntfs");
+    if (!stillThePen(*found, error))
+        return false;
+    const QDBusMessage reply = callService(found->volumePath, BlockIface, QStringLiteral("Format"), {type, options},
+                                           m_options.interactive, FormatTimeout);
+    if (failed(reply)) {
+        setError(error, QStringLiteral("pen %1 (%2): format as %3 failed: %4")
+                            .arg(found->letter)
+                            .arg(found->device, type, callError(reply)));
+        return false;
+    }
+    qCDebug(lcLinuxDrives).noquote() << "formatted" << found->device << "as" << type << "labelled" << label;
+    {
+        // The service announces the new type by a signal that the GUI thread
+        // may read after the job has begun writing files; the attribute word
+        // must follow the new file system from the first file on.
+        QMutexLocker locker(&m_lock);
+        auto object = m_objects.find(QDBusObjectPath(found->volumePath));
+        if (object != m_objects.end() && object->contains(BlockIface))
+            (*object)[BlockIface].insert(QStringLiteral("IdType"), type);
+        if (auto it = m_pens.find(found->letter); it != m_pens.end() && it->volumePath == found->volumePath)
+            it->fileSystem = type;
+    }
+    // The new file system is mounted now; a kernel that cannot mount it (no
+    // vfat module) leaves the pen formatted, and a later use says so.
+    const QDBusMessage mounted = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
+                                             {callOptions()}, m_options.interactive);
+    if (failed(mounted)) {
+        qCInfo(lcLinuxDrives).noquote() << "pen" << found->letter << "formatted but not mounted:" << callError(mounted);
+    } else {
+        QMutexLocker locker(&m_lock);
+        m_mountedByUs.insert(found->volumePath, mounted.arguments().value(0).toString());
+    }
+    return true;
+}
+
+bool LinuxDrives::setLabel(QChar letter, const QString &label, QString *error)
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        return false;
+    }
+    const FileSystem fileSystem = found->fileSystem == QLatin1String("ntfs") ? FileSystem::Ntfs : FileSystem::Fat32;
+    if (const QString refused = VolumeLabel::refusal(label, fileSystem); !refused.isEmpty()) {
+        setError(error, QStringLiteral("pen %1: %2").arg(found->letter).arg(refused));
+        return false;
+    }
+    // The service labels a mounted FAT volume but refuses a mounted NTFS one.
+    const bool remount = fileSystem == FileSystem::Ntfs && !mountPointOf(letter, nullptr).isEmpty();
+    if (remount && !unmountAll(*found, error))
+        return false;
+    const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("SetLabel"),
+                                           {VolumeLabel::forVolume(label, fileSystem), callOptions()},
+                                           m_options.interactive);
+    bool labelled = true;
+    if (failed(reply)) {
+        setError(error, QStringLiteral("pen %1 (%2): the label cannot be set: %3")
+                            .arg(found->letter)
+                            .arg(found->device, callError(reply)));
+        labelled = false;
+    }
+    if (remount) {
+        // The mount point follows the label: the old one is gone, and no
+        // file may be written where it was.
+        const QDBusMessage mounted = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
+                                                 {callOptions()}, m_options.interactive);
+        const QString point = failed(mounted) ? QString() : mounted.arguments().value(0).toString();
+        QMutexLocker locker(&m_lock);
+        if (auto it = m_pens.find(found->letter); it != m_pens.end() && it->volumePath == found->volumePath)
+            it->mountPoints = point.isEmpty() ? QStringList() : QStringList{point};
+        if (!point.isEmpty())
+            m_mountedByUs.insert(found->volumePath, point);
+        else
+            qCWarning(lcLinuxDrives).noquote() << "pen" << found->letter << "labelled but not mounted again:"
+                                               << callError(mounted);
+    }
+    return labelled;
+}
+
+bool LinuxDrives::eject(QChar letter, QString *error)
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        return false;
+    }
+    QStringList points = found->mountPoints;
+    {
+        QMutexLocker locker(&m_lock);
+        if (const QString ours = m_mountedByUs.value(found->volumePath); !ours.isEmpty() && !points.contains(ours))
+            points.append(ours);
+    }
+    for (const QString &point : std::as_const(points)) {
+        // syncfs reports a write-back error that happened since the file system
+        // was opened here; a copy that never reached the medium fails the eject.
+        const int fd = ::open(QFile::encodeName(point).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::syncfs(fd) != 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            if (fd >= 0)
+                ::close(fd);
+            setError(error, QStringLiteral("pen %1: flushing %2 failed: %3").arg(found->letter).arg(point, reason));
+            return false;
+        }
+        ::close(fd);
+    }
+    if (!unmountAll(*found, error))
+        return false;
+
+    if (!stillThePen(*found, error))
+        return false;
+    QDBusMessage reply;
+    if (found->loop) {
+        reply = callService(found->diskPath, LoopIface, QStringLiteral("Delete"), {callOptions()}, m_options.interactive);
+    } else {
+        QVariantMap drive;
+        {
+            QMutexLocker locker(&m_lock);
+            drive = m_objects.value(QDBusObjectPath(found->drivePath)).value(DriveIface);
+        }
+        if (drive.value(QStringLiteral("CanPowerOff")).toBool())
+            reply = callService(found->drivePath, DriveIface, QStringLiteral("PowerOff"), {callOptions()},
+                                m_options.interactive);
+        else if (drive.value(QStringLiteral("Ejectable")).toBool())
+            reply = callService(found->drivePath, DriveIface, QStringLiteral("Eject"), {callOptions()},
+                                m_options.interactive);
+        else
+            return true;
+    }
+    if (failed(reply)) {
+        setError(error, QStringLiteral("pen %1 (%2): unmounted but not ejected: %3")
+                            .arg(found->letter)
+                            .arg(found->device, callError(reply)));
+        return false;
+    }
+    qCDebug(lcLinuxDrives).noquote() << "ejected" << found->letter << found->device;
+    return true;
+}
+
+AttributeWord::Store LinuxDrives::storeOfPath(const QString &path) const
+{
+    const QChar letter = letterOfPath(path);
+    if (letter.isNull())
+        return AttributeWord::Store::Derived;
+    const std::optional<Pen> found = pen(letter);
+    return found ? AttributeWord::storeForType(found->fileSystem) : AttributeWord::Store::Derived;
+}
+
+quint32 LinuxDrives::attributes(const QString &path) const
+{
+    const AttributeWord::Store store = storeOfPath(path);
+    if (store == AttributeWord::Store::Derived)
+        return DriveBackend::attributes(path);
+    quint32 word = 0;
+    QString error;
+    if (AttributeWord::read(path, store, &word, &error))
+        return word;
+    // The caller has no room for a message; the derived word at least tells a
+    // folder from a file and keeps a read-only file read-only.
+    qCWarning(lcLinuxDrives).noquote() << error;
+    return DriveBackend::attributes(path);
+}
+
+bool LinuxDrives::setAttributes(const QString &path, quint32 word)
+{
+    const AttributeWord::Store store = storeOfPath(path);
+    if (store == AttributeWord::Store::Derived)
+        return DriveBackend::setAttributes(path, word);
+    QString error;
+    if (AttributeWord::write(path, store, word, &error))
+        return true;
+    qCWarning(lcLinuxDrives).noquote() << error;
+    return false;
+}
+
+bool LinuxDrives::derivesAttributes(QChar letter) const
+{
+    const std::optional<Pen> found = pen(letter);
+    return found && AttributeWord::storeForType(found->fileSystem) == AttributeWord::Store::Derived;
+}
+
+bool LinuxDrives::lockFile(QChar letter, const QString &path, QString *error)
+{
+    const QChar upper = DriveLetter::normalized(letter);
+    const std::optional<Pen> found = pen(upper);
+    if (!found) {
+        setError(error, QStringLiteral("pen %1 is not present").arg(upper));
+        return false;
+    }
+    if (letterOfPath(path) != upper || !QFileInfo(path).isFile()) {
+        setError(error, QStringLiteral("pen %1: \"%2\" is not a file on it").arg(upper).arg(path));
+        return false;
+    }
+    if (found->fileSystem != QLatin1String("ntfs")) {
+        setError(error, QStringLiteral("pen %1 (%2): \"%3\" cannot be locked: only NTFS keeps a lock, and this "
+                                       "pen is %4")
+                            .arg(upper)
+                            .arg(found->device, path,
+                                 found->fileSystem.isEmpty() ? QStringLiteral("without a file system")
+                                                             : found->fileSystem));
+        return false;
+    }
+    QString why;
+    if (!NtfsAcl::lock(path, &why)) {
+        setError(error, QStringLiteral("pen %1 (%2): %3").arg(upper).arg(found->device, why));
+        return false;
+    }
+    qCDebug(lcLinuxDrives).noquote() << "locked" << path << "on" << found->device;
+    return true;
+}
+
+} // namespace Platform

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/drivebackend.h"
+#include "platform/linux/attributeword.h"
+#include "platform/linux/penrule.h"
+#include "platform/volumesurvey.h"
+
+#include <QDBusObjectPath>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class QDBusMessage;
+
+namespace Platform {
+
+// Real pens through the UDisks2 service on the system bus. The service's
+// object tree is read once and then followed through its signals; every disk
+// it shows is put through PenRule, and each pen gets a letter for as long as
+// it stays plugged. Mounting, formatting, labelling and ejecting are asked of
+// the service, so that its authorisation (polkit) decides who may.
+class LinuxDrives : public DriveBackend
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        bool allowLoop = false;
+        bool allowFixed = false;
+        // Whether the service may ask the desktop for a password; a runner
+        // without a window says no and fails with the service's message.
+        bool interactive = true;
+    };
+
+    using InterfaceMap = QMap<QString, QVariantMap>;
+    using ManagedObjects = QMap<QDBusObjectPath, InterfaceMap>;
+
+    // Connects to the service; null with a message when it does not answer.
+    static std::unique_ptr<LinuxDrives> open(const Options &options, QString *error);
+    // Whether the service answers on the system bus, for choosing a default.
+    static bool serviceAvailable();
+    ~LinuxDrives() override;
+
+    QString description() const override;
+    QList<QChar> presentPens() const override;
+    bool isHotPluggable(QChar letter) const override;
+    bool volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const override;
+    QString rootPath(QChar letter) const override;
+    QChar letterOfPath(const QString &path) const override;
+    bool canFormat(FileSystem fileSystem) const override;
+    bool format(QChar letter, FileSystem fileSystem, const QString &label, QString *error) override;
+    bool setLabel(QChar letter, const QString &label, QString *error) override;
+    bool eject(QChar letter, QString *error) override;
+    quint32 attributes(const QString &path) const override;
+    bool setAttributes(const QString &path, quint32 word) override;
+    bool derivesAttributes(QChar letter) const override;
+    bool lockFile(QChar letter, const QString &path, QString *error) override;
+
+    // Every disk the service shows, pens first by letter, then the others.
+    QList<VolumeEntry> volumes() const;
+
+    void setSourceFolder(const QString &folder) override;
+
+    // Turns the service's tree into disks, one per whole block device, with
+    // their partitions; the plain values PenRule decides on.
+    struct Disk
+    {
+        QString path;               // object path of the whole disk's block
+        QString drivePath;          // object path of its drive, or empty
+        QList<QString> blockPaths;  // parallel to facts.blocks
+        DiskFacts facts;
+    };
+    static QList<Disk> disksOf(const ManagedObjects &objects);
+
+private Q_SLOTS:
+    // The service's signals, read from the message itself so that no D-Bus
+    // type needs registering for a slot's signature.
+    void onInterfacesAdded(const QDBusMessage &message);
+    void onInterfacesRemoved(const QDBusMessage &message);
+    void onPropertiesChanged(const QDBusMessage &message);
+
+private:
+    struct Pen
+    {
+        QChar letter;
+        QString diskPath;
+        QString drivePath;
+        QString volumePath;  // block whose file system is the pen's volume
+        QString device;
+        quint64 size = 0;
+        QString fileSystem;  // IdType, empty when none
+        bool hasFilesystem = false;
+        QStringList mountPoints;
+        QSet<quint64> deviceNumbers;
+        bool loop = false;
+    };
+
+    explicit LinuxDrives(const Options &options, const ManagedObjects &objects);
+    // Puts the tree through the rule again and reports what came and went.
+    // GUI thread only.
+    void evaluate();
+    std::optional<Pen> pen(QChar letter) const;
+    // The pen's mount point, mounting it when nothing is; empty with a
+    // message when it has no file system Linux can mount.
+    QString mountPointOf(QChar letter, QString *error) const;
+    bool unmountAll(const Pen &pen, QString *error) const;
+    // Whether the letter still names the same disk, drive and volume.
+    bool stillThePen(const Pen &pen, QString *error) const;
+    QVariantMap callOptions() const;
+    // Where the attribute word of files on a pen lives, by its file system
+    // type; Derived when no pen holds the path.
+    AttributeWord::Store storeOfPath(const QString &path) const;
+
+    const Options m_options;
+    PenRuleContext m_context; // GUI thread only, but for the source set
+    mutable QMutex m_lock;    // guards everything below
+    ManagedObjects m_objects;
+    QMap<QChar, Pen> m_pens;
+    QList<VolumeEntry> m_volumes;
+    QHash<QString, QString> m_refusalTraced; // disk path -> reason last traced
+    // Volumes we mounted, with where; only these are ours to unmount.
+    mutable QHash<QString, QString> m_mountedByUs;
+    QHash<QString, QChar> m_letterOfDisk;
+    // Disks that became pens lately, by when: a pen arrives only once the
+    // system has had time to read what its medium holds, since a loop device
+    // or a card reader shows its medium before its file system.
+    QHash<QString, QElapsedTimer> m_settling;
+    QSet<QString> m_waitingForLetter; // disks told once that no letter is free
+    bool m_settled = false; // the tree read at start is complete already
+};
+
+} // namespace Platform

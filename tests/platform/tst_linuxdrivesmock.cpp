@@ -1,0 +1,494 @@
+#include "platform/linux/linuxdrives.h"
+#include "platform/volumesurvey.h"
+#include "storage/jobfile.h"
+
+#include "mocksystembus.h"
+#include "testsupport.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+using Platform::LinuxDrives;
+
+namespace {
+
+const QString Service = QStringLiteral("org.freedesktop.UDisks2");
+const QString Root = QStringLiteral("/org/freedesktop/UDisks2");
+const QString BlockIface = QStringLiteral("org.freedesktop.UDisks2.Block");
+const QString DriveIface = QStringLiteral("org.freedesktop.UDisks2.Drive");
+const QString PartitionIface = QStringLiteral("org.freedesktop.UDisks2.Partition");
+const QString TableIface = QStringLiteral("org.freedesktop.UDisks2.PartitionTable");
+const QString FilesystemIface = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
+
+QString drivePath(const QString &name)
+{
+    return Root + QStringLiteral("/drives/") + name;
+}
+
+QString blockPath(const QString &device)
+{
+    return Root + QStringLiteral("/block_devices/") + device;
+}
+
+// Device numbers no real disk of this machine has, so that nothing real is
+// mistaken for a mocked disk.
+quint64 fakeNumber(int minor)
+{
+    return quint64(makedev(250, minor));
+}
+
+QDBusMessage callMock(const QString &method, const QVariantList &arguments = {})
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(Service, Root, Service, method);
+    message.setArguments(arguments);
+    return QDBusConnection::systemBus().call(message, QDBus::Block, 10000);
+}
+
+// Every method called on the mocked disks: "object method argument".
+QStringList calls()
+{
+    const QDBusMessage reply = callMock(QStringLiteral("Calls"));
+    QStringList result;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {QStringLiteral("Calls failed: ") + reply.errorMessage()};
+    const QDBusArgument argument = reply.arguments().constFirst().value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString path, method, first;
+        argument.beginStructure();
+        argument >> path >> method >> first;
+        argument.endStructure();
+        result.append(path.section(u'/', -1) + u' ' + method + (first.isEmpty() ? QString() : u' ' + first));
+    }
+    argument.endArray();
+    return result;
+}
+
+struct Fixture
+{
+    QString name;
+    QVariantMap drive;                         // empty: no drive
+    QList<LinuxDrives::InterfaceMap> blocks;   // the disk first
+    QStringList blockNames;
+};
+
+QVariantMap drive(const QString &bus, bool removable, bool mediaRemovable, bool optical = false)
+{
+    return {{QStringLiteral("ConnectionBus"), bus},
+            {QStringLiteral("Removable"), removable},
+            {QStringLiteral("MediaRemovable"), mediaRemovable},
+            {QStringLiteral("Optical"), optical},
+            {QStringLiteral("MediaAvailable"), true},
+            {QStringLiteral("CanPowerOff"), bus == QLatin1String("usb")},
+            {QStringLiteral("Ejectable"), mediaRemovable}};
+}
+
+LinuxDrives::InterfaceMap block(const QString &device, quint64 number, const QString &driveName,
+                                const QString &type = QString(), const QList<QByteArray> &mounts = {})
+{
+    LinuxDrives::InterfaceMap interfaces;
+    interfaces.insert(BlockIface, {{QStringLiteral("Device"), QByteArray("/dev/" + device.toLatin1() + '\0')},
+                                   {QStringLiteral("DeviceNumber"), number},
+                                   {QStringLiteral("Size"), quint64(4) << 30},
+                                   {QStringLiteral("Drive"), QVariant::fromValue(QDBusObjectPath(
+                                                                 driveName.isEmpty() ? QStringLiteral("/")
+                                                                                     : drivePath(driveName)))},
+                                   {QStringLiteral("IdUsage"), type.isEmpty() ? QString() : QStringLiteral("filesystem")},
+                                   {QStringLiteral("IdType"), type},
+                                   {QStringLiteral("IdLabel"), QString()},
+                                   {QStringLiteral("HintSystem"), false},
+                                   {QStringLiteral("HintIgnore"), false}});
+    if (!type.isEmpty()) {
+        QList<QByteArray> points;
+        for (const QByteArray &mount : mounts)
+            points.append(mount + '\0');
+        interfaces.insert(FilesystemIface, {{QStringLiteral("MountPoints"), QVariant::fromValue(points)}});
+    }
+    return interfaces;
+}
+
+LinuxDrives::InterfaceMap partition(LinuxDrives::InterfaceMap interfaces, const QString &table, int number)
+{
+    interfaces.insert(PartitionIface, {{QStringLiteral("Table"), QVariant::fromValue(QDBusObjectPath(blockPath(table)))},
+                                       {QStringLiteral("Number"), uint(number)},
+                                       {QStringLiteral("IsContainer"), false}});
+    return interfaces;
+}
+
+bool addDevice(const QString &path, const LinuxDrives::InterfaceMap &interfaces)
+{
+    const QDBusMessage reply = callMock(QStringLiteral("AddDevice"), {path, QVariant::fromValue(interfaces)});
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        qWarning() << "AddDevice" << path << reply.errorMessage();
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool addDisk(const QString &device, const QVariantMap &driveProperties, const QList<LinuxDrives::InterfaceMap> &blocks,
+             const QStringList &names)
+{
+    if (!driveProperties.isEmpty() && !addDevice(drivePath(device), {{DriveIface, driveProperties}}))
+        return false;
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (!addDevice(blockPath(names.at(i)), blocks.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// A USB pen "name" holding one FAT file system on its first partition.
+bool addUsbPen(const QString &name, int minor)
+{
+    LinuxDrives::InterfaceMap disk = block(name, fakeNumber(minor), name);
+    disk.insert(TableIface, {{QStringLiteral("Type"), QStringLiteral("dos")}});
+    return addDisk(name, drive(QStringLiteral("usb"), true, true),
+                   {disk, partition(block(name + u'1', fakeNumber(minor + 1), name, QStringLiteral("vfat")), name, 1)},
+                   {name, name + u'1'});
+}
+
+} // namespace
+
+class TestLinuxDrivesMock : public QObject
+{
+    Q_OBJECT
+
+private:
+    MockSystemBus m_bus;
+    QTemporaryDir m_dir;
+    // The mocked service mounts where the real one does, under /run/media,
+    // since a file system mounted anywhere else makes a disk no pen.
+    QString m_mounts;
+    QString m_source;
+    std::unique_ptr<LinuxDrives> m_drives;
+
+    QMap<QString, QString> verdictsByDevice() const
+    {
+        QMap<QString, QString> result;
+        for (const Platform::VolumeEntry &entry : m_drives->volumes())
+            result.insert(entry.device, entry.refusal.isEmpty() ? QStringLiteral("pen %1").arg(entry.letter) : entry.refusal);
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (const QString missing = MockSystemBus::missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing + QStringLiteral(": the mocked disk service cannot run")));
+        QVERIFY(m_dir.isValid());
+        qDBusRegisterMetaType<QVariantMap>();
+        qDBusRegisterMetaType<LinuxDrives::InterfaceMap>();
+        qDBusRegisterMetaType<QList<QByteArray>>();
+        QVERIFY(m_bus.start());
+        m_mounts = QStringLiteral("/run/media/vexo-mock-%1").arg(QCoreApplication::applicationPid());
+        if (!QDir().mkpath(m_mounts))
+            QSKIP("/run/media cannot be written (not root): the mocked service has nowhere to mount");
+        QVERIFY(m_bus.startMock(QStringLiteral(UDISKS2_MOCK), Service,
+                                QStringLiteral("{\"MountBase\": \"%1\"}").arg(m_mounts)));
+
+        m_source = m_dir.filePath("source");
+        writeFile(m_source + "/a.txt", "first file\n");
+        writeFile(m_source + "/sub/b.bin", QByteArray(100000, 'b'));
+        struct stat sourceStat {};
+        QCOMPARE(::stat(QFile::encodeName(m_source).constData(), &sourceStat), 0);
+
+        QVERIFY(addUsbPen(QStringLiteral("sdb"), 16));
+        // A USB hard disk that says it is fixed.
+        QVERIFY(addDisk(QStringLiteral("sdc"), drive(QStringLiteral("usb"), false, false),
+                        {block(QStringLiteral("sdc"), fakeNumber(32), QStringLiteral("sdc"), QStringLiteral("ntfs"))},
+                        {QStringLiteral("sdc")}));
+        // An internal SATA disk with nothing mounted.
+        QVERIFY(addDisk(QStringLiteral("sda"), drive(QString(), false, false),
+                        {block(QStringLiteral("sda"), fakeNumber(0), QStringLiteral("sda"), QStringLiteral("ext4"))},
+                        {QStringLiteral("sda")}));
+        // The disk holding /.
+        QVERIFY(addDisk(QStringLiteral("nvme0n1"), drive(QStringLiteral("usb"), true, true),
+                        {block(QStringLiteral("nvme0n1"), fakeNumber(48), QStringLiteral("nvme0n1")),
+                         partition(block(QStringLiteral("nvme0n1p1"), fakeNumber(49), QStringLiteral("nvme0n1"),
+                                         QStringLiteral("ext4"), {"/"}),
+                                   QStringLiteral("nvme0n1"), 1)},
+                        {QStringLiteral("nvme0n1"), QStringLiteral("nvme0n1p1")}));
+        // A USB pen holding the source folder.
+        QVERIFY(addDisk(QStringLiteral("sdd"), drive(QStringLiteral("usb"), true, true),
+                        {block(QStringLiteral("sdd"), quint64(sourceStat.st_dev), QStringLiteral("sdd"),
+                               QStringLiteral("vfat"), {"/media/ana/SOURCE"})},
+                        {QStringLiteral("sdd")}));
+        // An optical drive on USB.
+        QVERIFY(addDisk(QStringLiteral("sr0"), drive(QStringLiteral("usb"), true, true, true),
+                        {block(QStringLiteral("sr0"), fakeNumber(64), QStringLiteral("sr0"), QStringLiteral("iso9660"))},
+                        {QStringLiteral("sr0")}));
+        // A pen with two partitions: the first is the volume.
+        QVERIFY(addDisk(QStringLiteral("sde"), drive(QStringLiteral("usb"), true, true),
+                        {block(QStringLiteral("sde"), fakeNumber(80), QStringLiteral("sde")),
+                         partition(block(QStringLiteral("sde2"), fakeNumber(82), QStringLiteral("sde"),
+                                         QStringLiteral("ext4")),
+                                   QStringLiteral("sde"), 2),
+                         partition(block(QStringLiteral("sde1"), fakeNumber(81), QStringLiteral("sde"),
+                                         QStringLiteral("vfat")),
+                                   QStringLiteral("sde"), 1)},
+                        {QStringLiteral("sde"), QStringLiteral("sde2"), QStringLiteral("sde1")}));
+        // A pen with no file system at all.
+        QVERIFY(addDisk(QStringLiteral("sdf"), drive(QStringLiteral("sdio"), false, true),
+                        {block(QStringLiteral("sdf"), fakeNumber(96), QStringLiteral("sdf"))},
+                        {QStringLiteral("sdf")}));
+
+        QString error;
+        LinuxDrives::Options options;
+        options.interactive = false;
+        m_drives = LinuxDrives::open(options, &error);
+        QVERIFY2(m_drives, qPrintable(error));
+        m_drives->setSourceFolder(m_source);
+    }
+
+    void cleanupTestCase()
+    {
+        m_drives.reset();
+        if (!m_mounts.isEmpty())
+            QDir(m_mounts).removeRecursively();
+    }
+
+    void verdicts_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("usb pen") << "/dev/sdb1" << "pen D";
+        QTest::newRow("pen with two partitions: the first") << "/dev/sde1" << "pen E";
+        QTest::newRow("pen without a file system") << "/dev/sdf" << "pen F";
+        QTest::newRow("usb disk that says it is fixed")
+            << "/dev/sdc" << "not removable (a fixed disk; --drives=system+fixed takes one on USB)";
+        QTest::newRow("internal sata disk") << "/dev/sda" << "not on USB or a card reader";
+        QTest::newRow("disk holding /") << "/dev/nvme0n1" << "holds /";
+        QTest::newRow("disk holding the source") << "/dev/sdd" << "holds the source folder";
+        QTest::newRow("optical drive") << "/dev/sr0" << "optical drive";
+    }
+
+    void verdicts()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, verdict);
+        QCOMPARE(verdictsByDevice().value(device), verdict);
+    }
+
+    void presentPens()
+    {
+        QCOMPARE(m_drives->presentPens(), letters("DEF"));
+        QVERIFY(m_drives->isHotPluggable(u'D'));
+        QVERIFY(!m_drives->isHotPluggable(u'G'));
+        QVERIFY(m_drives->description().contains(QLatin1String("Real USB pens")));
+    }
+
+    void cliListGivesEveryReason()
+    {
+        QProcess process;
+        process.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), QStringLiteral("--list")});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QLatin1String("Real USB pens")), qPrintable(err));
+        const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 8);
+        QVERIFY2(lines.at(0).startsWith(QLatin1String("D  /dev/sdb1")) && lines.at(0).endsWith(QLatin1String("pen")),
+                 qPrintable(out));
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("\\n-\\s+/dev/nvme0n1\\s+4.0 GiB\\s.*not a pen: holds /\\n"))),
+                 qPrintable(out));
+        QVERIFY(out.contains(QLatin1String("not a pen: optical drive")));
+        QVERIFY(out.contains(QLatin1String("not a pen: not removable")));
+        // Only the process that protects a source folder knows it.
+        QVERIFY(!out.contains(QLatin1String("holds the source folder")));
+
+        // With a job file, the disk holding its source is refused.
+        JobFile job;
+        job.sourcePath = m_source;
+        const QString jobPath = m_dir.filePath("list.vexojob");
+        QVERIFY(job.save(jobPath));
+        process.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), QStringLiteral("--list"), jobPath});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString withJob = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(withJob.contains(QRegularExpression(QStringLiteral("\\n-\\s+/dev/sdd\\s.*not a pen: holds the source folder\\n"))),
+                 qPrintable(withJob));
+    }
+
+    void hotPlug()
+    {
+        QSignalSpy arrived(m_drives.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(m_drives.get(), &LinuxDrives::volumeRemoved);
+        QVERIFY(addUsbPen(QStringLiteral("sdg"), 112));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("G"), 1000);
+        QCOMPARE(m_drives->presentPens(), letters("DEFG"));
+
+        QVERIFY(callMock(QStringLiteral("RemoveDevice"), {blockPath(QStringLiteral("sdg1"))}).type()
+                == QDBusMessage::ReplyMessage);
+        QVERIFY(callMock(QStringLiteral("RemoveDevice"), {blockPath(QStringLiteral("sdg"))}).type()
+                == QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(spied(removed), letters("G"), 1000);
+        QCOMPARE(m_drives->presentPens(), letters("DEF"));
+        QVERIFY(callMock(QStringLiteral("RemoveDevice"), {drivePath(QStringLiteral("sdg"))}).type()
+                == QDBusMessage::ReplyMessage);
+    }
+
+    void operationsTouchThePenAlone()
+    {
+        QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
+        QString error;
+        QVERIFY2(m_drives->format(u'D', Platform::FileSystem::Ntfs, QStringLiteral("VEXO PEN"), &error), qPrintable(error));
+        const QString root = m_drives->rootPath(u'D');
+        QCOMPARE(root, m_mounts + "/sdb1");
+        QVERIFY(QFileInfo(root).isDir());
+        QVERIFY2(m_drives->setLabel(u'D', QStringLiteral("OTHER"), &error), qPrintable(error));
+        QVERIFY(!m_drives->setLabel(u'D', QStringLiteral("a|b"), &error));
+        QVERIFY(error.contains(QLatin1String("|")));
+        QTRY_VERIFY(!m_drives->rootPath(u'D').isEmpty());
+        QVERIFY2(m_drives->eject(u'D', &error), qPrintable(error));
+        // The service labels no mounted NTFS volume: unmounted for the label,
+        // mounted again after it.
+        QCOMPARE(calls(), QStringList({"sdb1 Format ntfs", "sdb1 Mount", "sdb1 Unmount", "sdb1 SetLabel OTHER",
+                                       "sdb1 Mount", "sdb1 Unmount", "sdb PowerOff"}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), letters("EF"), 1000);
+    }
+
+    void penWithoutFileSystemHasNoRoot()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("pen F .*has no file system")));
+        QVERIFY(m_drives->rootPath(u'F').isEmpty());
+        quint64 total = 0;
+        quint64 free = 0;
+        QVERIFY(m_drives->volumeSizes(u'F', &total, &free));
+        QCOMPARE(total, quint64(4) << 30);
+    }
+
+    void wholeJobFormatsThePensAlone()
+    {
+        QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
+        JobFile job;
+        // D left in the operations test; E and F are what is plugged.
+        QCOMPARE(m_drives->presentPens(), letters("EF"));
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        job.sourcePath = m_source;
+        job.groupBoxFormat = true;
+        job.radioButtonFat32 = true;
+        job.radioButtonNtfs = false;
+        job.penLabel = QStringLiteral("COPY");
+        const QString jobPath = m_dir.filePath("format.vexojob");
+        QVERIFY(job.save(jobPath));
+
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vexo.platform.*.debug=true"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), jobPath});
+        const bool finished = process.waitForFinished(60000);
+        const QString out = QString::fromUtf8(process.readAll());
+        if (!finished)
+            qWarning().noquote() << out;
+        QVERIFY(finished);
+        QVERIFY2(process.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(out));
+        for (const QString &volume : {QStringLiteral("sde1"), QStringLiteral("sdf")})
+            QCOMPARE(QFile(m_mounts + u'/' + volume + "/sub/b.bin").size(), 100000);
+
+        const QStringList made = calls();
+        const QSet<QString> pens{QStringLiteral("sde"), QStringLiteral("sde1"), QStringLiteral("sdf")};
+        QStringList formats;
+        for (const QString &call : made) {
+            QVERIFY2(pens.contains(call.section(u' ', 0, 0)), qPrintable(call + " reached a disk that is not a pen"));
+            if (call.contains(QLatin1String(" Format ")))
+                formats.append(call);
+        }
+        formats.sort();
+        QCOMPARE(formats, QStringList({"sde1 Format vfat", "sdf Format vfat"}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 1000);
+    }
+
+    void penPulledMidCopyFailsAlone()
+    {
+        const QString source = m_dir.filePath("large");
+        QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 48; ++i) {
+            block[0] = char(i);
+            writeFile(source + QStringLiteral("/f%1.bin").arg(i), block);
+        }
+        QVERIFY(addUsbPen(QStringLiteral("sdh"), 128));
+        QVERIFY(addUsbPen(QStringLiteral("sdi"), 144));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 2, 2000);
+        QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
+
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        job.sourcePath = source;
+        job.groupBoxIntegrity = true;
+        job.radioButtonCheckQuick = false;
+        job.radioButtonCheckMd5 = true;
+        const QString jobPath = m_dir.filePath("pull.vexojob");
+        QVERIFY(job.save(jobPath));
+
+        QProcess cli;
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), jobPath});
+        QVERIFY(cli.waitForStarted());
+        QString out;
+        // A fresh vexo-cli gives D to sdh1 and E to sdi1; pull the first pen
+        // whose copy starts.
+        const QRegularExpression started(QStringLiteral("Starting copying process for drive ([DE])"));
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(started), 30000);
+        const QChar pulled = started.match(out).captured(1).at(0);
+        const QString pulledDisk = pulled == u'D' ? QStringLiteral("sdh") : QStringLiteral("sdi");
+        const QString keptDisk = pulled == u'D' ? QStringLiteral("sdi") : QStringLiteral("sdh");
+        for (const QString &path : {blockPath(pulledDisk + u'1'), blockPath(pulledDisk), drivePath(pulledDisk)})
+            QVERIFY(callMock(QStringLiteral("RemoveDevice"), {path}).type() == QDBusMessage::ReplyMessage);
+
+        // The job asks for a pen to replace the failed one.
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QLatin1String("insert more")), 60000);
+        QVERIFY(addUsbPen(QStringLiteral("sdj"), 160));
+        const bool finished = cli.waitForFinished(60000);
+        out += QString::fromUtf8(cli.readAll());
+        QVERIFY2(finished, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of failed USB pens: 1")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("drive %1").arg(pulled)), qPrintable(out));
+
+        const QStringList made = calls();
+        QVERIFY2(made.contains(keptDisk + QStringLiteral(" PowerOff")), qPrintable(made.join(u'\n')));
+        QVERIFY2(made.contains(QStringLiteral("sdj PowerOff")), qPrintable(made.join(u'\n')));
+        QVERIFY2(!made.contains(pulledDisk + QStringLiteral(" PowerOff")), qPrintable(made.join(u'\n')));
+        QCOMPARE(QFile(m_mounts + u'/' + keptDisk + QStringLiteral("1/f47.bin")).size(), 1 << 20);
+    }
+
+    void lettersLowestFreeKeptAndAtMost23()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 2000);
+        // Names sorted as the letters go: pen00 gets D, pen22 gets Z.
+        for (int i = 0; i < 23; ++i)
+            QVERIFY(addUsbPen(QStringLiteral("pen%1").arg(i, 2, 10, QLatin1Char('0')), 256 + 16 * i));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 23, 3000);
+        QCOMPARE(m_drives->presentPens().constLast(), QChar(u'Z'));
+
+        QSignalSpy arrived(m_drives.get(), &LinuxDrives::volumeArrived);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("waits for a free letter")));
+        QVERIFY(addUsbPen(QStringLiteral("pen99"), 1024));
+        QTest::qWait(1000);
+        QCOMPARE(arrived.size(), 0);
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen991")),
+                 QStringLiteral("waits for a free letter (D to Z are taken)"));
+
+        // Pulling pen E frees E for the waiting pen; every other pen keeps its letter.
+        for (const QString &path : {blockPath(QStringLiteral("pen011")), blockPath(QStringLiteral("pen01")),
+                                    drivePath(QStringLiteral("pen01"))})
+            QVERIFY(callMock(QStringLiteral("RemoveDevice"), {path}).type() == QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("E"), 3000);
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen991")), QStringLiteral("pen E"));
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen001")), QStringLiteral("pen D"));
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen021")), QStringLiteral("pen F"));
+        QCOMPARE(verdictsByDevice().value(QStringLiteral("/dev/pen221")), QStringLiteral("pen Z"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinuxDrivesMock)
+#include "tst_linuxdrivesmock.moc"

@@ -1,0 +1,419 @@
+#include "platform/linux/attributeword.h"
+#include "platform/linux/linuxdrives.h"
+#include "platform/linux/ntfsacl.h"
+#include "platform/linux/ntfssecurity.h"
+#include "platform/volumesurvey.h"
+#include "storage/jobfile.h"
+
+#include "testsupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using Platform::LinuxDrives;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+};
+
+Run run(const QString &program, const QStringList &arguments, int timeout = 60000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Run result;
+    if (!process.waitForFinished(timeout)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    result.out = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return result;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString blkid(const QString &device, const QString &tag)
+{
+    return run(QStringLiteral("blkid"), {QStringLiteral("-p"), QStringLiteral("-o"), QStringLiteral("value"),
+                                         QStringLiteral("-s"), tag, device})
+        .out.trimmed();
+}
+
+} // namespace
+
+// The backend against the real disk service, with loop devices standing in
+// for pens. scripts/test.sh starts the service where the machine lacks it.
+// Every test first checks that the only pens are loop devices it set up
+// itself, so that nothing else can ever be formatted or written.
+class TestLinuxDrivesReal : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<LinuxDrives> m_drives;
+    QStringList m_loops; // set up by this test, detached at the end
+
+    QString image(const QString &name, const QString &mkfs = QString())
+    {
+        const QString path = m_dir.filePath(name + QStringLiteral(".img"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(64) << 20))
+            return {};
+        file.close();
+        if (mkfs == QLatin1String("ntfs")
+            && run(QStringLiteral("mkntfs"), {QStringLiteral("-F"), QStringLiteral("-Q"), QStringLiteral("-L"),
+                                              QStringLiteral("SRC NTFS"), path})
+                       .status
+                   != 0)
+            return {};
+        if (mkfs == QLatin1String("ext4")
+            && run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), path}).status != 0)
+            return {};
+        return path;
+    }
+
+    QString attach(const QString &imagePath)
+    {
+        const Run result = run(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), imagePath});
+        const QString device = result.out.trimmed();
+        if (result.status != 0 || !device.startsWith(QLatin1String("/dev/loop")))
+            return {};
+        m_loops.append(device);
+        return device;
+    }
+
+    bool attached(const QString &device) const
+    {
+        return run(QStringLiteral("losetup"), {QStringLiteral("--noheadings"), QStringLiteral("-O"),
+                                               QStringLiteral("NAME")})
+            .out.split(u'\n')
+            .contains(device);
+    }
+
+    QChar letterOf(const QString &device) const
+    {
+        for (const Platform::VolumeEntry &entry : m_drives->volumes()) {
+            if (!entry.letter.isNull() && (entry.device == device || entry.device.startsWith(device + u'p')))
+                return entry.letter;
+        }
+        return {};
+    }
+
+    // True when every pen the backend sees is one of this test's loop devices.
+    bool onlyOurLoopsArePens() const
+    {
+        for (const Platform::VolumeEntry &entry : m_drives->volumes()) {
+            if (entry.letter.isNull())
+                continue;
+            bool ours = false;
+            for (const QString &loop : m_loops)
+                ours = ours || entry.device == loop || entry.device.startsWith(loop + u'p');
+            if (!ours) {
+                qWarning().noquote() << "pen" << entry.letter << entry.device << "is not a loop device of this test";
+                return false;
+            }
+        }
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root: loop devices are set up and the disk service formats them");
+        for (const char *tool : {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()
+                && QStandardPaths::findExecutable(QString::fromLatin1(tool), {QStringLiteral("/usr/sbin"),
+                                                                             QStringLiteral("/sbin")})
+                       .isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(QLatin1String(tool))));
+        }
+        QVERIFY(m_dir.isValid());
+        LinuxDrives::Options options;
+        options.allowLoop = true;
+        options.interactive = false;
+        QString error;
+        m_drives = LinuxDrives::open(options, &error);
+        if (!m_drives)
+            QSKIP(qPrintable(error + QStringLiteral(" (scripts/test.sh starts it as root)")));
+        QVERIFY2(onlyOurLoopsArePens(), "a pen is plugged already: these tests run on loop devices alone");
+    }
+
+    void cleanupTestCase()
+    {
+        for (const QString &loop : std::as_const(m_loops)) {
+            if (attached(loop))
+                run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop});
+        }
+        m_drives.reset();
+    }
+
+    void arrivalAndRemoval()
+    {
+        QSignalSpy arrived(m_drives.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(m_drives.get(), &LinuxDrives::volumeRemoved);
+        const QString device = attach(image(QStringLiteral("plug"), QStringLiteral("ext4")));
+        QVERIFY(!device.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 1, 10000);
+        const QChar letter = arrived.at(0).at(0).value<QChar>();
+        QCOMPARE(letterOf(device), letter);
+        QVERIFY(m_drives->presentPens().contains(letter));
+
+        QCOMPARE(run(QStringLiteral("losetup"), {QStringLiteral("-d"), device}).status, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(spied(removed), QList<QChar>{letter}, 10000);
+        QVERIFY(!m_drives->presentPens().contains(letter));
+    }
+
+    void formatNtfsLabelMountEject()
+    {
+        QSignalSpy removed(m_drives.get(), &LinuxDrives::volumeRemoved);
+        const QString device = attach(image(QStringLiteral("blank-ntfs")));
+        QVERIFY(!device.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(device).isNull(), 10000);
+        const QChar letter = letterOf(device);
+        QVERIFY(onlyOurLoopsArePens());
+
+        QString error;
+        QVERIFY2(m_drives->format(letter, Platform::FileSystem::Ntfs, QStringLiteral("VEXO NTFS"), &error),
+                 qPrintable(error));
+        QCOMPARE(blkid(device, QStringLiteral("TYPE")), QStringLiteral("ntfs"));
+        QCOMPARE(blkid(device, QStringLiteral("LABEL")), QStringLiteral("VEXO NTFS"));
+
+        const QString root = m_drives->rootPath(letter);
+        QVERIFY2(root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")),
+                 qPrintable(root));
+        writeFile(root + QStringLiteral("/hello.txt"), "hello\n");
+        QCOMPARE(m_drives->letterOfPath(root + QStringLiteral("/hello.txt")), letter);
+        quint64 total = 0;
+        quint64 free = 0;
+        QVERIFY(m_drives->volumeSizes(letter, &total, &free));
+        QVERIFY(total > (quint64(50) << 20) && total <= (quint64(64) << 20));
+
+        QVERIFY2(m_drives->eject(letter, &error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(spied(removed).contains(letter), 10000);
+        QVERIFY(!attached(device));
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("/hello.txt")));
+    }
+
+    void formatFat32AndLabelWithoutMounting()
+    {
+        const QString imagePath = image(QStringLiteral("blank-fat"));
+        const QString device = attach(imagePath);
+        QVERIFY(!device.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(device).isNull(), 10000);
+        const QChar letter = letterOf(device);
+        QVERIFY(onlyOurLoopsArePens());
+
+        QString error;
+        QVERIFY2(m_drives->format(letter, Platform::FileSystem::Fat32, QStringLiteral("VEXOFAT"), &error),
+                 qPrintable(error));
+        QCOMPARE(blkid(device, QStringLiteral("TYPE")), QStringLiteral("vfat"));
+        QCOMPARE(blkid(device, QStringLiteral("LABEL")), QStringLiteral("VEXOFAT"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->volumes().value(0).fileSystem, QStringLiteral("vfat"), 5000);
+
+        // Whatever the kernel can mount, a mounted FAT would hide a label
+        // change from blkid until it is unmounted; label it unmounted.
+        const QString root = m_drives->rootPath(letter);
+        if (!root.isEmpty()) {
+            QVERIFY2(m_drives->eject(letter, &error), qPrintable(error));
+            QSKIP("this kernel mounts FAT; the label is tested where it cannot");
+        }
+        QVERIFY2(m_drives->setLabel(letter, QStringLiteral("RELABEL"), &error), qPrintable(error));
+        QCOMPARE(blkid(device, QStringLiteral("LABEL")), QStringLiteral("RELABEL"));
+        const Run listing = run(QStringLiteral("mdir"), {QStringLiteral("-i"), device, QStringLiteral("::")});
+        QVERIFY2(listing.out.contains(QLatin1String("Volume in drive : is RELABEL")), qPrintable(listing.out));
+        // FAT keeps eleven characters of a label.
+        QVERIFY2(m_drives->setLabel(letter, QStringLiteral("TOO LONG LABEL"), &error), qPrintable(error));
+        QCOMPARE(blkid(device, QStringLiteral("LABEL")), QStringLiteral("TOO LONG LA"));
+        QVERIFY(!m_drives->setLabel(letter, QStringLiteral("A:B"), &error));
+        QVERIFY2(error.contains(QLatin1String(":")), qPrintable(error));
+
+        QVERIFY2(m_drives->eject(letter, &error), qPrintable(error));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(device), 10000);
+    }
+
+    void wholeJobWithMd5OnNtfsAndExt4()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("source"));
+        writeFile(source + QStringLiteral("/a.txt"), "first file\n");
+        QByteArray big(3 << 20, '\0');
+        for (qsizetype i = 0; i < big.size(); ++i)
+            big[i] = char((quint64(i) * 7919) >> 3);
+        writeFile(source + QStringLiteral("/sub/b.bin"), big);
+
+        const QString ntfsImage = image(QStringLiteral("job-ntfs"), QStringLiteral("ntfs"));
+        const QString ext4Image = image(QStringLiteral("job-ext4"), QStringLiteral("ext4"));
+        const QString ntfs = attach(ntfsImage);
+        const QString ext4 = attach(ext4Image);
+        QVERIFY(!ntfs.isEmpty() && !ext4.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(ntfs).isNull() && !letterOf(ext4).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        job.sourcePath = source;
+        job.groupBoxIntegrity = true;
+        job.radioButtonCheckQuick = false;
+        job.radioButtonCheckMd5 = true;
+        const QString jobPath = m_dir.filePath(QStringLiteral("job.vexojob"));
+        QVERIFY(job.save(jobPath));
+
+        const Run result = run(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath}, 180000);
+        QVERIFY2(result.status == 0, qPrintable(result.out));
+        QVERIFY2(result.out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(result.out));
+        QVERIFY2(result.out.contains(QLatin1String("Real USB pens, loop devices")), qPrintable(result.out));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(ntfs) && !attached(ext4), 10000);
+
+        // The media, read without mounting them.
+        const QByteArray expected = QCryptographicHash::hash(big, QCryptographicHash::Md5);
+        QProcess ntfsRead;
+        ntfsRead.start(QStringLiteral("ntfscat"), {ntfsImage, QStringLiteral("/sub/b.bin")});
+        QVERIFY(ntfsRead.waitForFinished(60000));
+        QCOMPARE(QCryptographicHash::hash(ntfsRead.readAllStandardOutput(), QCryptographicHash::Md5), expected);
+        const QString dumped = m_dir.filePath(QStringLiteral("b-from-ext4.bin"));
+        QCOMPARE(run(QStringLiteral("debugfs"), {QStringLiteral("-R"), QStringLiteral("dump /sub/b.bin ") + dumped, ext4Image}).status,
+                 0);
+        QFile dump(dumped);
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        QCOMPARE(QCryptographicHash::hash(dump.readAll(), QCryptographicHash::Md5), expected);
+    }
+
+    // Formatted as NTFS with the autorun protection, each pen's autorun.inf
+    // ends hidden, system and read-only and carries the lock descriptor; both
+    // are read back from the images after the eject, through ntfs-3g alone.
+    void wholeJobNtfsWithAutorunProtection()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("protected"));
+        writeFile(source + QStringLiteral("/data/c.txt"), "protected copy\n");
+        const QStringList images{image(QStringLiteral("prot-1")), image(QStringLiteral("prot-2"))};
+        QStringList devices;
+        for (const QString &imagePath : images)
+            devices.append(attach(imagePath));
+        QVERIFY(!devices.contains(QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(devices.at(0)).isNull() && !letterOf(devices.at(1)).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        job.sourcePath = source;
+        job.groupBoxFormat = true;
+        job.radioButtonFat32 = false;
+        job.radioButtonNtfs = true;
+        job.groupBoxVirusProt = true;
+        job.penLabel = QStringLiteral("LOCKED");
+        job.groupBoxIntegrity = true;
+        job.radioButtonCheckQuick = false;
+        job.radioButtonCheckMd5 = true;
+        const QString jobPath = m_dir.filePath(QStringLiteral("protected.vexojob"));
+        QVERIFY(job.save(jobPath));
+
+        const Run result = run(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath}, 180000);
+        QVERIFY2(result.status == 0, qPrintable(result.out));
+        QVERIFY2(result.out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(result.out));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(devices.at(0)) && !attached(devices.at(1)), 10000);
+
+        const QString ntfs3g = QStandardPaths::findExecutable(QStringLiteral("ntfs-3g"),
+                                                              {QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+        for (const QString &imagePath : images) {
+            QCOMPARE(run(QStringLiteral("blkid"), {QStringLiteral("-p"), QStringLiteral("-o"), QStringLiteral("value"),
+                                                   QStringLiteral("-s"), QStringLiteral("TYPE"), imagePath})
+                         .out.trimmed(),
+                     QStringLiteral("ntfs"));
+            const QString root = imagePath + QStringLiteral(".mnt");
+            QVERIFY(QDir().mkpath(root));
+            const Run mounted = run(ntfs3g, {QStringLiteral("-o"), QStringLiteral("ro"), imagePath, root});
+            QVERIFY2(mounted.status == 0, qPrintable(mounted.out));
+            const auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {root}); });
+            const QString autorun = root + QStringLiteral("/autorun.inf");
+            QCOMPARE(readAll(root + QStringLiteral("/data/c.txt")), QByteArray("protected copy\n"));
+            QVERIFY2(readAll(autorun).contains("label=LOCKED"), qPrintable(imagePath));
+
+            QString error;
+            quint32 word = 0;
+            QVERIFY2(Platform::AttributeWord::read(autorun, Platform::AttributeWord::Store::Ntfs, &word, &error),
+                     qPrintable(error));
+            using namespace Platform::Attribute;
+            QCOMPARE(word & (ReadOnly | Hidden | System), ReadOnly | Hidden | System);
+
+            QByteArray descriptor;
+            QVERIFY2(Platform::NtfsAcl::read(autorun, &descriptor, &error), qPrintable(error));
+            namespace Sec = Platform::NtfsSecurity;
+            QCOMPARE(descriptor.toHex(' '), Sec::lockDescriptor(Sec::Target::File).toHex(' '));
+            const auto decoded = Sec::decode(descriptor, &error);
+            QVERIFY2(decoded, qPrintable(error));
+            QVERIFY(decoded->hasDacl);
+            QCOMPARE(decoded->dacl.size(), 3);
+            QCOMPARE(decoded->dacl.at(0).type, Sec::AceType::AccessDenied);
+            QCOMPARE(decoded->dacl.at(0).sid, QString::fromLatin1(Sec::EveryoneSid));
+            QCOMPARE(decoded->dacl.at(0).mask, Sec::lockDeniedMask(Sec::Target::File));
+            QVERIFY(decoded->dacl.at(0).mask & (Sec::Access::WriteData | Sec::Access::Delete | Sec::Access::WriteDac));
+            QCOMPARE(decoded->dacl.at(1).type, Sec::AceType::AccessAllowed);
+            QCOMPARE(decoded->dacl.at(1).sid, QString::fromLatin1(Sec::EveryoneSid));
+            QCOMPARE(decoded->dacl.at(1).mask, Sec::LockAllowedMask);
+            QCOMPARE(decoded->dacl.at(2).sid, QString::fromLatin1(Sec::OwnerRightsSid));
+            QCOMPARE(decoded->dacl.at(2).mask, Sec::LockAllowedMask);
+        }
+    }
+
+    void penPluggedMidJobJoinsTheNextSet()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("small"));
+        writeFile(source + QStringLiteral("/readme.txt"), "one file\n");
+        const QString firstImage = image(QStringLiteral("first"), QStringLiteral("ext4"));
+        const QString secondImage = image(QStringLiteral("second"), QStringLiteral("ext4"));
+        const QString first = attach(firstImage);
+        QVERIFY(!first.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(first).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 1;
+        job.sourcePath = source;
+        const QString jobPath = m_dir.filePath(QStringLiteral("two-sets.vexojob"));
+        QVERIFY(job.save(jobPath));
+
+        QProcess cli;
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath});
+        QVERIFY(cli.waitForStarted());
+        QString out;
+        // The first set is copied and ejected; the job then asks for a pen.
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QLatin1String("insert more")),
+                                 60000);
+        QVERIFY(!attached(first));
+        const QString second = attach(secondImage);
+        QVERIFY(!second.isEmpty());
+        const bool finished = cli.waitForFinished(60000);
+        out += QString::fromUtf8(cli.readAll());
+        QVERIFY2(finished, qPrintable(out));
+        QVERIFY2(cli.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(out));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(second), 10000);
+        for (const QString &imagePath : {firstImage, secondImage}) {
+            const Run listing = run(QStringLiteral("debugfs"), {QStringLiteral("-R"), QStringLiteral("cat /readme.txt"), imagePath});
+            QVERIFY2(listing.out.contains(QLatin1String("one file")), qPrintable(imagePath + listing.out));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinuxDrivesReal)
+#include "tst_linuxdrivesreal.moc"

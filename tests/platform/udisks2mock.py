@@ -1,0 +1,151 @@
+'''A small UDisks2 for tests: disks are added and removed at will, and every
+method called on any object is recorded, so a test can prove what was and
+was not touched.'''
+
+import os
+
+import dbus
+import dbusmock
+from dbusmock import mockobject
+
+BUS_NAME = 'org.freedesktop.UDisks2'
+MAIN_OBJ = '/org/freedesktop/UDisks2'
+MAIN_IFACE = 'org.freedesktop.UDisks2'
+SYSTEM_BUS = True
+IS_OBJECT_MANAGER = True
+
+BLOCK = 'org.freedesktop.UDisks2.Block'
+FILESYSTEM = 'org.freedesktop.UDisks2.Filesystem'
+DRIVE = 'org.freedesktop.UDisks2.Drive'
+LOOP = 'org.freedesktop.UDisks2.Loop'
+MANAGER = 'org.freedesktop.UDisks2.Manager'
+
+# Every call on every object, in order: (object path, method, first argument).
+CALLS = []
+MOUNT_BASE = '/tmp'
+
+
+def record(path, method, argument=''):
+    CALLS.append((path, method, str(argument)))
+
+
+def load(mock, parameters):
+    global MOUNT_BASE
+    MOUNT_BASE = str(parameters.get('MountBase', '/tmp'))
+    mock.AddObject(MAIN_OBJ + '/Manager', MANAGER, {'Version': dbus.String('2.9.4')}, [])
+    manager = mockobject.objects[MAIN_OBJ + '/Manager']
+    manager.AddMethod(MANAGER, 'CanFormat', 's', '(bs)', 'ret = (args[0] in ("vfat", "ntfs"), "")')
+
+
+def props_of(path):
+    return mockobject.objects[path].props
+
+
+def mount(self, options):
+    record(self.path, 'Mount')
+    fs = self.props[FILESYSTEM]
+    if len(fs['MountPoints']) > 0:
+        raise dbus.exceptions.DBusException('already mounted', name='org.freedesktop.UDisks2.Error.AlreadyMounted')
+    point = os.path.join(MOUNT_BASE, os.path.basename(self.path))
+    os.makedirs(point, exist_ok=True)
+    set_props(self, FILESYSTEM, {'MountPoints': dbus.Array([dbus.ByteArray(point.encode() + b'\0')],
+                                                           signature='ay')})
+    return point
+
+
+def unmount(self, options):
+    record(self.path, 'Unmount')
+    set_props(self, FILESYSTEM, {'MountPoints': dbus.Array([], signature='ay')})
+
+
+def set_label(self, label, options):
+    record(self.path, 'SetLabel', label)
+    set_props(self, BLOCK, {'IdLabel': label})
+
+
+def block_format(self, fstype, options):
+    record(self.path, 'Format', fstype)
+    set_props(self, BLOCK, {'IdType': fstype, 'IdUsage': 'filesystem', 'IdLabel': options.get('label', '')})
+    if FILESYSTEM not in self.props:
+        add_filesystem(self)
+        self.object_manager.EmitSignal('org.freedesktop.DBus.ObjectManager', 'InterfacesAdded', 'oa{sa{sv}}',
+                                       [dbus.ObjectPath(self.path),
+                                        {FILESYSTEM: self.props[FILESYSTEM]}])
+
+
+def remove_object(path):
+    manager = mockobject.objects[MAIN_OBJ]
+    interfaces = list(mockobject.objects[path].props.keys())
+    manager.RemoveObject(path)
+    manager.EmitSignal('org.freedesktop.DBus.ObjectManager', 'InterfacesRemoved', 'oas',
+                       [dbus.ObjectPath(path), dbus.Array(interfaces, signature='s')])
+
+
+def drive_call(name):
+    def call(self, options):
+        # The medium goes away, and with power off the drive too, as a pen
+        # pulled out would.
+        record(self.path, name)
+        blocks = [path for path, obj in list(mockobject.objects.items())
+                  if BLOCK in obj.props and str(obj.props[BLOCK].get('Drive', '/')) == self.path]
+        for path in sorted(blocks, reverse=True):
+            remove_object(path)
+        if name == 'PowerOff':
+            remove_object(self.path)
+    return call
+
+
+def loop_delete(self, options):
+    record(self.path, 'Delete')
+
+
+def set_props(obj, iface, values):
+    obj.props[iface].update(values)
+    obj.EmitSignal('org.freedesktop.DBus.Properties', 'PropertiesChanged', 'sa{sv}as',
+                   [iface, dbus.Dictionary(values, signature='sv'), dbus.Array([], signature='s')])
+
+
+def add_filesystem(obj):
+    obj.props[FILESYSTEM] = {'MountPoints': dbus.Array([], signature='ay')}
+    obj.AddMethod(FILESYSTEM, 'Mount', 'a{sv}', 's', mount)
+    obj.AddMethod(FILESYSTEM, 'Unmount', 'a{sv}', '', unmount)
+    obj.AddMethod(FILESYSTEM, 'SetLabel', 'sa{sv}', '', set_label)
+
+
+@dbus.service.method(MAIN_IFACE, in_signature='sa{sa{sv}}', out_signature='')
+def AddDevice(self, path, interfaces):
+    '''Adds an object with the given interfaces and announces it.'''
+    first = list(interfaces.keys())[0]
+    self.AddObject(path, first, interfaces[first], [])
+    obj = mockobject.objects[path]
+    for iface, values in interfaces.items():
+        obj.props[iface] = dict(values)
+    if FILESYSTEM in interfaces:
+        add_filesystem(obj)
+        obj.props[FILESYSTEM].update(interfaces[FILESYSTEM])
+    if BLOCK in interfaces:
+        obj.AddMethod(BLOCK, 'Format', 'sa{sv}', '', block_format)
+    if DRIVE in interfaces:
+        obj.AddMethod(DRIVE, 'PowerOff', 'a{sv}', '', drive_call('PowerOff'))
+        obj.AddMethod(DRIVE, 'Eject', 'a{sv}', '', drive_call('Eject'))
+    if LOOP in interfaces:
+        obj.AddMethod(LOOP, 'Delete', 'a{sv}', '', loop_delete)
+    self.EmitSignal('org.freedesktop.DBus.ObjectManager', 'InterfacesAdded', 'oa{sa{sv}}',
+                    [dbus.ObjectPath(path), obj.props])
+
+
+@dbus.service.method(MAIN_IFACE, in_signature='s', out_signature='')
+def RemoveDevice(self, path):
+    '''Removes an object and announces it.'''
+    remove_object(path)
+
+
+@dbus.service.method(MAIN_IFACE, in_signature='', out_signature='a(sss)')
+def Calls(self):
+    '''Every method called on the disks so far.'''
+    return dbus.Array(CALLS, signature='(sss)')
+
+
+@dbus.service.method(MAIN_IFACE, in_signature='', out_signature='')
+def ClearCalls(self):
+    del CALLS[:]
