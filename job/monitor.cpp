@@ -214,7 +214,7 @@ void Monitor::start()
         m_drives->setSourceFolder(m_parameters.sourcePath);
     QString sleepError;
     if (!m_sleep.acquire(tr("Vexo is copying onto USB pens"), &sleepError))
-        messageLog(tr("The computer may go to sleep during this job: %1.").arg(sleepError));
+        qCWarning(lcMonitor).noquote() << "the machine may sleep during the job:" << sleepError;
 
     ++m_job;
     m_jobRunning = true;

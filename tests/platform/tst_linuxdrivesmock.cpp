@@ -436,7 +436,7 @@ private Q_SLOTS:
         QString out;
         // A fresh vexo-cli gives D to sdh1 and E to sdi1; pull the first pen
         // whose copy starts.
-        const QRegularExpression started(QStringLiteral("Starting copying process for drive ([DE])"));
+        const QRegularExpression started(QStringLiteral("Starting the copying process for drive ([DE])"));
         QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(started), 30000);
         const QChar pulled = started.match(out).captured(1).at(0);
         const QString pulledDisk = pulled == u'D' ? QStringLiteral("sdh") : QStringLiteral("sdi");
@@ -445,7 +445,7 @@ private Q_SLOTS:
             QVERIFY(callMock(QStringLiteral("RemoveDevice"), {path}).type() == QDBusMessage::ReplyMessage);
 
         // The job asks for a pen to replace the failed one.
-        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QLatin1String("insert more")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QRegularExpression(QStringLiteral("insert \\d+ more"))), 60000);
         QVERIFY(addUsbPen(QStringLiteral("sdj"), 160));
         const bool finished = cli.waitForFinished(60000);
         out += QString::fromUtf8(cli.readAll());

@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -397,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(cli.waitForStarted());
         QString out;
         // The first set is copied and ejected; the job then asks for a pen.
-        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QLatin1String("insert more")),
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QRegularExpression(QStringLiteral("insert \\d+ more"))),
                                  60000);
         QVERIFY(!attached(first));
         const QString second = attach(secondImage);
