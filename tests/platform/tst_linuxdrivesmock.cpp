@@ -1,3 +1,4 @@
+#include "md5job.h"
 #include "platform/linux/linuxdrives.h"
 #include "platform/volumesurvey.h"
 #include "storage/jobfile.h"
@@ -419,13 +420,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 2, 2000);
         QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
 
-        JobFile job;
-        job.spinBoxTotalCopies = 2;
-        job.spinBoxThreadNum = 2;
-        job.sourcePath = source;
-        job.groupBoxIntegrity = true;
-        job.radioButtonCheckQuick = false;
-        job.radioButtonCheckMd5 = true;
+        JobFile job = md5Job(source, 2);
         const QString jobPath = m_dir.filePath("pull.vexojob");
         QVERIFY(job.save(jobPath));
 

@@ -1,3 +1,4 @@
+#include "md5job.h"
 #include "platform/linux/attributeword.h"
 #include "platform/linux/linuxdrives.h"
 #include "platform/linux/ntfsacl.h"
@@ -266,13 +267,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!letterOf(ntfs).isNull() && !letterOf(ext4).isNull(), 10000);
         QVERIFY(onlyOurLoopsArePens());
 
-        JobFile job;
-        job.spinBoxTotalCopies = 2;
-        job.spinBoxThreadNum = 2;
-        job.sourcePath = source;
-        job.groupBoxIntegrity = true;
-        job.radioButtonCheckQuick = false;
-        job.radioButtonCheckMd5 = true;
+        JobFile job = md5Job(source, 2);
         const QString jobPath = m_dir.filePath(QStringLiteral("job.vexojob"));
         QVERIFY(job.save(jobPath));
 
@@ -311,18 +306,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!letterOf(devices.at(0)).isNull() && !letterOf(devices.at(1)).isNull(), 10000);
         QVERIFY(onlyOurLoopsArePens());
 
-        JobFile job;
-        job.spinBoxTotalCopies = 2;
-        job.spinBoxThreadNum = 2;
-        job.sourcePath = source;
+        JobFile job = md5Job(source, 2);
         job.groupBoxFormat = true;
         job.radioButtonFat32 = false;
         job.radioButtonNtfs = true;
         job.groupBoxVirusProt = true;
         job.penLabel = QStringLiteral("LOCKED");
-        job.groupBoxIntegrity = true;
-        job.radioButtonCheckQuick = false;
-        job.radioButtonCheckMd5 = true;
         const QString jobPath = m_dir.filePath(QStringLiteral("protected.vexojob"));
         QVERIFY(job.save(jobPath));
 
