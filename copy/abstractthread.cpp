@@ -1,5 +1,6 @@
 #include "copy/abstractthread.h"
 
+#include "common/lockedwait.h"
 #include "copy/copylog.h"
 
 AbstractThread::AbstractThread(QObject *parent)
@@ -26,7 +27,7 @@ void AbstractThread::run()
         beforeSleep();
         // done() sets the flag under this lock, so it cannot slip in between
         // the test above and the wait.
-        m_wake.wait(&m_lock);
+        lockedWait(m_wake, m_lock);
         Q_EMIT threadWakeUp();
         afterWakeUp();
     }

@@ -1,5 +1,6 @@
 #include "copy/calcfilessizethread.h"
 
+#include "common/lockedwait.h"
 #include "copy/copylog.h"
 
 #include <QDirIterator>
@@ -38,7 +39,7 @@ void CalcFilesSizeThread::run()
             QMutexLocker locker(&m_lock);
             while (m_path.isEmpty() && !m_quit) {
                 qCDebug(lcCopy) << "CalcFilesSizeThread::WAIT";
-                m_wake.wait(&m_lock);
+                lockedWait(m_wake, m_lock);
             }
             if (m_quit)
                 return;

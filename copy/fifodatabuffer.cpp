@@ -1,5 +1,7 @@
 #include "copy/fifodatabuffer.h"
 
+#include "common/lockedwait.h"
+
 #include <atomic>
 
 #include <sys/mman.h>
@@ -151,7 +153,7 @@ char *FifoDataBuffer::reserveBuffer(quint64 epoch)
             return buffer.data();
         }
         m_producerWaits = true;
-        m_bufferFreed.wait(&m_lock);
+        lockedWait(m_bufferFreed, m_lock);
         m_producerWaits = false;
     }
 }

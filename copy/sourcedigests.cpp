@@ -1,5 +1,7 @@
 #include "copy/sourcedigests.h"
 
+#include "common/lockedwait.h"
+
 void SourceDigests::beginSet()
 {
     QMutexLocker locker(&m_lock);
@@ -43,7 +45,7 @@ bool SourceDigests::waitForSet(const std::function<bool()> &aborted) const
     while (m_state == Running) {
         if (aborted && aborted())
             return false;
-        m_changed.wait(&m_lock, 100);
+        lockedWait(m_changed, m_lock, QDeadlineTimer(100));
     }
     return m_state == Finished;
 }

@@ -26,7 +26,10 @@ if [ "${VEXO_TSAN:-0}" = 1 ]; then
     tsan_suites=(tst_fifodatabuffer tst_copyengine tst_operationsthread tst_monitor tst_setpipeline)
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE_THREAD=ON -DVEXO_BUILD_BENCH=OFF >/dev/null
     cmake --build build-tsan -j "$(nproc)" --target "${tsan_suites[@]}"
-    (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    # Debian's Qt is not built with the sanitizer: its own locks, event queue and
+    # thread pool are invisible to it, so calls made from inside Qt are left
+    # out (ignore_noninstrumented_modules) and our waits annotate themselves.
+    (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1" \
         dbus-run-session -- ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_suites[*]}"))\$")
 fi
 

@@ -8,15 +8,17 @@
 #include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include "queuedspy.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
+#include <atomic>
 #include <memory>
 
 #include <unistd.h>
@@ -88,8 +90,8 @@ struct Engine
         reader = new SourceReader(&queue);
         for (int n = 0; n < writers; ++n) {
             auto *writer = new TargetWriter(&queue, backend);
-            results.append(std::make_shared<QSignalSpy>(writer, &TargetWriter::finishedCopyResult));
-            copied.append(std::make_shared<QSignalSpy>(writer, &TargetWriter::fileCopied));
+            results.append(std::make_shared<QueuedSpy>(writer, &TargetWriter::finishedCopyResult));
+            copied.append(std::make_shared<QueuedSpy>(writer, &TargetWriter::fileCopied));
             this->writers.append(writer);
         }
         pool.start(reader);
@@ -140,8 +142,8 @@ struct Engine
     SourceReader *reader = nullptr;
     QList<TargetWriter *> writers;
     QList<TargetWriter *> started;
-    QList<std::shared_ptr<QSignalSpy>> results;
-    QList<std::shared_ptr<QSignalSpy>> copied;
+    QList<std::shared_ptr<QueuedSpy>> results;
+    QList<std::shared_ptr<QueuedSpy>> copied;
 };
 
 class Worker : public AbstractThread
@@ -195,8 +197,8 @@ private Q_SLOTS:
     {
         QThreadPool pool;
         auto *worker = new Worker;
-        QSignalSpy slept(worker, &AbstractThread::threadGoSleep);
-        QSignalSpy woke(worker, &AbstractThread::threadWakeUp);
+        QueuedSpy slept(worker, &AbstractThread::threadGoSleep);
+        QueuedSpy woke(worker, &AbstractThread::threadWakeUp);
         pool.start(worker);
         QTRY_COMPARE(slept.count(), 1);
         worker->wakeUp();
@@ -213,14 +215,14 @@ private Q_SLOTS:
         QThreadPool pool;
         auto *worker = new Worker;
         worker->pending = 5;
-        QSignalSpy slept(worker, &AbstractThread::threadGoSleep);
-        QSignalSpy woke(worker, &AbstractThread::threadWakeUp);
-        int worked = -1;
+        QueuedSpy slept(worker, &AbstractThread::threadGoSleep);
+        QueuedSpy woke(worker, &AbstractThread::threadWakeUp);
+        std::atomic<int> worked{-1};
         QObject::connect(worker, &AbstractThread::threadGoSleep, worker, [&] { worked = worker->worked; },
                          Qt::DirectConnection);
         pool.start(worker);
         QTRY_COMPARE(slept.count(), 1);
-        QCOMPARE(worked, 5);
+        QCOMPARE(worked.load(), 5);
         QCOMPARE(woke.count(), 0);
         worker->done();
         QVERIFY(pool.waitForDone(10000));
@@ -293,8 +295,8 @@ private Q_SLOTS:
             QFile::remove(source.filePath(final));
 
         Engine engine(0);
-        QSignalSpy failed(engine.reader, &SourceReader::sourceFileFailed);
-        QSignalSpy skipped(engine.reader, &SourceReader::linkSkipped);
+        QueuedSpy failed(engine.reader, &SourceReader::sourceFileFailed);
+        QueuedSpy skipped(engine.reader, &SourceReader::linkSkipped);
         engine.queue.setConsumers(1);
         engine.reader->setFileList(list);
         QVERIFY(QTest::qWaitFor([&] { return engine.queue.hasBlock(0); }, 10000));
@@ -331,7 +333,7 @@ private Q_SLOTS:
         writeFile(pen(u'E') + QStringLiteral("/docs/a b.txt"), 5000, 'z');
 
         Engine engine(2);
-        QSignalSpy skipped(engine.reader, &SourceReader::linkSkipped);
+        QueuedSpy skipped(engine.reader, &SourceReader::linkSkipped);
         engine.startWriters();
         engine.run(QStringLiteral("EF"), list);
         QVERIFY(engine.waitForResults());
@@ -345,7 +347,7 @@ private Q_SLOTS:
             QVERIFY(engine.result(n));
             QCOMPARE(snapshot(pen(QStringLiteral("EF").at(n))), expected);
             int units = 0;
-            for (const QList<QVariant> &signal : std::as_const(*engine.copied.at(n)))
+            for (const QList<QVariant> &signal : engine.copied.at(n)->calls())
                 units += signal.at(0).toInt();
             const FileEntry &brokenEntry = *std::find_if(list.entries().cbegin(), list.entries().cend(),
                                                          [](const FileEntry &e) { return e.targetPath.endsWith(u"broken"); });
@@ -452,7 +454,7 @@ private Q_SLOTS:
         QFile::remove(source.filePath(QStringLiteral("b")));
 
         Engine engine(2);
-        QSignalSpy failed(engine.reader, &SourceReader::sourceFileFailed);
+        QueuedSpy failed(engine.reader, &SourceReader::sourceFileFailed);
         engine.startWriters();
         engine.run(QStringLiteral("EF"), list);
         QVERIFY(engine.waitForResults());
