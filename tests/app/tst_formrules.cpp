@@ -1,4 +1,6 @@
+#include "app/aboutbox.h"
 #include "app/formrules.h"
+#include "app/jobfiledialogs.h"
 #include "app/jobform.h"
 #include "app/reviewtexts.h"
 #include "app/sizetext.h"
@@ -152,6 +154,34 @@ private Q_SLOTS:
         // Both file systems ticked in a hand-made file: FAT32, as the form shows.
         job.radioButtonFat32 = true;
         QCOMPARE(JobForm::parameters(job, 0).fileSystem, 0);
+    }
+
+    void jobFileDialogsStart_data()
+    {
+        QTest::addColumn<QString>("lastJobFile");
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("last job file wins") << "/srv/jobs/expo.vexojob" << "/home/op/Documents"
+                                            << "/srv/jobs/expo.vexojob";
+        QTest::newRow("first time: documents") << "" << "/home/op/Documents" << "/home/op/Documents";
+        QTest::newRow("no documents: home") << "" << "/home/op" << "/home/op";
+        QTest::newRow("backslashes become slashes") << "" << "C:\\Users\\op\\Documents"
+                                                    << "C:/Users/op/Documents";
+    }
+
+    void jobFileDialogsStart()
+    {
+        QFETCH(QString, lastJobFile);
+        QFETCH(QString, documents);
+        QFETCH(QString, start);
+        QCOMPARE(JobFileDialogs::startFolder(lastJobFile, documents), start);
+    }
+
+    void aboutBoxNamesBothVersions()
+    {
+        const QString text = AboutBox::text(QStringLiteral("9.8.7"), QStringLiteral("6.4.2"));
+        QVERIFY2(text.contains(QStringLiteral("Vexo 9.8.7")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Qt 6.4.2")), qPrintable(text));
     }
 
     void reviewTexts()

@@ -46,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(window.maximumSize(), QSize(825, 470));
         QCOMPARE(window.windowTitle(), QStringLiteral("Vexo"));
         auto *ui = window.form();
-        QCOMPARE(ui->stackedWidget1->currentIndex(), 0);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), 0);
         QVERIFY(ui->actionShow_First_Page->isChecked());
         QVERIFY(ui->actionEnable_setting_USB_ports->isChecked());
         QCOMPARE(window.currentLanguage(), QStringLiteral("en_GB"));
@@ -113,7 +113,7 @@ private Q_SLOTS:
         PenCopier window;
         auto *ui = window.form();
         QTest::mouseClick(ui->startvexo, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget1->currentIndex(), 1);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), 1);
 
         // Nothing to copy, nothing to start.
         window.showReview();
@@ -121,22 +121,22 @@ private Q_SLOTS:
         env.chooseSource(window);
         window.showReview();
         QVERIFY(ui->startCopy->isEnabled());
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReview);
         QVERIFY(ui->commandLinkButtonConfig->isEnabled());
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Label: Undefined"));
         QCOMPARE(ui->labelConfVerification->text(), QStringLiteral("Integrity check: No"));
 
         QTest::mouseClick(ui->commandLinkButtonSource, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabSource);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
 
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         QVERIFY(!ui->commandLinkButtonSource->isEnabled());
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(ui->commandLinkButtonCopy->isEnabled());
 
         window.on_btRestart_clicked();
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabSource);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
         QVERIFY(ui->commandLinkButtonSource->isEnabled());
         QVERIFY(ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(!ui->commandLinkButtonDone->isEnabled());
@@ -144,7 +144,7 @@ private Q_SLOTS:
         ui->action_New->trigger();
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(!ui->commandLinkButtonCopy->isEnabled());
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabSource);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
     }
 
     void firstPageOption_data()
@@ -166,12 +166,12 @@ private Q_SLOTS:
 
         PenCopier window;
         auto *ui = window.form();
-        QCOMPARE(ui->stackedWidget1->currentIndex(), outerPage);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), outerPage);
         QCOMPARE(ui->actionShow_First_Page->isChecked(), outerPage == 0);
 
         // Toggling the option is stored at once and never moves the page.
         ui->actionShow_First_Page->trigger();
-        QCOMPARE(ui->stackedWidget1->currentIndex(), outerPage);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), outerPage);
         QSettings raw(settingsFile(), QSettings::IniFormat);
         QCOMPARE(raw.value(QStringLiteral("Global/actionShow_First_Page")).toString(),
                  outerPage == 0 ? QStringLiteral("0") : QStringLiteral("1"));
@@ -187,21 +187,21 @@ private Q_SLOTS:
         env.chooseSource(window);
         window.showReview();
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         QVERIFY(!ui->action_New->isEnabled());
         QVERIFY(!ui->action_Open->isEnabled());
         QVERIFY(ui->action_Save->isEnabled());
         QVERIFY(ui->action_Exit->isEnabled());
 
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         QCOMPARE(ui->spinBoxTotalCopies->value(), 7);
 
-        ui->stackedWidget->setCurrentWidget(ui->tabReport);
+        ui->stackedWidgetSteps->setCurrentWidget(ui->tabReport);
         QVERIFY(ui->action_New->isEnabled());
         QVERIFY(ui->action_Open->isEnabled());
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabSource);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
         QCOMPARE(ui->spinBoxTotalCopies->value(), 1);
     }
 
