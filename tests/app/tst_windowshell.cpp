@@ -5,6 +5,7 @@
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
+#include <QCommandLinkButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -24,6 +25,27 @@ class TestWindowShell : public QObject
 
 private:
     WindowEnvironment env;
+
+    // The share of a picture's outer two pixel rows and columns that shows
+    // the given colour.
+    static double frameShare(const QImage &image, const QColor &colour)
+    {
+        int hits = 0;
+        int total = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (x >= 2 && x < image.width() - 2 && y >= 2 && y < image.height() - 2)
+                    continue;
+                ++total;
+                const QColor pixel = image.pixelColor(x, y);
+                const int distance = qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green())
+                                     + qAbs(pixel.blue() - colour.blue());
+                if (distance < 60)
+                    ++hits;
+            }
+        }
+        return total ? double(hits) / total : 0.0;
+    }
 
     QString settingsFile() const { return env.settingsFile(); }
 
@@ -203,6 +225,38 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
         QCOMPARE(ui->spinBoxTotalCopies->value(), 1);
+    }
+
+    void commandButtonsShowTheirFocus_data()
+    {
+        QTest::addColumn<bool>("welcome");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("start button") << true << "startvexo";
+        QTest::newRow("page button") << false << "commandLinkButtonSource";
+    }
+
+    // Enter presses the focused command button, so the operator must see
+    // which one that is.
+    void commandButtonsShowTheirFocus()
+    {
+        QFETCH(bool, welcome);
+        QFETCH(QString, button);
+        store(QStringLiteral("actionShow_First_Page"), welcome ? QStringLiteral("1") : QStringLiteral("0"));
+        PenCopier window;
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *target = window.findChild<QCommandLinkButton *>(button);
+        QVERIFY(target);
+        const QColor mark = target->palette().color(QPalette::Highlight);
+
+        target->clearFocus();
+        QVERIFY(!target->hasFocus());
+        const double without = frameShare(target->grab().toImage(), mark);
+        target->setFocus(Qt::TabFocusReason);
+        QVERIFY(target->hasFocus());
+        const double with = frameShare(target->grab().toImage(), mark);
+        QVERIFY2(without < 0.2, qPrintable(QString::number(without)));
+        QVERIFY2(with > 0.8, qPrintable(QString::number(with)));
     }
 
     void altAloneTogglesMenuBar()
