@@ -7,14 +7,14 @@
 #include "app/jobform.h"
 #include "app/languagemenu.h"
 #include "app/lineedit.h"
-#include "app/reviewtexts.h"
+#include "app/reviewpage.h"
 #include "app/sourcepage.h"
+#include "app/windowaccess.h"
 #include "app/windowmessages.h"
 #include "app/wizardnavigation.h"
 #include "feedback/pendelegate.h"
 #include "feedback/penmodel.h"
 #include "feedback/systemtray.h"
-#include "job/jobvalidator.h"
 #include "job/monitor.h"
 #include "job/processreport.h"
 #include "job/traynotifier.h"
@@ -25,7 +25,6 @@
 #include "ui_pencopier.h"
 
 #include <QCloseEvent>
-#include <QCommandLinkButton>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QScreen>
@@ -49,15 +48,6 @@ QString startLabel()
 bool flag(const QString &text)
 {
     return text.toInt() != 0;
-}
-
-// A text with its mnemonic marks taken out, as a screen reader should say it.
-QString plainText(QString text)
-{
-    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
-    text.remove(u'&');
-    text.replace(u'\x01', u'&');
-    return text;
 }
 
 } // namespace
@@ -85,6 +75,7 @@ PenCopier::PenCopier(QWidget *parent)
 
     captureTemplates();
     sourcePage = new SourcePage(ui.get(), this);
+    reviewPage = new ReviewPage(ui.get(), drives, this);
     options = new JobOptions(ui.get(), drives, this);
     options->setPreset(settings()->value(keyFixedPorts, QStringLiteral("0")).toInt(),
                        flag(settings()->value(keyEnablePorts, QStringLiteral("1"))));
@@ -119,8 +110,8 @@ PenCopier::PenCopier(QWidget *parent)
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateForce);
 
     resetJob();
-    applyAccessibleTexts();
-    setUpKeyboard();
+    WindowAccess::applyTexts(this, ui.get(), sourceField(), labelField());
+    WindowAccess::setUpKeyboard(this, ui.get(), sourceField(), labelField());
 
     setMinimumSize(825, 470);
     setMaximumSize(825, 470);
@@ -200,14 +191,6 @@ void PenCopier::languageInstalled()
 
 void PenCopier::captureTemplates()
 {
-    templates.confSourceFolder = ui->labelConfSourceFolder->text();
-    templates.confTotalSize = ui->labelConfTotalSize->text();
-    templates.confPenLabel = ui->labelConfPenLabel->text();
-    templates.confVerification = ui->labelConfVerification->text();
-    templates.confFileSystem = ui->labelConfFileSystem->text();
-    templates.confVirusProt = ui->labelConfVirusProt->text();
-    templates.confTotalPens = ui->labelConfTotalPens->text();
-    templates.confPensTime = ui->labelConfPensTime->text();
     templates.startDescription = ui->startvexo->description();
     templates.startToolTip = ui->startvexo->toolTip();
 }
@@ -251,11 +234,12 @@ void PenCopier::retranslateDynamicTexts(QString)
     captureTemplates();
     sourcePage->retranslate();
     options->retranslate();
+    reviewPage->retranslate();
     copyPages->retranslate();
 
     applyWindowState();
     fillReview();
-    applyAccessibleTexts();
+    WindowAccess::applyTexts(this, ui.get(), sourceField(), labelField());
 }
 
 void PenCopier::on_btNew_clicked()
@@ -338,22 +322,7 @@ void PenCopier::showReview()
 void PenCopier::fillReview()
 {
     jobSize = sourcePage->sourceSize();
-    const ReviewTexts review = ReviewTexts::of(jobFileFromForm(), jobSize, QLocale());
-    ui->labelConfSourceFolder->setText(templates.confSourceFolder.arg(review.sourceFolder));
-    ui->labelConfTotalSize->setText(templates.confTotalSize.arg(review.totalSize));
-    ui->labelConfPenLabel->setText(templates.confPenLabel.arg(review.penLabel));
-    ui->labelConfVerification->setText(templates.confVerification.arg(review.verification));
-    ui->labelConfFileSystem->setText(templates.confFileSystem.arg(review.fileSystem));
-    ui->labelConfVirusProt->setText(templates.confVirusProt.arg(review.virusProtection));
-    ui->labelConfTotalPens->setText(templates.confTotalPens.arg(review.copies));
-    ui->labelConfPensTime->setText(templates.confPensTime.arg(review.ports));
-    // The form's own rules first, then everything the controller would
-    // refuse, so that no pen is ever touched by a job that cannot run.
-    QString problem = review.problem;
-    if (problem.isEmpty())
-        problem = JobValidator::reasons(jobParameters(), drives).join(u'\n');
-    ui->labelConfProblem->setText(problem);
-    ui->startCopy->setEnabled(problem.isEmpty());
+    reviewPage->fill(jobFileFromForm(), jobSize);
 }
 
 void PenCopier::on_startCopy_clicked()
@@ -449,56 +418,9 @@ void PenCopier::on_addPath_clicked()
     sourcePage->chooseFolder(settings());
 }
 
-void PenCopier::setUpKeyboard()
-{
-    // The menu actions live on the window as well, so their shortcuts work
-    // while Alt has hidden the menu bar.
-    addActions({ui->action_New, ui->action_Open, ui->action_Save, ui->action_Exit, ui->actionShow_First_Page,
-                ui->actionEnable_setting_USB_ports, ui->action_About});
-    // Enter presses the command button that has the focus, as in a dialog.
-    const QList<QCommandLinkButton *> buttons = findChildren<QCommandLinkButton *>();
-    for (QCommandLinkButton *button : buttons) {
-        button->setAutoDefault(true);
-        button->setFocusPolicy(Qt::StrongFocus);
-    }
-    setTabOrder(sourceField(), ui->addPath);
-    setTabOrder(ui->addPath, labelField());
-}
-
 void PenCopier::on_action_About_triggered()
 {
     AboutBox::show(this);
-}
-
-void PenCopier::applyAccessibleTexts()
-{
-    // Widgets that show no text of their own get a name a screen reader can say;
-    // every control also describes itself with its tool tip.
-    sourceField()->setAccessibleName(tr("Source folder"));
-    labelField()->setAccessibleName(tr("Pen label"));
-    ui->spinBoxTotalCopies->setAccessibleName(plainText(ui->labelCopies->text()));
-    ui->spinBoxThreadNum->setAccessibleName(plainText(ui->labelPorts->text()));
-    ui->spinBoxTotalCopies->setAccessibleDescription(ui->labelCopies->toolTip());
-    ui->spinBoxThreadNum->setAccessibleDescription(ui->labelPorts->toolTip());
-    ui->spinBoxTotalCopies->setToolTip(ui->labelCopies->toolTip());
-    ui->spinBoxThreadNum->setToolTip(ui->labelPorts->toolTip());
-    // Checkable group boxes would otherwise be read by the box around them.
-    for (QGroupBox *box : {ui->groupBoxIntegrity, ui->groupBoxFormat, ui->groupBoxVirusProt})
-        box->setAccessibleName(plainText(box->title()));
-    ui->textEditLog->setAccessibleName(ui->groupBoxLog->title());
-    ui->textEditDoneLog->setAccessibleName(ui->groupBoxReport->title());
-    ui->listViewPens->setAccessibleName(ui->groupBoxPens->title());
-    ui->progressBarPenPlug->setAccessibleName(tr("Progress of the current set"));
-    ui->progressBarOverAll->setAccessibleName(tr("Progress of the whole job"));
-    ui->addPath->setAccessibleName(tr("Choose the source folder"));
-
-    const QList<QWidget *> described = findChildren<QWidget *>();
-    for (QWidget *widget : described) {
-        if (!widget->toolTip().isEmpty())
-            widget->setAccessibleDescription(widget->toolTip());
-    }
-    ui->labelCopies->setBuddy(ui->spinBoxTotalCopies);
-    ui->labelPorts->setBuddy(ui->spinBoxThreadNum);
 }
 
 void PenCopier::on_btAbort_clicked()

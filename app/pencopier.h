@@ -20,6 +20,7 @@ class LineEdit;
 class Monitor;
 class PenDelegate;
 class PenModel;
+class ReviewPage;
 class SourcePage;
 class TavroSettings;
 class WizardNavigation;
@@ -113,8 +114,6 @@ private:
     void updateForce();
     void abortJob();
     QString incompleteText(const Tools::PenList &pens) const;
-    void applyAccessibleTexts();
-    void setUpKeyboard();
     void languageLoaded(const QString &code);
     void languageInstalled();
     void fillReview();
@@ -125,6 +124,7 @@ private:
     Platform::DriveBackend *const drives;
     QPointer<TavroSettings> settingsStore;
     SourcePage *sourcePage = nullptr;
+    ReviewPage *reviewPage = nullptr;
     JobOptions *options = nullptr;
     WizardNavigation *navigation = nullptr;
     JobFileDialogs *jobFiles = nullptr;
@@ -145,17 +145,9 @@ private:
     bool languageChangePending = false;
     LanguageMenu *languages = nullptr;
 
-    // Templates of the labels that show values, read from the translated form.
+    // The start button's texts as the translated form has them.
     struct Templates
     {
-        QString confSourceFolder;
-        QString confTotalSize;
-        QString confPenLabel;
-        QString confVerification;
-        QString confFileSystem;
-        QString confVirusProt;
-        QString confTotalPens;
-        QString confPensTime;
         QString startDescription;
         QString startToolTip;
     } templates;

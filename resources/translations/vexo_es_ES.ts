@@ -499,18 +499,6 @@
         <translation>No hay pendrives disponibles.</translation>
     </message>
     <message>
-        <source>Source folder</source>
-        <translation>Carpeta de origen</translation>
-    </message>
-    <message>
-        <source>Pen label</source>
-        <translation>Etiqueta del pendrive</translation>
-    </message>
-    <message>
-        <source>Choose the source folder</source>
-        <translation>Elegir la carpeta de origen</translation>
-    </message>
-    <message>
         <source>Abort</source>
         <translation>Interrumpir</translation>
     </message>
@@ -536,14 +524,6 @@
             <numerusform>El pendrive USB %1 quedará incompleto.</numerusform>
             <numerusform>Los pendrives USB %1 quedarán incompletos.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Progress of the current set</source>
-        <translation>Progreso del grupo actual</translation>
-    </message>
-    <message>
-        <source>Progress of the whole job</source>
-        <translation>Progreso de todo el trabajo</translation>
     </message>
     <message numerus="yes">
         <source>Only %Ln USB pen(s) plugged in.
@@ -1113,6 +1093,29 @@ Haga clic en el mensaje para que deje de aparecer.</translation>
     <message>
         <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
         <translation>Una etiqueta FAT32 no puede contener el carácter «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>WindowAccess</name>
+    <message>
+        <source>Source folder</source>
+        <translation>Carpeta de origen</translation>
+    </message>
+    <message>
+        <source>Pen label</source>
+        <translation>Etiqueta del pendrive</translation>
+    </message>
+    <message>
+        <source>Progress of the current set</source>
+        <translation>Progreso del grupo actual</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job</source>
+        <translation>Progreso de todo el trabajo</translation>
+    </message>
+    <message>
+        <source>Choose the source folder</source>
+        <translation>Elegir la carpeta de origen</translation>
     </message>
 </context>
 </TS>

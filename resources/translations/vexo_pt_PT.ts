@@ -499,18 +499,6 @@
         <translation>Não há pens disponíveis.</translation>
     </message>
     <message>
-        <source>Source folder</source>
-        <translation>Pasta de origem</translation>
-    </message>
-    <message>
-        <source>Pen label</source>
-        <translation>Nome da pen</translation>
-    </message>
-    <message>
-        <source>Choose the source folder</source>
-        <translation>Escolher a pasta de origem</translation>
-    </message>
-    <message>
         <source>Abort</source>
         <translation>Interromper</translation>
     </message>
@@ -536,14 +524,6 @@
             <numerusform>A pen USB %1 ficará incompleta.</numerusform>
             <numerusform>As pens USB %1 ficarão incompletas.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Progress of the current set</source>
-        <translation>Progresso do grupo atual</translation>
-    </message>
-    <message>
-        <source>Progress of the whole job</source>
-        <translation>Progresso de todo o trabalho</translation>
     </message>
     <message numerus="yes">
         <source>Only %Ln USB pen(s) plugged in.
@@ -1113,6 +1093,29 @@ Clique na mensagem para que deixe de aparecer.</translation>
     <message>
         <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
         <translation>Um nome FAT32 não pode conter o carácter «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>WindowAccess</name>
+    <message>
+        <source>Source folder</source>
+        <translation>Pasta de origem</translation>
+    </message>
+    <message>
+        <source>Pen label</source>
+        <translation>Nome da pen</translation>
+    </message>
+    <message>
+        <source>Progress of the current set</source>
+        <translation>Progresso do grupo atual</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job</source>
+        <translation>Progresso de todo o trabalho</translation>
+    </message>
+    <message>
+        <source>Choose the source folder</source>
+        <translation>Escolher a pasta de origem</translation>
     </message>
 </context>
 </TS>

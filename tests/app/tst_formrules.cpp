@@ -5,6 +5,7 @@
 #include "app/reviewtexts.h"
 #include "app/sizetext.h"
 #include "app/sourcerules.h"
+#include "app/windowaccess.h"
 #include "storage/jobfile.h"
 
 #include "testsupport.h"
@@ -182,6 +183,22 @@ private Q_SLOTS:
         const QString text = AboutBox::text(QStringLiteral("9.8.7"), QStringLiteral("6.4.2"));
         QVERIFY2(text.contains(QStringLiteral("Vexo 9.8.7")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Qt 6.4.2")), qPrintable(text));
+    }
+
+    void plainTextForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("mnemonic") << "Number of &copies" << "Number of copies";
+        QTest::newRow("literal ampersand") << "Save && &quit" << "Save & quit";
+        QTest::newRow("plain") << "USB ports" << "USB ports";
+    }
+
+    void plainTextForScreenReaders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, spoken);
+        QCOMPARE(WindowAccess::plainText(text), spoken);
     }
 
     void reviewTexts()
