@@ -31,6 +31,9 @@ class DriveBackend;
 }
 
 // The wizard window: welcome page, then Source, Review, Copy and Report.
+// The pages and the navigation have classes of their own; the window wires
+// them to the job controller and decides when a job starts, ends or is
+// aborted.
 class PenCopier : public QMainWindow
 {
     Q_OBJECT
