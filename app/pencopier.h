@@ -1,12 +1,10 @@
 #pragma once
 
-#include "app/windowrules.h"
 #include "common/tools.h"
 #include "job/jobparameters.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QTime>
 
 #include <memory>
 
@@ -14,17 +12,28 @@ namespace Ui {
 class PenCopierClass;
 }
 
-class CalcFilesSizeThread;
 class CopyPages;
+class JobFileDialogs;
+class JobOptions;
 class LanguageMenu;
 class LineEdit;
 class Monitor;
 class PenDelegate;
 class PenModel;
+class ReviewPage;
+class SourcePage;
 class TavroSettings;
+class WizardNavigation;
 struct JobFile;
 
+namespace Platform {
+class DriveBackend;
+}
+
 // The wizard window: welcome page, then Source, Review, Copy and Report.
+// The pages and the navigation have classes of their own; the window wires
+// them to the job controller and decides when a job starts, ends or is
+// aborted.
 class PenCopier : public QMainWindow
 {
     Q_OBJECT
@@ -42,8 +51,8 @@ public:
 
     // Read-only views for callers that need the window's state.
     Ui::PenCopierClass *form() const { return ui.get(); }
-    LineEdit *sourceField() const { return sourceEdit; }
-    LineEdit *labelField() const { return labelEdit; }
+    LineEdit *sourceField() const;
+    LineEdit *labelField() const;
     bool isMenuBarToggledOff() const;
     QString currentLanguage() const { return language; }
 
@@ -75,11 +84,6 @@ public Q_SLOTS:
     void startCopyWith(int portsUsb, Tools::PenList pluggedPens);
     void finished(int successful, int fail);
 
-    // Driven by the size calculator and the source field.
-    void sourcetextChanged(QString text);
-    void updateSourceSizeCalc(quint64 size);
-    void updateSourceSize(quint64 size);
-
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -89,21 +93,12 @@ protected:
 private Q_SLOTS:
     void saveConfigurations(QString filepath);
     void changeLanguage(QString shortName);
-    void on_startvexo_clicked();
-    void on_commandLinkButtonSource_clicked();
-    void on_commandLinkButtonConfig_clicked();
-    void on_commandLinkButtonCopy_clicked();
-    void on_commandLinkButtonDone_clicked();
     void on_btNew_clicked();
     void on_action_New_triggered();
     void on_btExit_clicked();
     void on_actionShow_First_Page_triggered(bool checked);
     void on_actionEnable_setting_USB_ports_triggered(bool checked);
-    void on_stackedWidget_currentChanged(int index);
-    void on_groupBoxFormat_clicked(bool checked);
-    void on_radioButtonNtfs_toggled(bool checked);
     void on_spinBoxTotalCopies_valueChanged(int i);
-    void on_spinBoxThreadNum_valueChanged(int i);
     void on_startCopy_clicked();
     void on_addPath_clicked();
     void on_btMoreDetails_clicked();
@@ -116,89 +111,47 @@ private Q_SLOTS:
 private:
     JobFile jobFileFromForm() const;
     void applyJobFile(const JobFile &job);
-    void showProblem(const QString &title, const QString &text);
-    QString jobFileDialogStart();
     void showReport(int successful, int failed);
     void jobRefused(const QString &reason);
-    void refreshSourceProblem();
     void enableForce(bool enable);
     void updateForce();
     void abortJob();
     QString incompleteText(const Tools::PenList &pens) const;
-    void applyAccessibleTexts();
-    void setUpKeyboard();
-    void focusFirstControl();
-    void applyFieldTexts();
     void languageLoaded(const QString &code);
     void languageInstalled();
     void fillReview();
     void captureTemplates();
-    void applyNavigation(WindowRules::NavigationEvent event);
-    void showPage(WindowRules::Page page);
-    void applyFormatCoupling(bool checked);
-    bool ntfsAvailable() const;
-    QString ntfsText() const;
-    void showSourceSize(quint64 size);
-    void updateLabelAdvice();
 
     std::unique_ptr<Ui::PenCopierClass> ui;
+    // The pens this window's jobs run on.
+    Platform::DriveBackend *const drives;
     QPointer<TavroSettings> settingsStore;
-    LineEdit *sourceEdit = nullptr;
-    LineEdit *labelEdit = nullptr;
+    SourcePage *sourcePage = nullptr;
+    ReviewPage *reviewPage = nullptr;
+    JobOptions *options = nullptr;
+    WizardNavigation *navigation = nullptr;
+    JobFileDialogs *jobFiles = nullptr;
     PenModel *penModel = nullptr;
     CopyPages *copyPages = nullptr;
     PenDelegate *penDelegate = nullptr;
-    CalcFilesSizeThread *sizeCalculator = nullptr;
     QPointer<Monitor> monitor;
 
-    quint64 sourceSize = 0;
     quint64 jobSize = 0;
-    bool portsEditable = true;
-    int fixedPorts = 0;
-    int userPorts = 1;
     bool aborted = false;
     // A job runs from its start until its end or its abort.
     bool jobActive = false;
     bool altPressed = false;
-    // The source text the size calculator counts now; empty while none.
-    QString measuredPath;
-    bool measuring = false;
-    quint64 lastCount = 0;
     // The controller offers forcing; the window offers it only with a pen in.
     bool forceOffered = false;
-    // The window itself sets the port box, so the value is no operator's choice.
-    bool settingPorts = false;
     int lastSuccessful = 0;
     QString language;
     bool languageChangePending = false;
     LanguageMenu *languages = nullptr;
 
-    // Texts the window builds itself, kept translated for the current language.
-    struct DynamicTexts
-    {
-        QString sourceHint;
-        QString labelHint;
-        QString sourceToolTip;
-        QString ntfs;
-        QString ntfsUnavailable;
-        QString calculating;
-    } texts;
-
-    // Templates of the labels that show values, read from the translated form.
+    // The start button's texts as the translated form has them.
     struct Templates
     {
-        QString totalSize;
-        QString confSourceFolder;
-        QString confTotalSize;
-        QString confPenLabel;
-        QString confVerification;
-        QString confFileSystem;
-        QString confVirusProt;
-        QString confTotalPens;
-        QString confPensTime;
         QString startDescription;
         QString startToolTip;
     } templates;
-
-    WindowRules::Navigation navigation;
 };

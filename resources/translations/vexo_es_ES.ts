@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>About Vexo</source>
+        <translation>Acerca de Vexo</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplicates one folder onto many USB pens at once.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. All rights reserved.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU Lesser General Public License, version 3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplica una carpeta en muchos pendrives USB a la vez.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. Todos los derechos reservados.&lt;/p&gt;&lt;p&gt;Hecho con Qt %2, usado bajo la GNU Lesser General Public License, versión 3.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CopyPages</name>
     <message>
         <source>Click to show the job&apos;s log.</source>
@@ -121,6 +132,32 @@
     <message>
         <source>The file %1 cannot be written.</source>
         <translation>No se puede escribir el archivo %1.</translation>
+    </message>
+</context>
+<context>
+    <name>JobFileDialogs</name>
+    <message>
+        <source>Open Job</source>
+        <translation>Abrir trabajo</translation>
+    </message>
+    <message>
+        <source>Vexo job (*.vexojob)</source>
+        <translation>Trabajo de Vexo (*.vexojob)</translation>
+    </message>
+    <message>
+        <source>Save Job</source>
+        <translation>Guardar trabajo</translation>
+    </message>
+</context>
+<context>
+    <name>JobOptions</name>
+    <message>
+        <source>NTFS</source>
+        <translation>NTFS</translation>
+    </message>
+    <message>
+        <source>NTFS (not available here)</source>
+        <translation>NTFS (no disponible aquí)</translation>
     </message>
 </context>
 <context>
@@ -462,57 +499,12 @@
         <translation>No hay pendrives disponibles.</translation>
     </message>
     <message>
-        <source>[ Type the path to the source folder ]</source>
-        <translation>[ Escriba la ruta de la carpeta de origen ]</translation>
-    </message>
-    <message>
-        <source>[ Type the pen label ]</source>
-        <translation>[ Etiqueta del pendrive ]</translation>
-    </message>
-    <message>
-        <source>NTFS</source>
-        <translation>NTFS</translation>
-    </message>
-    <message>
-        <source>Change pen label</source>
-        <translation>Cambiar la etiqueta del pendrive</translation>
-    </message>
-    <message>
-        <source>Open Job</source>
-        <translation>Abrir trabajo</translation>
-    </message>
-    <message>
-        <source>Vexo job (*.vexojob)</source>
-        <translation>Trabajo de Vexo (*.vexojob)</translation>
-    </message>
-    <message>
-        <source>Save Job</source>
-        <translation>Guardar trabajo</translation>
-    </message>
-    <message>
-        <source>Source folder</source>
-        <translation>Carpeta de origen</translation>
-    </message>
-    <message>
-        <source>Pen label</source>
-        <translation>Etiqueta del pendrive</translation>
-    </message>
-    <message>
-        <source>Choose the source folder</source>
-        <translation>Elegir la carpeta de origen</translation>
-    </message>
-    <message>
         <source>Abort</source>
         <translation>Interrumpir</translation>
     </message>
     <message>
         <source>Force</source>
         <translation>Forzar</translation>
-    </message>
-    <message>
-        <source>Calculating size… %1</source>
-        <extracomment>Wait message to calculate source size</extracomment>
-        <translation>Calculando el tamaño… %1</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -532,42 +524,6 @@
             <numerusform>El pendrive USB %1 quedará incompleto.</numerusform>
             <numerusform>Los pendrives USB %1 quedarán incompletos.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Type the path to the source folder with the files to copy to the USB pens.</source>
-        <translation>Escriba la ruta de la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
-    </message>
-    <message>
-        <source>NTFS (not available here)</source>
-        <translation>NTFS (no disponible aquí)</translation>
-    </message>
-    <message>
-        <source>The source folder has an autorun.inf file that sets the USB pen label to:
-%1
-
-Do you want to replace it with the label:
-%2</source>
-        <translation>La carpeta de origen tiene un archivo autorun.inf que asigna a los pendrives USB la etiqueta:
-%1
-
-¿Desea sustituirla por la etiqueta:
-%2</translation>
-    </message>
-    <message>
-        <source>About Vexo</source>
-        <translation>Acerca de Vexo</translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplicates one folder onto many USB pens at once.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. All rights reserved.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU Lesser General Public License, version 3.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplica una carpeta en muchos pendrives USB a la vez.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. Todos los derechos reservados.&lt;/p&gt;&lt;p&gt;Hecho con Qt %2, usado bajo la GNU Lesser General Public License, versión 3.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>Progress of the current set</source>
-        <translation>Progreso del grupo actual</translation>
-    </message>
-    <message>
-        <source>Progress of the whole job</source>
-        <translation>Progreso de todo el trabajo</translation>
     </message>
     <message numerus="yes">
         <source>Only %Ln USB pen(s) plugged in.
@@ -1047,6 +1003,46 @@ Go on with them?</source>
     </message>
 </context>
 <context>
+    <name>SourcePage</name>
+    <message>
+        <source>[ Type the path to the source folder ]</source>
+        <translation>[ Escriba la ruta de la carpeta de origen ]</translation>
+    </message>
+    <message>
+        <source>[ Type the pen label ]</source>
+        <translation>[ Etiqueta del pendrive ]</translation>
+    </message>
+    <message>
+        <source>Type the path to the source folder with the files to copy to the USB pens.</source>
+        <translation>Escriba la ruta de la carpeta de origen con los archivos que se copiarán en los pendrives USB.</translation>
+    </message>
+    <message>
+        <source>Calculating size… %1</source>
+        <extracomment>Wait message to calculate source size</extracomment>
+        <translation>Calculando el tamaño… %1</translation>
+    </message>
+    <message>
+        <source>Change pen label</source>
+        <translation>Cambiar la etiqueta del pendrive</translation>
+    </message>
+    <message>
+        <source>The source folder has an autorun.inf file that sets the USB pen label to:
+%1
+
+Do you want to replace it with the label:
+%2</source>
+        <translation>La carpeta de origen tiene un archivo autorun.inf que asigna a los pendrives USB la etiqueta:
+%1
+
+¿Desea sustituirla por la etiqueta:
+%2</translation>
+    </message>
+    <message>
+        <source>Choose the source folder</source>
+        <translation>Elegir la carpeta de origen</translation>
+    </message>
+</context>
+<context>
     <name>SourceRules</name>
     <message>
         <source>Type or choose the folder to copy.</source>
@@ -1097,6 +1093,29 @@ Haga clic en el mensaje para que deje de aparecer.</translation>
     <message>
         <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
         <translation>Una etiqueta FAT32 no puede contener el carácter «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>WindowAccess</name>
+    <message>
+        <source>Source folder</source>
+        <translation>Carpeta de origen</translation>
+    </message>
+    <message>
+        <source>Pen label</source>
+        <translation>Etiqueta del pendrive</translation>
+    </message>
+    <message>
+        <source>Progress of the current set</source>
+        <translation>Progreso del grupo actual</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job</source>
+        <translation>Progreso de todo el trabajo</translation>
+    </message>
+    <message>
+        <source>Choose the source folder</source>
+        <translation>Elegir la carpeta de origen</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_PT">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>About Vexo</source>
+        <translation>Acerca do Vexo</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplicates one folder onto many USB pens at once.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. All rights reserved.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU Lesser General Public License, version 3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplica uma pasta em muitas pens USB ao mesmo tempo.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. Todos os direitos reservados.&lt;/p&gt;&lt;p&gt;Feito com Qt %2, usado ao abrigo da GNU Lesser General Public License, versão 3.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>CopyPages</name>
     <message>
         <source>Click to show the job&apos;s log.</source>
@@ -121,6 +132,32 @@
     <message>
         <source>The file %1 cannot be written.</source>
         <translation>Não é possível escrever o ficheiro %1.</translation>
+    </message>
+</context>
+<context>
+    <name>JobFileDialogs</name>
+    <message>
+        <source>Open Job</source>
+        <translation>Abrir trabalho</translation>
+    </message>
+    <message>
+        <source>Vexo job (*.vexojob)</source>
+        <translation>Trabalho do Vexo (*.vexojob)</translation>
+    </message>
+    <message>
+        <source>Save Job</source>
+        <translation>Guardar trabalho</translation>
+    </message>
+</context>
+<context>
+    <name>JobOptions</name>
+    <message>
+        <source>NTFS</source>
+        <translation>NTFS</translation>
+    </message>
+    <message>
+        <source>NTFS (not available here)</source>
+        <translation>NTFS (indisponível aqui)</translation>
     </message>
 </context>
 <context>
@@ -462,57 +499,12 @@
         <translation>Não há pens disponíveis.</translation>
     </message>
     <message>
-        <source>[ Type the path to the source folder ]</source>
-        <translation>[ Escreva o caminho da pasta de origem ]</translation>
-    </message>
-    <message>
-        <source>[ Type the pen label ]</source>
-        <translation>[ Nome da pen ]</translation>
-    </message>
-    <message>
-        <source>NTFS</source>
-        <translation>NTFS</translation>
-    </message>
-    <message>
-        <source>Change pen label</source>
-        <translation>Alterar o nome da pen</translation>
-    </message>
-    <message>
-        <source>Open Job</source>
-        <translation>Abrir trabalho</translation>
-    </message>
-    <message>
-        <source>Vexo job (*.vexojob)</source>
-        <translation>Trabalho do Vexo (*.vexojob)</translation>
-    </message>
-    <message>
-        <source>Save Job</source>
-        <translation>Guardar trabalho</translation>
-    </message>
-    <message>
-        <source>Source folder</source>
-        <translation>Pasta de origem</translation>
-    </message>
-    <message>
-        <source>Pen label</source>
-        <translation>Nome da pen</translation>
-    </message>
-    <message>
-        <source>Choose the source folder</source>
-        <translation>Escolher a pasta de origem</translation>
-    </message>
-    <message>
         <source>Abort</source>
         <translation>Interromper</translation>
     </message>
     <message>
         <source>Force</source>
         <translation>Forçar</translation>
-    </message>
-    <message>
-        <source>Calculating size… %1</source>
-        <extracomment>Wait message to calculate source size</extracomment>
-        <translation>A calcular o tamanho… %1</translation>
     </message>
     <message>
         <source>Quit</source>
@@ -532,42 +524,6 @@
             <numerusform>A pen USB %1 ficará incompleta.</numerusform>
             <numerusform>As pens USB %1 ficarão incompletas.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Type the path to the source folder with the files to copy to the USB pens.</source>
-        <translation>Escreva o caminho da pasta de origem com os ficheiros a copiar para as pens USB.</translation>
-    </message>
-    <message>
-        <source>NTFS (not available here)</source>
-        <translation>NTFS (indisponível aqui)</translation>
-    </message>
-    <message>
-        <source>The source folder has an autorun.inf file that sets the USB pen label to:
-%1
-
-Do you want to replace it with the label:
-%2</source>
-        <translation>A pasta de origem tem um ficheiro autorun.inf que dá às pens USB o nome:
-%1
-
-Quer substituí-lo pelo nome:
-%2</translation>
-    </message>
-    <message>
-        <source>About Vexo</source>
-        <translation>Acerca do Vexo</translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplicates one folder onto many USB pens at once.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. All rights reserved.&lt;/p&gt;&lt;p&gt;Built with Qt %2, used under the GNU Lesser General Public License, version 3.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Vexo %1&lt;/h3&gt;&lt;p&gt;Duplica uma pasta em muitas pens USB ao mesmo tempo.&lt;/p&gt;&lt;p&gt;Copyright © 2026 Norvane. Todos os direitos reservados.&lt;/p&gt;&lt;p&gt;Feito com Qt %2, usado ao abrigo da GNU Lesser General Public License, versão 3.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>Progress of the current set</source>
-        <translation>Progresso do grupo atual</translation>
-    </message>
-    <message>
-        <source>Progress of the whole job</source>
-        <translation>Progresso de todo o trabalho</translation>
     </message>
     <message numerus="yes">
         <source>Only %Ln USB pen(s) plugged in.
@@ -1047,6 +1003,46 @@ Continuar com elas?</numerusform>
     </message>
 </context>
 <context>
+    <name>SourcePage</name>
+    <message>
+        <source>[ Type the path to the source folder ]</source>
+        <translation>[ Escreva o caminho da pasta de origem ]</translation>
+    </message>
+    <message>
+        <source>[ Type the pen label ]</source>
+        <translation>[ Nome da pen ]</translation>
+    </message>
+    <message>
+        <source>Type the path to the source folder with the files to copy to the USB pens.</source>
+        <translation>Escreva o caminho da pasta de origem com os ficheiros a copiar para as pens USB.</translation>
+    </message>
+    <message>
+        <source>Calculating size… %1</source>
+        <extracomment>Wait message to calculate source size</extracomment>
+        <translation>A calcular o tamanho… %1</translation>
+    </message>
+    <message>
+        <source>Change pen label</source>
+        <translation>Alterar o nome da pen</translation>
+    </message>
+    <message>
+        <source>The source folder has an autorun.inf file that sets the USB pen label to:
+%1
+
+Do you want to replace it with the label:
+%2</source>
+        <translation>A pasta de origem tem um ficheiro autorun.inf que dá às pens USB o nome:
+%1
+
+Quer substituí-lo pelo nome:
+%2</translation>
+    </message>
+    <message>
+        <source>Choose the source folder</source>
+        <translation>Escolher a pasta de origem</translation>
+    </message>
+</context>
+<context>
     <name>SourceRules</name>
     <message>
         <source>Type or choose the folder to copy.</source>
@@ -1097,6 +1093,29 @@ Clique na mensagem para que deixe de aparecer.</translation>
     <message>
         <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
         <translation>Um nome FAT32 não pode conter o carácter «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>WindowAccess</name>
+    <message>
+        <source>Source folder</source>
+        <translation>Pasta de origem</translation>
+    </message>
+    <message>
+        <source>Pen label</source>
+        <translation>Nome da pen</translation>
+    </message>
+    <message>
+        <source>Progress of the current set</source>
+        <translation>Progresso do grupo atual</translation>
+    </message>
+    <message>
+        <source>Progress of the whole job</source>
+        <translation>Progresso de todo o trabalho</translation>
+    </message>
+    <message>
+        <source>Choose the source folder</source>
+        <translation>Escolher a pasta de origem</translation>
     </message>
 </context>
 </TS>

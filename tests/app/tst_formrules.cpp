@@ -1,8 +1,11 @@
+#include "app/aboutbox.h"
 #include "app/formrules.h"
+#include "app/jobfiledialogs.h"
 #include "app/jobform.h"
 #include "app/reviewtexts.h"
 #include "app/sizetext.h"
 #include "app/sourcerules.h"
+#include "app/windowaccess.h"
 #include "storage/jobfile.h"
 
 #include "testsupport.h"
@@ -152,6 +155,50 @@ private Q_SLOTS:
         // Both file systems ticked in a hand-made file: FAT32, as the form shows.
         job.radioButtonFat32 = true;
         QCOMPARE(JobForm::parameters(job, 0).fileSystem, 0);
+    }
+
+    void jobFileDialogsStart_data()
+    {
+        QTest::addColumn<QString>("lastJobFile");
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("last job file wins") << "/srv/jobs/expo.vexojob" << "/home/op/Documents"
+                                            << "/srv/jobs/expo.vexojob";
+        QTest::newRow("first time: documents") << "" << "/home/op/Documents" << "/home/op/Documents";
+        QTest::newRow("no documents: home") << "" << "/home/op" << "/home/op";
+        QTest::newRow("backslashes become slashes") << "" << "C:\\Users\\op\\Documents"
+                                                    << "C:/Users/op/Documents";
+    }
+
+    void jobFileDialogsStart()
+    {
+        QFETCH(QString, lastJobFile);
+        QFETCH(QString, documents);
+        QFETCH(QString, start);
+        QCOMPARE(JobFileDialogs::startFolder(lastJobFile, documents), start);
+    }
+
+    void aboutBoxNamesBothVersions()
+    {
+        const QString text = AboutBox::text(QStringLiteral("9.8.7"), QStringLiteral("6.4.2"));
+        QVERIFY2(text.contains(QStringLiteral("Vexo 9.8.7")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Qt 6.4.2")), qPrintable(text));
+    }
+
+    void plainTextForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("mnemonic") << "Number of &copies" << "Number of copies";
+        QTest::newRow("literal ampersand") << "Save && &quit" << "Save & quit";
+        QTest::newRow("plain") << "USB ports" << "USB ports";
+    }
+
+    void plainTextForScreenReaders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, spoken);
+        QCOMPARE(WindowAccess::plainText(text), spoken);
     }
 
     void reviewTexts()

@@ -162,7 +162,7 @@ private Q_SLOTS:
         ui->spinBoxThreadNum->setValue(2);
         window.showReview();
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         QCOMPARE(ui->labelSteps->text(), QStringLiteral("2 pens"));
         QCOMPARE(ui->labelOverall->text(), QStringLiteral("Overall 0/4"));
 

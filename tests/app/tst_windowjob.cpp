@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         PenCopier window;
         auto *ui = window.form();
-        QCOMPARE(ui->stackedWidget1->currentIndex(), 1);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), 1);
 
         // Every lamp state each pen went through, in order.
         QHash<QString, QList<int>> lampHistory;
@@ -76,12 +76,12 @@ private Q_SLOTS:
         ui->spinBoxTotalCopies->setValue(3);
         ui->spinBoxThreadNum->setValue(2);
         QTest::mouseClick(ui->page1goTo2, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReview);
         QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copies: 3"));
         QCOMPARE(ui->labelConfPensTime->text(), QStringLiteral("USB ports: 2"));
 
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
 
         plug(u'E');
         plug(u'F');
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(env.pens().filePath(QStringLiteral("ejected/E-1"))), 30000);
         plug(u'G');
 
-        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidgetSteps->currentWidget(), ui->tabReport, 30000);
         QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 3 / 3"));
         QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 0"));
         QVERIFY(ui->commandLinkButtonDone->isEnabled());
@@ -161,17 +161,17 @@ private Q_SLOTS:
         env.chooseSource(window);
         window.showReview();
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
 
         answerNextMessageBox(QMessageBox::No);
         QTest::mouseClick(ui->btAbort, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
 
         QString question;
         answerNextMessageBox(QMessageBox::Yes, &question);
         QTest::mouseClick(ui->btAbort, Qt::LeftButton);
         QCOMPARE(question, QStringLiteral("Are you sure you want to abort the job?"));
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReport);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReport);
         QVERIFY(!ui->commandLinkButtonSource->isEnabled());
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(!ui->commandLinkButtonCopy->isEnabled());
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
         window.showReview();
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         QVERIFY(window.isJobRunning());
     }
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(!window->close());
         QCOMPARE(question, QStringLiteral("A job is running: abort it and quit?"));
         QVERIFY(window->isJobRunning());
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
 
         // Quit while the pen's set is being worked on.
         QString informative;
@@ -255,7 +255,7 @@ private Q_SLOTS:
             QTest::mouseClick(ui->btAbort, Qt::LeftButton);
         }, Qt::QueuedConnection);
         plug(u'J');
-        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidgetSteps->currentWidget(), ui->tabReport, 10000);
         QVERIFY(!window.isJobRunning());
         QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 1 / 3"));
         QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 0"));
@@ -288,7 +288,7 @@ private Q_SLOTS:
         auto *ui = window.form();
         startJob(window, 1, sourceDir.path());
         plug(u'G');
-        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidgetSteps->currentWidget(), ui->tabReport, 30000);
         QTRY_COMPARE(ui->textEditDoneLog->toPlainText().trimmed().section(u'\n', -1).section(QStringLiteral(" : "), 1),
                      QStringLiteral("Vexo job finished."));
     }
@@ -340,12 +340,12 @@ private Q_SLOTS:
         };
         QVERIFY(tabTo(ui->page1goTo2));
         QTest::keyClick(ui->page1goTo2, Qt::Key_Return);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReview);
         QVERIFY(tabTo(ui->startCopy));
         QTest::keyClick(ui->startCopy, Qt::Key_Enter);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         plug(u'M');
-        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidgetSteps->currentWidget(), ui->tabReport, 30000);
         QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 1 / 1"));
     }
 
@@ -391,7 +391,7 @@ private Q_SLOTS:
         startJob(window, 2, sourceDir.path());
         Q_EMIT window.controller()->jobStopped(QStringLiteral("the source folder is gone"));
         window.finished(0, 0);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReport);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReport);
         QVERIFY(!ui->labelDoneStopped->isHidden());
         QCOMPARE(ui->labelDoneStopped->text(), QStringLiteral("the source folder is gone"));
         QTest::mouseClick(ui->btNew, Qt::LeftButton);

@@ -82,8 +82,8 @@ private Q_SLOTS:
         // The lock left off on NTFS pens loads off, as it was saved.
         QVERIFY(!saved.virus);
         QCOMPARE(loaded, saved);
-        QCOMPARE(window.form()->stackedWidget1->currentIndex(), 1);
-        QCOMPARE(window.form()->stackedWidget->currentWidget(), window.form()->tabSource);
+        QCOMPARE(window.form()->stackedWidgetWindow->currentIndex(), 1);
+        QCOMPARE(window.form()->stackedWidgetSteps->currentWidget(), window.form()->tabSource);
     }
 
     void loadRules_data()
@@ -258,7 +258,7 @@ private Q_SLOTS:
         auto *ui = window.form();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        ui->stackedWidget1->setCurrentIndex(1);
+        ui->stackedWidgetWindow->setCurrentIndex(1);
         const QList<LineEdit *> fields{window.sourceField(), window.labelField()};
         for (LineEdit *field : fields) {
             QTest::mouseClick(field, Qt::LeftButton);
@@ -326,14 +326,14 @@ private Q_SLOTS:
         QVERIFY2(ui->labelPenLabelAdvice->text().contains(advice), qPrintable(ui->labelPenLabelAdvice->text()));
 
         QTest::mouseClick(ui->page1goTo2, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReview);
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Label: ") + reviewed);
         QCOMPARE(ui->startCopy->isEnabled(), startable);
         QCOMPARE(ui->labelConfProblem->text().isEmpty(), startable);
         // Neither the button nor a direct call starts a refused job.
         if (!startable) {
             window.startJob();
-            QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+            QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReview);
             QVERIFY(!window.isJobRunning());
         }
     }

@@ -5,6 +5,7 @@
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
+#include <QCommandLinkButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -24,6 +25,27 @@ class TestWindowShell : public QObject
 
 private:
     WindowEnvironment env;
+
+    // The share of a picture's outer two pixel rows and columns that shows
+    // the given colour.
+    static double frameShare(const QImage &image, const QColor &colour)
+    {
+        int hits = 0;
+        int total = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (x >= 2 && x < image.width() - 2 && y >= 2 && y < image.height() - 2)
+                    continue;
+                ++total;
+                const QColor pixel = image.pixelColor(x, y);
+                const int distance = qAbs(pixel.red() - colour.red()) + qAbs(pixel.green() - colour.green())
+                                     + qAbs(pixel.blue() - colour.blue());
+                if (distance < 60)
+                    ++hits;
+            }
+        }
+        return total ? double(hits) / total : 0.0;
+    }
 
     QString settingsFile() const { return env.settingsFile(); }
 
@@ -46,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(window.maximumSize(), QSize(825, 470));
         QCOMPARE(window.windowTitle(), QStringLiteral("Vexo"));
         auto *ui = window.form();
-        QCOMPARE(ui->stackedWidget1->currentIndex(), 0);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), 0);
         QVERIFY(ui->actionShow_First_Page->isChecked());
         QVERIFY(ui->actionEnable_setting_USB_ports->isChecked());
         QCOMPARE(window.currentLanguage(), QStringLiteral("en_GB"));
@@ -113,7 +135,7 @@ private Q_SLOTS:
         PenCopier window;
         auto *ui = window.form();
         QTest::mouseClick(ui->startvexo, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget1->currentIndex(), 1);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), 1);
 
         // Nothing to copy, nothing to start.
         window.showReview();
@@ -121,22 +143,22 @@ private Q_SLOTS:
         env.chooseSource(window);
         window.showReview();
         QVERIFY(ui->startCopy->isEnabled());
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabReview);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReview);
         QVERIFY(ui->commandLinkButtonConfig->isEnabled());
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Label: Undefined"));
         QCOMPARE(ui->labelConfVerification->text(), QStringLiteral("Integrity check: No"));
 
         QTest::mouseClick(ui->commandLinkButtonSource, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabSource);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
 
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         QVERIFY(!ui->commandLinkButtonSource->isEnabled());
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(ui->commandLinkButtonCopy->isEnabled());
 
         window.on_btRestart_clicked();
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabSource);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
         QVERIFY(ui->commandLinkButtonSource->isEnabled());
         QVERIFY(ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(!ui->commandLinkButtonDone->isEnabled());
@@ -144,7 +166,7 @@ private Q_SLOTS:
         ui->action_New->trigger();
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(!ui->commandLinkButtonCopy->isEnabled());
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabSource);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
     }
 
     void firstPageOption_data()
@@ -166,12 +188,12 @@ private Q_SLOTS:
 
         PenCopier window;
         auto *ui = window.form();
-        QCOMPARE(ui->stackedWidget1->currentIndex(), outerPage);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), outerPage);
         QCOMPARE(ui->actionShow_First_Page->isChecked(), outerPage == 0);
 
         // Toggling the option is stored at once and never moves the page.
         ui->actionShow_First_Page->trigger();
-        QCOMPARE(ui->stackedWidget1->currentIndex(), outerPage);
+        QCOMPARE(ui->stackedWidgetWindow->currentIndex(), outerPage);
         QSettings raw(settingsFile(), QSettings::IniFormat);
         QCOMPARE(raw.value(QStringLiteral("Global/actionShow_First_Page")).toString(),
                  outerPage == 0 ? QStringLiteral("0") : QStringLiteral("1"));
@@ -187,22 +209,54 @@ private Q_SLOTS:
         env.chooseSource(window);
         window.showReview();
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         QVERIFY(!ui->action_New->isEnabled());
         QVERIFY(!ui->action_Open->isEnabled());
         QVERIFY(ui->action_Save->isEnabled());
         QVERIFY(ui->action_Exit->isEnabled());
 
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
         QCOMPARE(ui->spinBoxTotalCopies->value(), 7);
 
-        ui->stackedWidget->setCurrentWidget(ui->tabReport);
+        ui->stackedWidgetSteps->setCurrentWidget(ui->tabReport);
         QVERIFY(ui->action_New->isEnabled());
         QVERIFY(ui->action_Open->isEnabled());
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabSource);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabSource);
         QCOMPARE(ui->spinBoxTotalCopies->value(), 1);
+    }
+
+    void commandButtonsShowTheirFocus_data()
+    {
+        QTest::addColumn<bool>("welcome");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("start button") << true << "startvexo";
+        QTest::newRow("page button") << false << "commandLinkButtonSource";
+    }
+
+    // Enter presses the focused command button, so the operator must see
+    // which one that is.
+    void commandButtonsShowTheirFocus()
+    {
+        QFETCH(bool, welcome);
+        QFETCH(QString, button);
+        store(QStringLiteral("actionShow_First_Page"), welcome ? QStringLiteral("1") : QStringLiteral("0"));
+        PenCopier window;
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *target = window.findChild<QCommandLinkButton *>(button);
+        QVERIFY(target);
+        const QColor mark = target->palette().color(QPalette::Highlight);
+
+        target->clearFocus();
+        QVERIFY(!target->hasFocus());
+        const double without = frameShare(target->grab().toImage(), mark);
+        target->setFocus(Qt::TabFocusReason);
+        QVERIFY(target->hasFocus());
+        const double with = frameShare(target->grab().toImage(), mark);
+        QVERIFY2(without < 0.2, qPrintable(QString::number(without)));
+        QVERIFY2(with > 0.8, qPrintable(QString::number(with)));
     }
 
     void altAloneTogglesMenuBar()

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Ui {
+class PenCopierClass;
+}
+
+class CalcFilesSizeThread;
+class LineEdit;
+class QWidget;
+class TavroSettings;
+struct JobFile;
+
+// The Source page's two fields: the source folder, measured while it is
+// typed, and the pen label, with what the chosen file system keeps of it.
+// A count for a text since changed is dropped, so the size shown is always
+// the size of the folder in the field.
+class SourcePage : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Puts the two fields into the form's rows; the window is the parent of
+    // the dialogs the page opens.
+    SourcePage(Ui::PenCopierClass *form, QWidget *window);
+
+    LineEdit *sourceField() const { return sourceEdit; }
+    LineEdit *labelField() const { return labelEdit; }
+
+    // The measured size of the folder in the field; 0 while it is measured.
+    quint64 sourceSize() const { return size; }
+
+    // Reads the size template again from the (re)translated form and shows
+    // every text of the page again in the current language.
+    void retranslate();
+    // Empty fields, nothing measured.
+    void reset();
+
+    void fill(JobFile &job) const;
+    void apply(const JobFile &job);
+
+    // Asks whether the typed label replaces the one the source's
+    // autorun.inf sets; on No the pens keep that one and the field empties.
+    void confirmLabel();
+    // Lets the operator pick the source folder, starting where the last
+    // pick was made.
+    void chooseFolder(TavroSettings *settings);
+
+public Q_SLOTS:
+    void sourceTextChanged(const QString &text);
+    void updateSizeCount(quint64 count);
+    void updateSize(quint64 total);
+    void updateLabelAdvice();
+
+private:
+    void readTexts();
+    void applyFieldTexts();
+    void refreshProblem();
+    void showSize(quint64 total);
+
+    Ui::PenCopierClass *ui;
+    QWidget *window;
+    LineEdit *sourceEdit = nullptr;
+    LineEdit *labelEdit = nullptr;
+    CalcFilesSizeThread *sizeCalculator = nullptr;
+
+    quint64 size = 0;
+    // The source text the size calculator counts now; empty while none.
+    QString measuredPath;
+    bool measuring = false;
+    quint64 lastCount = 0;
+
+    struct Texts
+    {
+        QString sourceHint;
+        QString labelHint;
+        QString sourceToolTip;
+        QString calculating;
+        QString totalSize;
+    } texts;
+};
