@@ -41,10 +41,9 @@ SystemTray::~SystemTray() = default;
 void SystemTray::prepareSounds()
 {
     // The sound player wants a file of its own, so each chime gets a copy for
-    // the program's life. The copies go to the user's runtime folder (the
-    // cache folder outside a login session) and are removed when the program
-    // quits: this tray lives until the process ends, so its children are never
-    // deleted.
+    // the tray's life. The copies go to the user's runtime folder (the cache
+    // folder outside a login session) and are removed with the tray, or when
+    // the program quits should the tray outlive the event loop.
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/singleton.h"
 #include "feedback/vexomessagetype.h"
 
 #include <QList>
@@ -14,7 +13,7 @@ class QTemporaryFile;
 // The program's tray icon. It calls the operator back with a balloon and a
 // sound, and shows the balloon again every five seconds until it is clicked or
 // withdrawn. Where the desktop has no tray with balloons every call is a no-op.
-class SystemTray : public QSystemTrayIcon, public Singleton<SystemTray>
+class SystemTray : public QSystemTrayIcon
 {
     Q_OBJECT
 

@@ -123,7 +123,6 @@ private slots:
     void initTestCase();
     void noTrayOnThisDesktop();
     void everyCallIsQuietWithoutTray();
-    void oneInstance();
     void soundsArePreparedInTypeOrder();
     void messageShowsBalloonAndPlaysItsSound_data();
     void messageShowsBalloonAndPlaysItsSound();
@@ -175,16 +174,6 @@ void TestSystemTray::everyCallIsQuietWithoutTray()
     QVERIFY(tray.sounds.isEmpty());
     QVERIFY(!tray.isRepeating());
     QVERIFY(timersOf(&tray).isEmpty());
-}
-
-void TestSystemTray::oneInstance()
-{
-    SystemTray *tray = SystemTray::instance();
-    QVERIFY(tray);
-    QCOMPARE(SystemTray::instance(), tray);
-    QVERIFY(!tray->parent());
-    tray->showMessage(QStringLiteral("Done"), QStringLiteral("Job finished."), EndJob);
-    QVERIFY(!tray->isRepeating());
 }
 
 void TestSystemTray::soundsArePreparedInTypeOrder()
