@@ -2,14 +2,58 @@
 
 #include "feedback/feedbacklog.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QImage>
+#include <QImageReader>
 #include <QStringList>
 #include <QVariantMap>
 
 namespace {
+
+// The program's icon as raw pixels, the one form every notification service
+// shows: the theme icon named by the desktop entry exists only once the
+// program is installed.
+struct NotificationImage
+{
+    int width = 0;
+    int height = 0;
+    int rowStride = 0;
+    bool hasAlpha = true;
+    int bitsPerSample = 8;
+    int channels = 4;
+    QByteArray pixels;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(NotificationImage)
+
+namespace {
+
+QDBusArgument &operator<<(QDBusArgument &argument, const NotificationImage &image)
+{
+    argument.beginStructure();
+    argument << image.width << image.height << image.rowStride << image.hasAlpha << image.bitsPerSample
+             << image.channels << image.pixels;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, NotificationImage &image)
+{
+    argument.beginStructure();
+    argument >> image.width >> image.height >> image.rowStride >> image.hasAlpha >> image.bitsPerSample
+        >> image.channels >> image.pixels;
+    argument.endStructure();
+    return argument;
+}
+
+constexpr int IconSize = 48;
 
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
@@ -34,6 +78,7 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection &bus, QObject *
     : QObject(parent)
     , m_bus(bus)
 {
+    qDBusRegisterMetaType<NotificationImage>();
     m_bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
                   SLOT(notificationClosed(uint, uint)));
     m_bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
@@ -79,14 +124,16 @@ void DesktopNotifications::send(const Request &request)
 {
     QDBusMessage message = call(QStringLiteral("Notify"));
     // The program plays its own sound for each kind of message.
-    const QVariantMap hints{
+    QVariantMap hints{
         {QStringLiteral("urgency"), QVariant::fromValue(request.critical ? CriticalUrgency : NormalUrgency)},
         {QStringLiteral("desktop-entry"), DesktopEntry},
         {QStringLiteral("suppress-sound"), true},
     };
+    if (const QVariant image = iconImage(); image.isValid())
+        hints.insert(QStringLiteral("image-data"), image);
     message.setArguments({AppName, m_id, DesktopEntry, request.title,
                           m_markup ? request.body.toHtmlEscaped() : request.body,
-                          QStringList{DefaultAction, tr("Show")}, hints, request.timeoutMsecs});
+                          QStringList{DefaultAction, tr("OK")}, hints, request.timeoutMsecs});
     m_pending = true;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, &DesktopNotifications::replied);
@@ -129,6 +176,27 @@ void DesktopNotifications::closeNow()
     m_bus.send(message);
     qCDebug(lcFeedback) << "notification closed" << m_id;
     m_id = 0;
+}
+
+QVariant DesktopNotifications::iconImage()
+{
+    if (m_iconRendered)
+        return m_iconImage;
+    m_iconRendered = true;
+    QImageReader reader(QStringLiteral(":/icon"));
+    reader.setScaledSize(QSize(IconSize, IconSize));
+    const QImage icon = reader.read().convertToFormat(QImage::Format_RGBA8888);
+    if (icon.isNull()) {
+        qCDebug(lcFeedback) << "no icon for notifications:" << reader.errorString();
+        return m_iconImage;
+    }
+    NotificationImage image;
+    image.width = icon.width();
+    image.height = icon.height();
+    image.rowStride = int(icon.bytesPerLine());
+    image.pixels = QByteArray(reinterpret_cast<const char *>(icon.constBits()), qsizetype(icon.sizeInBytes()));
+    m_iconImage = QVariant::fromValue(image);
+    return m_iconImage;
 }
 
 void DesktopNotifications::capabilitiesReplied(QDBusPendingCallWatcher *watcher)

@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -54,6 +55,7 @@ private:
     void replied(QDBusPendingCallWatcher *watcher);
     void closeNow();
     void capabilitiesReplied(QDBusPendingCallWatcher *watcher);
+    QVariant iconImage();
 
     QDBusConnection m_bus;
     uint m_id = 0;
@@ -64,4 +66,7 @@ private:
     // common desktops do; the body is escaped for it.
     bool m_markup = true;
     std::optional<Request> m_next;
+    // Drawn once; invalid when the icon could not be drawn.
+    bool m_iconRendered = false;
+    QVariant m_iconImage;
 };

@@ -7,7 +7,35 @@
 #include <QSignalSpy>
 #include <QTest>
 
+static void initResources()
+{
+    Q_INIT_RESOURCE(vexo_resources);
+}
+
 namespace {
+
+// The icon a Notify call carried as raw pixels.
+struct IconPixels
+{
+    int width = 0;
+    int height = 0;
+    int rowStride = 0;
+    bool hasAlpha = false;
+    int bitsPerSample = 0;
+    int channels = 0;
+    QByteArray pixels;
+};
+
+IconPixels iconPixels(const QVariant &hint)
+{
+    IconPixels icon;
+    const QDBusArgument argument = hint.value<QDBusArgument>();
+    argument.beginStructure();
+    argument >> icon.width >> icon.height >> icon.rowStride >> icon.hasAlpha >> icon.bitsPerSample >> icon.channels
+        >> icon.pixels;
+    argument.endStructure();
+    return icon;
+}
 
 // One Notify call as the daemon received it.
 struct NotifyCall
@@ -65,6 +93,7 @@ private Q_SLOTS:
     {
         if (const QString missing = NotificationDaemonMock::missing(); !missing.isEmpty())
             QSKIP(qPrintable(missing + QStringLiteral(": no mocked notification service")));
+        initResources();
         QVERIFY(m_mock.startBus());
         QVERIFY(m_mock.startDaemon());
     }
@@ -118,6 +147,17 @@ private Q_SLOTS:
         QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("org.norvane.Vexo"));
         QCOMPARE(call.hints.value(QStringLiteral("suppress-sound")).toBool(), true);
         QCOMPARE(call.timeout, 5000);
+
+        // The theme icon exists only once installed, so the pixels go along.
+        const IconPixels icon = iconPixels(call.hints.value(QStringLiteral("image-data")));
+        QCOMPARE(icon.width, 48);
+        QCOMPARE(icon.height, 48);
+        QCOMPARE(icon.rowStride, 48 * 4);
+        QVERIFY(icon.hasAlpha);
+        QCOMPARE(icon.bitsPerSample, 8);
+        QCOMPARE(icon.channels, 4);
+        QCOMPARE(icon.pixels.size(), 48 * 48 * 4);
+        QVERIFY(icon.pixels.count(char(0)) < icon.pixels.size() / 2);
     }
 
     void repeatReplacesTheSameNotification()
