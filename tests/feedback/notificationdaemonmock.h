@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/mocksystembus.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -22,7 +23,7 @@
 class NotificationDaemonMock
 {
 public:
-    static constexpr const char *Python = "/usr/bin/python3";
+    static constexpr const char *Python = MockSystemBus::Python;
     static constexpr const char *Service = "org.freedesktop.Notifications";
     static constexpr const char *Path = "/org/freedesktop/Notifications";
 
@@ -32,17 +33,8 @@ public:
         stop(m_bus.get());
     }
 
-    // Why the mock cannot run here, or empty.
-    static QString missing()
-    {
-        if (!QFileInfo::exists(QStringLiteral("/usr/bin/dbus-daemon")))
-            return QStringLiteral("dbus-daemon is not installed");
-        QProcess probe;
-        probe.start(QString::fromLatin1(Python), {QStringLiteral("-c"), QStringLiteral("import dbusmock")});
-        if (!probe.waitForFinished(10000) || probe.exitCode() != 0)
-            return QStringLiteral("python3-dbusmock is not installed");
-        return {};
-    }
+    // Why the mock cannot run here, or empty: it needs what the system bus mock needs.
+    static QString missing() { return MockSystemBus::missing(); }
 
     // Without a private bus the process gets none, so that no desktop of the
     // machine running the tests can answer in the mock's place.
