@@ -61,7 +61,7 @@ PenCopier::PenCopier(QWidget *parent)
     connect(ui->action_Exit, &QAction::triggered, this, &QWidget::close);
 
     altPressed = false;
-    SystemTray *tray = SystemTray::instance();
+    auto *tray = new SystemTray(this);
     tray->setContextMenu(ui->menuFile);
     tray->setVisible(true);
 

@@ -1,5 +1,6 @@
 #include "feedback/systemtray.h"
 
+#include "feedback/desktopnotifications.h"
 #include "feedback/feedbacklog.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include <atomic>
+
 namespace {
 
 constexpr int RepeatInterval = 5000;
@@ -21,19 +24,36 @@ constexpr int WithdrawTimeout = 100;
 } // namespace
 
 SystemTray::SystemTray(QObject *parent)
-    : SystemTray(QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages(), parent)
+    : SystemTray(desktopChannel(), parent)
 {
 }
 
-SystemTray::SystemTray(bool available, QObject *parent)
+SystemTray::SystemTray(Channel channel, QObject *parent)
     : QSystemTrayIcon(QIcon(QStringLiteral(":/icon")), parent)
-    , _available(available)
+    , _channel(channel)
 {
-    qCDebug(lcFeedback) << "tray available:" << _available;
-    if (!_available)
-        return;
-    connect(this, &QSystemTrayIcon::messageClicked, this, &SystemTray::messageClicked);
+    qCDebug(lcFeedback) << "operator called through" << _channel;
+    if (_channel == Channel::Balloon)
+        connect(this, &QSystemTrayIcon::messageClicked, this, &SystemTray::messageClicked);
+    if (_channel == Channel::DesktopService) {
+        _notifications = new DesktopNotifications(QDBusConnection::sessionBus(), this);
+        connect(_notifications, &DesktopNotifications::answered, this, &SystemTray::messageClicked);
+    }
+    // The sound calls the operator even where no message can be shown.
     prepareSounds();
+}
+
+SystemTray::Channel SystemTray::desktopChannel()
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages())
+        return Channel::Balloon;
+    if (DesktopNotifications::isServiceAvailable())
+        return Channel::DesktopService;
+    static std::atomic_bool warned = false;
+    if (!warned.exchange(true))
+        qCWarning(lcFeedback) << "no tray and no notification service on this desktop: the operator is called by "
+                                 "sound only";
+    return Channel::None;
 }
 
 SystemTray::~SystemTray() = default;
@@ -41,10 +61,9 @@ SystemTray::~SystemTray() = default;
 void SystemTray::prepareSounds()
 {
     // The sound player wants a file of its own, so each chime gets a copy for
-    // the program's life. The copies go to the user's runtime folder (the
-    // cache folder outside a login session) and are removed when the program
-    // quits: this tray lives until the process ends, so its children are never
-    // deleted.
+    // the tray's life. The copies go to the user's runtime folder (the cache
+    // folder outside a login session) and are removed with the tray, or when
+    // the program quits should the tray outlive the event loop.
     QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -73,8 +92,6 @@ void SystemTray::prepareSounds()
 
 void SystemTray::showMessage(const QString &title, const QString &msg, VexoMessageType type)
 {
-    if (!_available)
-        return;
     _title = title;
     _message = msg + tr("\n\nClick on the message to stop appearing.");
     _type = type;
@@ -85,7 +102,9 @@ void SystemTray::showMessage(const QString &title, const QString &msg, VexoMessa
     const int index = int(type);
     if (index >= 0 && index < _sounds.size() && _sounds.at(index))
         playSound(_sounds.at(index));
-    showBalloon(_title, _message, _icon, _timeout);
+    if (_channel == Channel::None)
+        return;
+    showAgain();
 
     // Only the newest message is repeated, so the timer of an earlier one goes.
     if (_repeatTimer != -1)
@@ -101,8 +120,10 @@ void SystemTray::hideMessage()
     stopRepeating();
     _timeout = WithdrawTimeout;
     // A balloon that vanishes at once replaces the one on screen.
-    if (_available)
+    if (_channel == Channel::Balloon)
         showBalloon(_title, _message, _icon, _timeout);
+    if (_notifications)
+        _notifications->close();
 }
 
 void SystemTray::timerEvent(QTimerEvent *event)
@@ -111,8 +132,15 @@ void SystemTray::timerEvent(QTimerEvent *event)
         QSystemTrayIcon::timerEvent(event);
         return;
     }
-    if (_available)
+    showAgain();
+}
+
+void SystemTray::showAgain()
+{
+    if (_channel == Channel::Balloon)
         showBalloon(_title, _message, _icon, _timeout);
+    if (_notifications)
+        _notifications->show(_title, _message, _icon == Critical, _timeout);
 }
 
 void SystemTray::showBalloon(const QString &title, const QString &message, MessageIcon icon, int msecs)
@@ -127,8 +155,7 @@ void SystemTray::playSound(QSoundEffect *sound)
 
 void SystemTray::showMsg()
 {
-    if (_available)
-        showBalloon(_title, _message, _icon, _timeout);
+    showAgain();
 }
 
 void SystemTray::messageClicked()

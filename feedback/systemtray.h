@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/singleton.h"
 #include "feedback/vexomessagetype.h"
 
 #include <QList>
@@ -8,21 +7,32 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
+class DesktopNotifications;
 class QSoundEffect;
 class QTemporaryFile;
 
-// The program's tray icon. It calls the operator back with a balloon and a
-// sound, and shows the balloon again every five seconds until it is clicked or
-// withdrawn. Where the desktop has no tray with balloons every call is a no-op.
-class SystemTray : public QSystemTrayIcon, public Singleton<SystemTray>
+// The program's tray icon. It calls the operator back with a sound and a
+// message, and shows the message again every five seconds until it is clicked
+// or withdrawn. The message is a balloon at the icon; where the desktop has no
+// tray with balloons it is a notification of the desktop's notification
+// service, and where there is neither only the sound calls.
+class SystemTray : public QSystemTrayIcon
 {
     Q_OBJECT
 
 public:
+    enum class Channel { Balloon, DesktopService, None };
+    Q_ENUM(Channel)
+
     explicit SystemTray(QObject *parent = nullptr);
     ~SystemTray() override;
 
-    bool isAvailable() const { return _available; }
+    // Where this desktop can show a message: the tray first, then the
+    // notification service. Says once per process when it has neither.
+    static Channel desktopChannel();
+
+    Channel channel() const { return _channel; }
+    bool isAvailable() const { return _channel != Channel::None; }
     bool isRepeating() const { return _repeating; }
 
 public slots:
@@ -30,8 +40,8 @@ public slots:
     void hideMessage();
 
 protected:
-    // Lets a caller decide whether a tray with balloons is there, instead of asking the desktop.
-    SystemTray(bool available, QObject *parent);
+    // Lets a caller choose the channel instead of asking the desktop.
+    SystemTray(Channel channel, QObject *parent);
 
     void timerEvent(QTimerEvent *event) override;
 
@@ -46,6 +56,7 @@ private slots:
 private:
     void prepareSounds();
     void stopRepeating();
+    void showAgain();
 
     QString _title;
     QString _message;
@@ -53,7 +64,8 @@ private:
     VexoMessageType _type = EndJob;
     int _timeout = 5000;
     int _repeatTimer = -1;
-    bool _available = false;
+    Channel _channel = Channel::None;
+    DesktopNotifications *_notifications = nullptr;
     bool _repeating = false;
     // Indexed by message type; an entry is null when its sound could not be prepared.
     QList<QPointer<QSoundEffect>> _sounds;

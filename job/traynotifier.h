@@ -7,7 +7,8 @@
 
 class SystemTray;
 
-// Calls the operator back through the tray icon's balloon and sound.
+// Calls the operator back through the window's tray: a sound, and a balloon or
+// a desktop notification.
 class TrayNotifier : public QObject, public Notifier
 {
     Q_OBJECT

@@ -1,16 +1,20 @@
 #include "app/lineedit.h"
 #include "app/pencopier.h"
 #include "app/windowrules.h"
+#include "feedback/systemtray.h"
 #include "storage/tavrosettings.h"
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
 #include <QCommandLinkButton>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using WindowRules::Navigation;
 using WindowRules::NavigationEvent;
@@ -284,6 +288,23 @@ private Q_SLOTS:
         QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(&window, Qt::Key_Alt, Qt::ShiftModifier);
         QVERIFY(!window.isMenuBarToggledOff());
+    }
+
+    void eachWindowOwnsItsTray()
+    {
+        auto first = std::make_unique<PenCopier>();
+        PenCopier second;
+        const QList<SystemTray *> firstTrays = first->findChildren<SystemTray *>();
+        const QList<SystemTray *> secondTrays = second.findChildren<SystemTray *>();
+        QCOMPARE(firstTrays.size(), 1);
+        QCOMPARE(secondTrays.size(), 1);
+        QVERIFY(firstTrays.first() != secondTrays.first());
+        QCOMPARE(firstTrays.first()->contextMenu(), first->form()->menuFile);
+
+        const QPointer<SystemTray> tray = firstTrays.first();
+        first.reset();
+        QVERIFY(tray.isNull());
+        QCOMPARE(second.findChildren<SystemTray *>(), secondTrays);
     }
 
     void portsOptionUsesPresetCount()

@@ -1,5 +1,8 @@
 #include "feedback/systemtray.h"
 
+#include "feedback/desktopnotifications.h"
+#include "notificationdaemonmock.h"
+
 #include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QFileInfo>
@@ -28,12 +31,13 @@ struct Balloon
     int msecs;
 };
 
-// A tray whose availability the test decides, recording what would reach the desktop.
+// A tray whose channel the test decides, recording the balloons and sounds
+// that would reach the desktop.
 class RecordingTray : public SystemTray
 {
 public:
-    explicit RecordingTray(bool available)
-        : SystemTray(available, nullptr)
+    explicit RecordingTray(Channel channel)
+        : SystemTray(channel, nullptr)
     {
     }
 
@@ -53,7 +57,7 @@ class OpenTray : public SystemTray
 {
 public:
     OpenTray()
-        : SystemTray(true, nullptr)
+        : SystemTray(Channel::Balloon, nullptr)
     {
     }
 };
@@ -119,11 +123,18 @@ class TestSystemTray : public QObject
 {
     Q_OBJECT
 
+private:
+    NotificationDaemonMock m_mock;
+    QString m_serviceMissing;
+
 private slots:
     void initTestCase();
-    void noTrayOnThisDesktop();
-    void everyCallIsQuietWithoutTray();
-    void oneInstance();
+    void noTrayNorServiceLeavesTheSound();
+    void serviceWhereThereIsNoTray();
+    void withoutChannelOnlyTheSoundCalls();
+    void serviceShowsRepeatsAndWithdraws();
+    void answeringTheNotificationStopsRepetition_data();
+    void answeringTheNotificationStopsRepetition();
     void soundsArePreparedInTypeOrder();
     void messageShowsBalloonAndPlaysItsSound_data();
     void messageShowsBalloonAndPlaysItsSound();
@@ -141,15 +152,26 @@ void TestSystemTray::initTestCase()
 {
     initResources();
     QVERIFY(QFile::exists(QStringLiteral(":/sons/removePens")));
+    // The tray asks the session bus for a notification service, so it gets a
+    // private one that this test fills or leaves empty.
+    m_serviceMissing = NotificationDaemonMock::missing();
+    const bool bus = m_mock.startBus();
+    if (m_serviceMissing.isEmpty())
+        QVERIFY(bus);
 }
 
-void TestSystemTray::noTrayOnThisDesktop()
+void TestSystemTray::noTrayNorServiceLeavesTheSound()
 {
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^no tray and no notification service")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("no tray")));
     SystemTray tray;
+    SystemTray second;
+    QCOMPARE(tray.channel(), SystemTray::Channel::None);
+    QCOMPARE(second.channel(), SystemTray::Channel::None);
     QVERIFY(!tray.isAvailable());
-    QVERIFY(tray.findChildren<QSoundEffect *>().isEmpty());
-    QVERIFY(tray.findChildren<QTemporaryFile *>().isEmpty());
+    QCOMPARE(tray.findChildren<QSoundEffect *>().size(), 3);
+    QVERIFY(!tray.findChild<DesktopNotifications *>());
 
     tray.showMessage(QStringLiteral("Insert"), QStringLiteral("Insert 2 USB pens."), RemovePens);
     QVERIFY(!tray.isRepeating());
@@ -160,10 +182,24 @@ void TestSystemTray::noTrayOnThisDesktop()
     QVERIFY(timersOf(&tray).isEmpty());
 }
 
-void TestSystemTray::everyCallIsQuietWithoutTray()
+void TestSystemTray::serviceWhereThereIsNoTray()
 {
-    RecordingTray tray(false);
-    QVERIFY(tray.findChildren<QSoundEffect *>().isEmpty());
+    if (!m_serviceMissing.isEmpty())
+        QSKIP(qPrintable(m_serviceMissing));
+    QVERIFY(m_mock.startDaemon());
+    {
+        SystemTray tray;
+        QCOMPARE(tray.channel(), SystemTray::Channel::DesktopService);
+        QVERIFY(tray.isAvailable());
+        QVERIFY(tray.findChild<DesktopNotifications *>());
+        QCOMPARE(tray.findChildren<QSoundEffect *>().size(), 3);
+    }
+    QVERIFY(m_mock.stopDaemon());
+}
+
+void TestSystemTray::withoutChannelOnlyTheSoundCalls()
+{
+    RecordingTray tray(SystemTray::Channel::None);
     for (VexoMessageType type : {EndJob, RemovePens, ErrorMessage})
         tray.showMessage(QStringLiteral("Title"), QStringLiteral("Text"), type);
     tray.hideMessage();
@@ -171,20 +207,84 @@ void TestSystemTray::everyCallIsQuietWithoutTray()
     QTimerEvent stray(1);
     QCoreApplication::sendEvent(&tray, &stray);
 
+    QCOMPARE(tray.sounds.size(), 3);
+    const QStringList resources{":/sons/endJob", ":/sons/removePens", ":/sons/errorMessage"};
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(bytesOf(tray.sounds.at(i).toLocalFile()), bytesOf(resources.at(i)));
     QVERIFY(tray.balloons.isEmpty());
-    QVERIFY(tray.sounds.isEmpty());
     QVERIFY(!tray.isRepeating());
     QVERIFY(timersOf(&tray).isEmpty());
 }
 
-void TestSystemTray::oneInstance()
+void TestSystemTray::serviceShowsRepeatsAndWithdraws()
 {
-    SystemTray *tray = SystemTray::instance();
-    QVERIFY(tray);
-    QCOMPARE(SystemTray::instance(), tray);
-    QVERIFY(!tray->parent());
-    tray->showMessage(QStringLiteral("Done"), QStringLiteral("Job finished."), EndJob);
-    QVERIFY(!tray->isRepeating());
+    if (!m_serviceMissing.isEmpty())
+        QSKIP(qPrintable(m_serviceMissing));
+    QVERIFY(m_mock.startDaemon());
+    QVERIFY(NotificationDaemonMock::clearCalls());
+    RecordingTray tray(SystemTray::Channel::DesktopService);
+    auto *notifications = tray.findChild<DesktopNotifications *>();
+    QVERIFY(notifications);
+
+    tray.showMessage(QStringLiteral("Remove pens."), QStringLiteral("Remove the USB pens."), RemovePens);
+    QCOMPARE(tray.sounds.size(), 1);
+    QCOMPARE(bytesOf(tray.sounds.first().toLocalFile()), bytesOf(QStringLiteral(":/sons/removePens")));
+    QVERIFY(tray.balloons.isEmpty());
+    QVERIFY(tray.isRepeating());
+    QCOMPARE(timersOf(&tray).size(), 1);
+    QTRY_VERIFY(notifications->currentId() != 0);
+    const uint id = notifications->currentId();
+
+    QVERIFY(fireRepeatTimer(&tray));
+    QVERIFY(fireRepeatTimer(&tray));
+    QTRY_COMPARE(NotificationDaemonMock::calls(QStringLiteral("Notify")).size(), 3);
+    const QList<QVariantList> calls = NotificationDaemonMock::calls(QStringLiteral("Notify"));
+    QList<uint> replaced;
+    for (const QVariantList &call : calls) {
+        QCOMPARE(call.value(0).toString(), QStringLiteral("Vexo"));
+        QCOMPARE(call.value(3).toString(), QStringLiteral("Remove pens."));
+        QCOMPARE(call.value(4).toString(), QStringLiteral("Remove the USB pens.") + ClickHint);
+        QCOMPARE(call.value(7).toInt(), 5000);
+        replaced.append(call.value(1).toUInt());
+    }
+    QCOMPARE(replaced, (QList<uint>{0, id, id}));
+    QCOMPARE(tray.sounds.size(), 1);
+
+    tray.hideMessage();
+    QVERIFY(!tray.isRepeating());
+    QVERIFY(timersOf(&tray).isEmpty());
+    QTRY_COMPARE(NotificationDaemonMock::calls(QStringLiteral("CloseNotification")).size(), 1);
+    QCOMPARE(NotificationDaemonMock::calls(QStringLiteral("CloseNotification")).first().value(0).toUInt(), id);
+    QVERIFY(tray.balloons.isEmpty());
+    QVERIFY(m_mock.stopDaemon());
+}
+
+void TestSystemTray::answeringTheNotificationStopsRepetition_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QVariant>("detail");
+    QTest::newRow("clicked") << "ActionInvoked" << "us" << QVariant(QStringLiteral("default"));
+    QTest::newRow("dismissed") << "NotificationClosed" << "uu" << QVariant(2u);
+}
+
+void TestSystemTray::answeringTheNotificationStopsRepetition()
+{
+    QFETCH(QString, signal);
+    QFETCH(QString, signature);
+    QFETCH(QVariant, detail);
+    if (!m_serviceMissing.isEmpty())
+        QSKIP(qPrintable(m_serviceMissing));
+    QVERIFY(m_mock.startDaemon());
+    RecordingTray tray(SystemTray::Channel::DesktopService);
+    auto *notifications = tray.findChild<DesktopNotifications *>();
+    tray.showMessage(QStringLiteral("Vexo job finished."), QStringLiteral("Vexo job finished."), EndJob);
+    QTRY_VERIFY(notifications->currentId() != 0);
+
+    QVERIFY(NotificationDaemonMock::emitSignal(signal, signature, {notifications->currentId(), detail}));
+    QTRY_VERIFY(!tray.isRepeating());
+    QVERIFY(timersOf(&tray).isEmpty());
+    QVERIFY(m_mock.stopDaemon());
 }
 
 void TestSystemTray::soundsArePreparedInTypeOrder()
@@ -225,7 +325,7 @@ void TestSystemTray::messageShowsBalloonAndPlaysItsSound()
     QFETCH(QString, sound);
     QFETCH(QSystemTrayIcon::MessageIcon, icon);
 
-    RecordingTray tray(true);
+    RecordingTray tray(SystemTray::Channel::Balloon);
     QVERIFY(!tray.isRepeating());
     QVERIFY(timersOf(&tray).isEmpty());
     tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Remove the USB pens."), type);
@@ -252,7 +352,7 @@ void TestSystemTray::messageShowsBalloonAndPlaysItsSound()
 
 void TestSystemTray::balloonRepeatsWithoutSound()
 {
-    RecordingTray tray(true);
+    RecordingTray tray(SystemTray::Channel::Balloon);
     tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Insert 2 USB pens."), RemovePens);
     QVERIFY(fireRepeatTimer(&tray));
     QVERIFY(fireRepeatTimer(&tray));
@@ -270,7 +370,7 @@ void TestSystemTray::balloonRepeatsWithoutSound()
 
 void TestSystemTray::balloonComesBackByItself()
 {
-    RecordingTray tray(true);
+    RecordingTray tray(SystemTray::Channel::Balloon);
     tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Insert 1 USB pen."), RemovePens);
     QVERIFY(QTest::qWaitFor([&] { return tray.balloons.size() >= 2; }, 20000));
     QCOMPARE(tray.balloons.at(1).message, tray.balloons.at(0).message);
@@ -279,7 +379,7 @@ void TestSystemTray::balloonComesBackByItself()
 
 void TestSystemTray::clickStopsRepetition()
 {
-    RecordingTray tray(true);
+    RecordingTray tray(SystemTray::Channel::Balloon);
     tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Remove the USB pens."), RemovePens);
     emit tray.QSystemTrayIcon::messageClicked();
 
@@ -292,7 +392,7 @@ void TestSystemTray::clickStopsRepetition()
 
 void TestSystemTray::hideShowsLastBalloonBriefly()
 {
-    RecordingTray tray(true);
+    RecordingTray tray(SystemTray::Channel::Balloon);
     tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Insert 2 USB pens."), RemovePens);
     tray.hideMessage();
 
@@ -312,7 +412,7 @@ void TestSystemTray::hideShowsLastBalloonBriefly()
 
 void TestSystemTray::newerMessageReplacesOlder()
 {
-    RecordingTray tray(true);
+    RecordingTray tray(SystemTray::Channel::Balloon);
     tray.showMessage(QStringLiteral("First"), QStringLiteral("Insert 2 USB pens."), RemovePens);
     tray.showMessage(QStringLiteral("Second"), QStringLiteral("Job finished."), EndJob);
     QCOMPARE(tray.sounds.size(), 2);
@@ -339,7 +439,7 @@ void TestSystemTray::missingSoundsLeaveBalloonsAlone()
     const ScopedEnvironment runtime("XDG_RUNTIME_DIR", QFile::encodeName(notADirectory));
     for (int i = 0; i < 3; ++i)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error on SystemTray: Create Temporary File for sound\\.")));
-    RecordingTray tray(true);
+    RecordingTray tray(SystemTray::Channel::Balloon);
 
     QVERIFY(tray.findChildren<QSoundEffect *>().isEmpty());
     tray.showMessage(QStringLiteral("Vexo"), QStringLiteral("Job finished."), EndJob);
