@@ -546,6 +546,51 @@ bool failed(const QDBusMessage &reply)
 
 } // namespace
 
+void LinuxDrives::refreshBlock(const QString &path)
+{
+    const QDBusMessage reply = callService(path, PropertiesIface, QStringLiteral("GetAll"), {BlockIface}, false);
+    if (failed(reply) || reply.arguments().isEmpty()) {
+        qCDebug(lcLinuxDrives).noquote() << "cannot read the properties of" << path << ":" << callError(reply);
+        return;
+    }
+    const QVariantMap properties = variantMap(reply.arguments().constFirst());
+    QMutexLocker locker(&m_lock);
+    auto object = m_objects.find(QDBusObjectPath(path));
+    if (object == m_objects.end() || !object->contains(BlockIface))
+        return;
+    QVariantMap &block = (*object)[BlockIface];
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        block.insert(it.key(), it.value());
+}
+
+QString LinuxDrives::volumeIdentity(QChar letter) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto found = m_pens.constFind(DriveLetter::normalized(letter));
+    if (found == m_pens.cend())
+        return {};
+    const QString uuid =
+        m_objects.value(QDBusObjectPath(found->volumePath)).value(BlockIface).value(QStringLiteral("IdUUID")).toString();
+    // A medium without a file system has no UUID; its block names it until a
+    // format gives it one.
+    const QString medium = uuid.isEmpty() ? found->volumePath : QStringLiteral("uuid ") + uuid;
+    QString hardware;
+    if (!found->drivePath.isEmpty()) {
+        const QVariantMap drive = m_objects.value(QDBusObjectPath(found->drivePath)).value(DriveIface);
+        for (const QString &name : {QStringLiteral("Id"), QStringLiteral("Serial"), QStringLiteral("WWN")}) {
+            hardware = drive.value(name).toString();
+            if (!hardware.isEmpty())
+                break;
+        }
+    } else if (found->loop) {
+        hardware = trimmedBytes(
+            m_objects.value(QDBusObjectPath(found->diskPath)).value(LoopIface).value(QStringLiteral("BackingFile")).toByteArray());
+    }
+    if (hardware.isEmpty())
+        hardware = found->drivePath.isEmpty() ? found->diskPath : found->drivePath;
+    return medium + QStringLiteral(" on ") + hardware;
+}
+
 QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
 {
     const std::optional<Pen> found = pen(letter);
@@ -730,10 +775,12 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "formatted" << found->device << "as" << type << "labelled" << label;
+    // The service announces the new type and UUID by a signal that the GUI
+    // thread may read after the job has begun writing files; the attribute
+    // word must follow the new file system from the first file on, and the
+    // volume's identity taken after the format must not change later.
+    refreshBlock(found->volumePath);
     {
-        // The service announces the new type by a signal that the GUI thread
-        // may read after the job has begun writing files; the attribute word
-        // must follow the new file system from the first file on.
         QMutexLocker locker(&m_lock);
         auto object = m_objects.find(QDBusObjectPath(found->volumePath));
         if (object != m_objects.end() && object->contains(BlockIface))

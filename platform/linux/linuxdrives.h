@@ -62,6 +62,11 @@ public:
     bool setAttributes(const QString &path, quint32 word) override;
     bool derivesAttributes(QChar letter) const override;
     bool lockFile(QChar letter, const QString &path, QString *error) override;
+    // The medium's file system UUID with the drive's own identity (its
+    // serial, or a loop device's image), so that two pens cloned from one
+    // image differ and a pen keeps its identity under any letter or mount
+    // point. A format gives the volume a new one.
+    QString volumeIdentity(QChar letter) const override;
 
     // Every disk the service shows, pens first by letter, then the others.
     QList<VolumeEntry> volumes() const;
@@ -114,6 +119,9 @@ private:
     // Whether the letter still names the same disk, drive and volume.
     bool stillThePen(const Pen &pen, QString *error) const;
     QVariantMap callOptions() const;
+    // Reads a block's properties from the service now, so that what a call
+    // changed is known before the service's signal reaches the GUI thread.
+    void refreshBlock(const QString &path);
     // Where the attribute word of files on a pen lives, by its file system
     // type; Derived when no pen holds the path.
     AttributeWord::Store storeOfPath(const QString &path) const;

@@ -90,7 +90,8 @@ QVariantMap drive(const QString &bus, bool removable, bool mediaRemovable, bool 
 }
 
 LinuxDrives::InterfaceMap block(const QString &device, quint64 number, const QString &driveName,
-                                const QString &type = QString(), const QList<QByteArray> &mounts = {})
+                                const QString &type = QString(), const QList<QByteArray> &mounts = {},
+                                const QString &uuid = QString())
 {
     LinuxDrives::InterfaceMap interfaces;
     interfaces.insert(BlockIface, {{QStringLiteral("Device"), QByteArray("/dev/" + device.toLatin1() + '\0')},
@@ -102,6 +103,9 @@ LinuxDrives::InterfaceMap block(const QString &device, quint64 number, const QSt
                                    {QStringLiteral("IdUsage"), type.isEmpty() ? QString() : QStringLiteral("filesystem")},
                                    {QStringLiteral("IdType"), type},
                                    {QStringLiteral("IdLabel"), QString()},
+                                   {QStringLiteral("IdUUID"), type.isEmpty() ? QString()
+                                                              : uuid.isEmpty() ? QStringLiteral("UUID-") + device
+                                                                               : uuid},
                                    {QStringLiteral("HintSystem"), false},
                                    {QStringLiteral("HintIgnore"), false}});
     if (!type.isEmpty()) {
@@ -132,7 +136,10 @@ bool addDevice(const QString &path, const LinuxDrives::InterfaceMap &interfaces)
 bool addDisk(const QString &device, const QVariantMap &driveProperties, const QList<LinuxDrives::InterfaceMap> &blocks,
              const QStringList &names)
 {
-    if (!driveProperties.isEmpty() && !addDevice(drivePath(device), {{DriveIface, driveProperties}}))
+    QVariantMap properties = driveProperties;
+    if (!properties.isEmpty() && !properties.contains(QStringLiteral("Id")))
+        properties.insert(QStringLiteral("Id"), QStringLiteral("Mock-Disk-") + device);
+    if (!properties.isEmpty() && !addDevice(drivePath(device), {{DriveIface, properties}}))
         return false;
     for (int i = 0; i < blocks.size(); ++i) {
         if (!addDevice(blockPath(names.at(i)), blocks.at(i)))
@@ -141,14 +148,29 @@ bool addDisk(const QString &device, const QVariantMap &driveProperties, const QL
     return true;
 }
 
-// A USB pen "name" holding one FAT file system on its first partition.
-bool addUsbPen(const QString &name, int minor)
+// A USB pen "name" holding one FAT file system on its first partition; the
+// drive's identity and the file system's UUID may be chosen, to clone a pen.
+bool addUsbPen(const QString &name, int minor, const QString &driveId = QString(), const QString &uuid = QString())
 {
     LinuxDrives::InterfaceMap disk = block(name, fakeNumber(minor), name);
     disk.insert(TableIface, {{QStringLiteral("Type"), QStringLiteral("dos")}});
-    return addDisk(name, drive(QStringLiteral("usb"), true, true),
-                   {disk, partition(block(name + u'1', fakeNumber(minor + 1), name, QStringLiteral("vfat")), name, 1)},
+    QVariantMap usb = drive(QStringLiteral("usb"), true, true);
+    if (!driveId.isEmpty())
+        usb.insert(QStringLiteral("Id"), driveId);
+    return addDisk(name, usb,
+                   {disk, partition(block(name + u'1', fakeNumber(minor + 1), name, QStringLiteral("vfat"), {}, uuid),
+                                    name, 1)},
                    {name, name + u'1'});
+}
+
+// Pulls out the pen that addUsbPen() plugged.
+bool pullUsbPen(const QString &name)
+{
+    for (const QString &path : {blockPath(name + u'1'), blockPath(name), drivePath(name)}) {
+        if (callMock(QStringLiteral("RemoveDevice"), {path}).type() != QDBusMessage::ReplyMessage)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -330,6 +352,45 @@ private Q_SLOTS:
         QCOMPARE(m_drives->presentPens(), letters("DEF"));
         QVERIFY(callMock(QStringLiteral("RemoveDevice"), {drivePath(QStringLiteral("sdg"))}).type()
                 == QDBusMessage::ReplyMessage);
+    }
+
+    void identityNamesTheMediumAndItsDrive()
+    {
+        QSignalSpy arrived(m_drives.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(m_drives.get(), &LinuxDrives::volumeRemoved);
+        QVERIFY(addUsbPen(QStringLiteral("sdk"), 176, QStringLiteral("Maker-Pen-A1"), QStringLiteral("2222-0001")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("G"), 2000);
+        const QString first = m_drives->volumeIdentity(u'G');
+        QVERIFY(!first.isEmpty());
+
+        // A pen cloned from the same image takes its letter: it is another pen.
+        QVERIFY(pullUsbPen(QStringLiteral("sdk")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(removed), letters("G"), 2000);
+        QVERIFY(m_drives->volumeIdentity(u'G').isEmpty());
+        QVERIFY(addUsbPen(QStringLiteral("sdk"), 176, QStringLiteral("Maker-Pen-B2"), QStringLiteral("2222-0001")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GG"), 2000);
+        const QString clone = m_drives->volumeIdentity(u'G');
+        QVERIFY(!clone.isEmpty());
+        QVERIFY(clone != first);
+
+        // The first pen again, under another letter, is still known.
+        QVERIFY(addUsbPen(QStringLiteral("sdl"), 192, QStringLiteral("Maker-Pen-A1"), QStringLiteral("2222-0001")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GGH"), 2000);
+        QCOMPARE(m_drives->volumeIdentity(u'H'), first);
+
+        // A format makes a new file system, known as soon as the format
+        // returns: the service's signals, read later, change nothing.
+        QString error;
+        QVERIFY2(m_drives->format(u'H', Platform::FileSystem::Ntfs, QStringLiteral("NEW"), &error), qPrintable(error));
+        const QString formatted = m_drives->volumeIdentity(u'H');
+        QVERIFY(!formatted.isEmpty());
+        QVERIFY(formatted != first);
+        QTest::qWait(300);
+        QCOMPARE(m_drives->volumeIdentity(u'H'), formatted);
+
+        QVERIFY(pullUsbPen(QStringLiteral("sdk")));
+        QVERIFY(pullUsbPen(QStringLiteral("sdl")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), letters("DEF"), 2000);
     }
 
     void operationsTouchThePenAlone()

@@ -23,6 +23,7 @@ MANAGER = 'org.freedesktop.UDisks2.Manager'
 # Every call on every object, in order: (object path, method, first argument).
 CALLS = []
 MOUNT_BASE = '/tmp'
+FORMATS = [0]
 
 
 def record(path, method, argument=''):
@@ -65,7 +66,10 @@ def set_label(self, label, options):
 
 def block_format(self, fstype, options):
     record(self.path, 'Format', fstype)
-    set_props(self, BLOCK, {'IdType': fstype, 'IdUsage': 'filesystem', 'IdLabel': options.get('label', '')})
+    # Every new file system gets a UUID of its own, as mkfs gives one.
+    FORMATS[0] += 1
+    set_props(self, BLOCK, {'IdType': fstype, 'IdUsage': 'filesystem', 'IdLabel': options.get('label', ''),
+                            'IdUUID': 'F0F0-%04X' % FORMATS[0]})
     if FILESYSTEM not in self.props:
         add_filesystem(self)
         self.object_manager.EmitSignal('org.freedesktop.DBus.ObjectManager', 'InterfacesAdded', 'oa{sa{sv}}',
