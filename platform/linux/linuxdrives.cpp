@@ -595,7 +595,7 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
 {
     const std::optional<Pen> found = pen(letter);
     if (!found) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, QStringLiteral("the pen is not present"));
         return {};
     }
     if (!found->mountPoints.isEmpty())
@@ -606,9 +606,7 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
             return mounted;
     }
     if (!found->hasFilesystem) {
-        setError(error, QStringLiteral("pen %1 (%2) has no file system that Linux can mount; format it first")
-                            .arg(found->letter)
-                            .arg(found->device));
+        setError(error, QStringLiteral("it has no file system that Linux can mount; format it first"));
         return {};
     }
     const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
@@ -623,9 +621,7 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
                     return list.constFirst();
             }
         }
-        setError(error, QStringLiteral("pen %1 (%2) cannot be mounted: %3")
-                            .arg(found->letter)
-                            .arg(found->device, callError(reply)));
+        setError(error, QStringLiteral("cannot mount: %1").arg(callError(reply)));
         return {};
     }
     const QString mountPoint = reply.arguments().value(0).toString();
@@ -637,12 +633,24 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
 
 QString LinuxDrives::rootPath(QChar letter) const
 {
-    if (!pen(letter))
+    return reachRoot(letter, nullptr);
+}
+
+QString LinuxDrives::reachRoot(QChar letter, QString *reason) const
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        if (reason)
+            *reason = QStringLiteral("the pen is not present");
         return {};
+    }
     QString error;
     const QString root = mountPointOf(letter, &error);
-    if (root.isEmpty() && !error.isEmpty())
-        qCWarning(lcLinuxDrives).noquote() << error;
+    if (root.isEmpty()) {
+        qCWarning(lcLinuxDrives).noquote() << QStringLiteral("pen %1 (%2): %3").arg(found->letter).arg(found->device, error);
+        if (reason)
+            *reason = error;
+    }
     return root;
 }
 
@@ -653,15 +661,15 @@ bool LinuxDrives::volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBy
     const std::optional<Pen> found = pen(letter);
     if (!found)
         return false;
-    if (!found->hasFilesystem) {
-        // Nothing to read but the medium: all of it is there for a format.
+    const QString root = found->hasFilesystem ? mountPointOf(letter, nullptr) : QString();
+    if (root.isEmpty()) {
+        // Nothing to read but the medium: nothing can be written on it as it
+        // is, and all of it is there for a format.
         *totalBytes = found->size;
-        *freeBytes = found->size;
         return found->size > 0;
     }
-    const QString root = mountPointOf(letter, nullptr);
     struct statvfs fs {};
-    if (root.isEmpty() || ::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
+    if (::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
         return false;
     *totalBytes = quint64(fs.f_blocks) * fs.f_frsize;
     *freeBytes = quint64(fs.f_bavail) * fs.f_frsize;

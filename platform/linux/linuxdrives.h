@@ -53,6 +53,7 @@ public:
     bool isHotPluggable(QChar letter) const override;
     bool volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const override;
     QString rootPath(QChar letter) const override;
+    QString reachRoot(QChar letter, QString *reason) const override;
     QChar letterOfPath(const QString &path) const override;
     bool canFormat(FileSystem fileSystem) const override;
     bool format(QChar letter, FileSystem fileSystem, const QString &label, QString *error) override;
@@ -112,8 +113,9 @@ private:
     // GUI thread only.
     void evaluate();
     std::optional<Pen> pen(QChar letter) const;
-    // The pen's mount point, mounting it when nothing is; empty with a
-    // message when it has no file system Linux can mount.
+    // The pen's mount point, mounting it when nothing is; empty with the
+    // reason, a phrase that does not name the pen, when it has no file system
+    // Linux can mount.
     QString mountPointOf(QChar letter, QString *error) const;
     bool unmountAll(const Pen &pen, QString *error) const;
     // Whether the letter still names the same disk, drive and volume.

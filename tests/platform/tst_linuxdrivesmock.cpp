@@ -9,6 +9,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -515,6 +516,73 @@ private Q_SLOTS:
         QVERIFY2(made.contains(QStringLiteral("sdj PowerOff")), qPrintable(made.join(u'\n')));
         QVERIFY2(!made.contains(pulledDisk + QStringLiteral(" PowerOff")), qPrintable(made.join(u'\n')));
         QCOMPARE(QFile(m_mounts + u'/' + keptDisk + QStringLiteral("1/f47.bin")).size(), 1 << 20);
+    }
+
+    void mountFailureReachesTheJobLog_data()
+    {
+        QTest::addColumn<bool>("format");
+        QTest::addColumn<bool>("formatCures");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("failed");
+        const QString cause = QStringLiteral("cannot mount: Error mounting /dev/sdm1: wrong fs type");
+        QTest::newRow("without format the pen is turned away")
+            << false << false << QStringLiteral("The USB pen <D> cannot be used: %1.").arg(cause) << "0";
+        QTest::newRow("a format makes it mountable") << true << true << QString() << "0";
+        QTest::newRow("still not mountable after its format")
+            << true << false << QStringLiteral("Drive D: %1").arg(cause) << "1";
+    }
+
+    void mountFailureReachesTheJobLog()
+    {
+        QFETCH(bool, format);
+        QFETCH(bool, formatCures);
+        QFETCH(QString, line);
+        QFETCH(QString, failed);
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 2000);
+        const QString volume = blockPath(QStringLiteral("sdm1"));
+        QVERIFY(callMock(QStringLiteral("SetMountError"),
+                         {volume, QStringLiteral("Error mounting /dev/sdm1: wrong fs type"), formatCures})
+                    .type()
+                == QDBusMessage::ReplyMessage);
+        auto cleared = qScopeGuard([&] { callMock(QStringLiteral("SetMountError"), {volume, QString(), false}); });
+        QVERIFY(addUsbPen(QStringLiteral("sdm"), 400));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 1, 2000);
+        QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
+
+        JobFile job;
+        job.spinBoxTotalCopies = 1;
+        job.spinBoxThreadNum = 1;
+        job.sourcePath = m_source;
+        job.groupBoxFormat = format;
+        job.radioButtonFat32 = true;
+        job.radioButtonNtfs = false;
+        const QString jobPath = m_dir.filePath("mount.vexojob");
+        QVERIFY(job.save(jobPath));
+        // The job log alone, without the diagnostic trace.
+        QProcess cli;
+        cli.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), jobPath});
+        QVERIFY(cli.waitForStarted());
+        QString out;
+        if (!line.isEmpty()) {
+            // The pen that cannot take the copy is replaced by one that can.
+            QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QLatin1String("insert 1 more")),
+                                     30000);
+            QVERIFY(addUsbPen(QStringLiteral("sdn"), 416));
+        }
+        const bool finished = cli.waitForFinished(60000);
+        out += QString::fromUtf8(cli.readAll());
+        QVERIFY2(finished && cli.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 1 / 1")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("Number of failed USB pens: ") + failed), qPrintable(out));
+        if (line.isEmpty())
+            QVERIFY2(!out.contains(QLatin1String("cannot mount")), qPrintable(out));
+        else
+            QVERIFY2(out.contains(line), qPrintable(out));
+        const QStringList made = calls();
+        QCOMPARE(made.contains(QStringLiteral("sdm1 Format vfat")), format);
+        QVERIFY2(made.contains(QStringLiteral("sdm PowerOff")), qPrintable(made.join(u'\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 2000);
     }
 
     void lettersLowestFreeKeptAndAtMost23()
