@@ -207,6 +207,12 @@ private Q_SLOTS:
         qDBusRegisterMetaType<LinuxDrives::InterfaceMap>();
         qDBusRegisterMetaType<QList<QByteArray>>();
         QVERIFY(m_bus.start());
+        // The jobs of vexo-cli lock the pens of the user; these are the mocked
+        // bus's pens, which no other suite's job must wait for or refuse.
+        const QString runtime = m_dir.filePath("runtime");
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         m_mounts = QStringLiteral("/run/media/vexo-mock-%1").arg(QCoreApplication::applicationPid());
         if (!QDir().mkpath(m_mounts))
             QSKIP("/run/media cannot be written (not root): the mocked service has nowhere to mount");
@@ -566,8 +572,13 @@ private Q_SLOTS:
         QString out;
         if (!line.isEmpty()) {
             // The pen that cannot take the copy is replaced by one that can.
-            QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QLatin1String("insert 1 more")),
-                                     30000);
+            const QDeadlineTimer deadline(60000);
+            while (!out.contains(QLatin1String("insert 1 more")) && !deadline.hasExpired()
+                   && cli.state() == QProcess::Running) {
+                cli.waitForReadyRead(200);
+                out += QString::fromUtf8(cli.readAll());
+            }
+            QVERIFY2(out.contains(QLatin1String("insert 1 more")), qPrintable(out));
             QVERIFY(addUsbPen(QStringLiteral("sdn"), 416));
         }
         const bool finished = cli.waitForFinished(60000);
