@@ -152,7 +152,8 @@ void TargetWriter::takePen(QChar letter)
     releasePen();
     m_penFailed = false;
     const bool present = m_backend && letter != DriveLetter::None;
-    m_root = present ? m_backend->rootPath(letter) : QString();
+    m_rootFailure.clear();
+    m_root = present ? m_backend->reachRoot(letter, &m_rootFailure) : QString();
     m_derivedAttributes = present && m_backend->derivesAttributes(letter);
     if (!m_root.isEmpty())
         m_rootFd = ::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -420,7 +421,10 @@ void TargetWriter::fail(QChar letter, const QByteArray &relative, const QString 
             why = tr("a file or link on the pen stands where a folder must be");
             break;
         case ENOENT:
-            why = m_rootFd < 0 ? tr("the pen is gone") : qt_error_string(error);
+            if (m_rootFd >= 0)
+                why = qt_error_string(error);
+            else
+                why = m_rootFailure.isEmpty() ? tr("the pen is gone") : m_rootFailure;
             break;
         case EIO:
         case ENODEV:
@@ -437,7 +441,8 @@ void TargetWriter::fail(QChar letter, const QByteArray &relative, const QString 
     if (m_penFailed)
         return;
     m_penFailed = wholePen;
-    const QString path = Platform::PenPath::display(relative);
+    // Without its root the pen failed as a whole, not at this file.
+    const QString path = m_rootFd < 0 ? QString() : Platform::PenPath::display(relative);
     qCWarning(lcCopy).noquote() << "pen" << letter << "cannot write" << path << ":" << why;
     Q_EMIT fileFailed(letter, path, why);
 }

@@ -89,6 +89,8 @@ private:
     // The pen's root, opened once when the writer takes the pen; a pen gone
     // by then fails every write, because nothing here creates the root.
     QString m_root;
+    // Why the pen's root could not be reached, from the backend.
+    QString m_rootFailure;
     int m_rootFd = -1;
     bool m_derivedAttributes = false;
     // Once the pen as a whole failed (full, read-only, gone), the rest of the

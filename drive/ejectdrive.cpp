@@ -22,8 +22,10 @@ bool ejectDrive(QChar letter, Platform::DriveBackend *backend,
     const QChar drive = DriveLetter::normalized(letter);
     if (drive.isNull() || !backend) {
         why = QCoreApplication::translate("Drive", "no such drive");
-    } else if (backend->rootPath(drive).isEmpty()) {
-        qCWarning(lcEject) << "drive" << drive << "has no volume";
+    } else if (!backend->isHotPluggable(drive)) {
+        // A pen whose file system cannot be mounted has no root folder, but
+        // it is there and can be ejected.
+        qCWarning(lcEject) << "drive" << drive << "holds no pen";
         why = QCoreApplication::translate("Drive", "the pen is gone");
     } else {
         for (int attempt = 1; attempt <= EjectTries; ++attempt) {

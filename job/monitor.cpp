@@ -341,6 +341,15 @@ void Monitor::formSet()
         for (QChar letter : candidates) {
             SpaceVerdict verdict;
             verdict.letter = letter;
+            // Without a format, a pen whose files cannot be reached (a file
+            // system that cannot be mounted, or none) can take no copy.
+            QString unreachable;
+            if (drives && !format && drives->reachRoot(letter, &unreachable).isEmpty()) {
+                verdict.refusal = bold(tr("The USB pen <%1> cannot be used: %2.").arg(letter).arg(unreachable));
+                verdict.ejected = ejectDrive(letter, drives, &verdict.ejectFailure);
+                verdicts.append(verdict);
+                continue;
+            }
             quint64 total = 0;
             quint64 free = 0;
             if (drives)

@@ -35,6 +35,14 @@ bool DriveBackend::derivesAttributes(QChar) const
     return false;
 }
 
+QString DriveBackend::reachRoot(QChar letter, QString *reason) const
+{
+    const QString root = rootPath(letter);
+    if (root.isEmpty() && reason)
+        *reason = QStringLiteral("the pen is not present");
+    return root;
+}
+
 std::unique_ptr<PenLock> DriveBackend::lockPens(QString *error)
 {
     QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));

@@ -53,6 +53,10 @@ public:
     // when no such pen is present.
     virtual QString rootPath(QChar letter) const = 0;
 
+    // rootPath(), or empty with the reason the pen's files cannot be reached
+    // (its file system cannot be mounted, it left), a phrase for the job log.
+    virtual QString reachRoot(QChar letter, QString *reason) const;
+
     // Letter of the volume that holds an existing or future path, QChar() if
     // none.
     virtual QChar letterOfPath(const QString &path) const = 0;

@@ -38,9 +38,10 @@ bool SleepInhibitor::acquire(const QString &reason, QString *error)
     const QDBusMessage reply = QDBusConnection::systemBus().call(request, QDBus::Block, 5000);
     const QDBusUnixFileDescriptor descriptor = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
     if (reply.type() != QDBusMessage::ReplyMessage || !descriptor.isValid()) {
-        const QString text = QStringLiteral("the machine may sleep during the job: no sleep lock from logind (%1)")
+        // The caller says it once, in its own words.
+        const QString text = QStringLiteral("no sleep lock from logind (%1)")
                                  .arg(reply.errorMessage().isEmpty() ? QStringLiteral("no answer") : reply.errorMessage());
-        qCInfo(lcSleepInhibitor).noquote() << text;
+        qCDebug(lcSleepInhibitor).noquote() << text;
         if (error)
             *error = text;
         return false;
@@ -70,7 +71,7 @@ SleepInhibitor::~SleepInhibitor() = default;
 bool SleepInhibitor::acquire(const QString &, QString *error)
 {
     if (error)
-        *error = QStringLiteral("the machine may sleep during the job: no sleep lock on this system");
+        *error = QStringLiteral("no sleep lock on this system");
     return false;
 }
 

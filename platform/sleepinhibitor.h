@@ -18,7 +18,8 @@ public:
     SleepInhibitor &operator=(const SleepInhibitor &) = delete;
 
     // Takes the lock, with the reason the desktop shows; false with a message
-    // when it cannot. Taking it while held keeps the one held.
+    // when it cannot, which the caller reports. Taking it while held keeps
+    // the one held.
     bool acquire(const QString &reason, QString *error);
     void release();
     bool isHeld() const;

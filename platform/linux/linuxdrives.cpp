@@ -546,11 +546,56 @@ bool failed(const QDBusMessage &reply)
 
 } // namespace
 
+void LinuxDrives::refreshBlock(const QString &path)
+{
+    const QDBusMessage reply = callService(path, PropertiesIface, QStringLiteral("GetAll"), {BlockIface}, false);
+    if (failed(reply) || reply.arguments().isEmpty()) {
+        qCDebug(lcLinuxDrives).noquote() << "cannot read the properties of" << path << ":" << callError(reply);
+        return;
+    }
+    const QVariantMap properties = variantMap(reply.arguments().constFirst());
+    QMutexLocker locker(&m_lock);
+    auto object = m_objects.find(QDBusObjectPath(path));
+    if (object == m_objects.end() || !object->contains(BlockIface))
+        return;
+    QVariantMap &block = (*object)[BlockIface];
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        block.insert(it.key(), it.value());
+}
+
+QString LinuxDrives::volumeIdentity(QChar letter) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto found = m_pens.constFind(DriveLetter::normalized(letter));
+    if (found == m_pens.cend())
+        return {};
+    const QString uuid =
+        m_objects.value(QDBusObjectPath(found->volumePath)).value(BlockIface).value(QStringLiteral("IdUUID")).toString();
+    // A medium without a file system has no UUID; its block names it until a
+    // format gives it one.
+    const QString medium = uuid.isEmpty() ? found->volumePath : QStringLiteral("uuid ") + uuid;
+    QString hardware;
+    if (!found->drivePath.isEmpty()) {
+        const QVariantMap drive = m_objects.value(QDBusObjectPath(found->drivePath)).value(DriveIface);
+        for (const QString &name : {QStringLiteral("Id"), QStringLiteral("Serial"), QStringLiteral("WWN")}) {
+            hardware = drive.value(name).toString();
+            if (!hardware.isEmpty())
+                break;
+        }
+    } else if (found->loop) {
+        hardware = trimmedBytes(
+            m_objects.value(QDBusObjectPath(found->diskPath)).value(LoopIface).value(QStringLiteral("BackingFile")).toByteArray());
+    }
+    if (hardware.isEmpty())
+        hardware = found->drivePath.isEmpty() ? found->diskPath : found->drivePath;
+    return medium + QStringLiteral(" on ") + hardware;
+}
+
 QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
 {
     const std::optional<Pen> found = pen(letter);
     if (!found) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, QStringLiteral("the pen is not present"));
         return {};
     }
     if (!found->mountPoints.isEmpty())
@@ -561,9 +606,7 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
             return mounted;
     }
     if (!found->hasFilesystem) {
-        setError(error, QStringLiteral("pen %1 (%2) has no file system that Linux can mount; format it first")
-                            .arg(found->letter)
-                            .arg(found->device));
+        setError(error, QStringLiteral("it has no file system that Linux can mount; format it first"));
         return {};
     }
     const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
@@ -578,9 +621,7 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
                     return list.constFirst();
             }
         }
-        setError(error, QStringLiteral("pen %1 (%2) cannot be mounted: %3")
-                            .arg(found->letter)
-                            .arg(found->device, callError(reply)));
+        setError(error, QStringLiteral("cannot mount: %1").arg(callError(reply)));
         return {};
     }
     const QString mountPoint = reply.arguments().value(0).toString();
@@ -592,12 +633,24 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
 
 QString LinuxDrives::rootPath(QChar letter) const
 {
-    if (!pen(letter))
+    return reachRoot(letter, nullptr);
+}
+
+QString LinuxDrives::reachRoot(QChar letter, QString *reason) const
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        if (reason)
+            *reason = QStringLiteral("the pen is not present");
         return {};
+    }
     QString error;
     const QString root = mountPointOf(letter, &error);
-    if (root.isEmpty() && !error.isEmpty())
-        qCWarning(lcLinuxDrives).noquote() << error;
+    if (root.isEmpty()) {
+        qCWarning(lcLinuxDrives).noquote() << QStringLiteral("pen %1 (%2): %3").arg(found->letter).arg(found->device, error);
+        if (reason)
+            *reason = error;
+    }
     return root;
 }
 
@@ -608,15 +661,15 @@ bool LinuxDrives::volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBy
     const std::optional<Pen> found = pen(letter);
     if (!found)
         return false;
-    if (!found->hasFilesystem) {
-        // Nothing to read but the medium: all of it is there for a format.
+    const QString root = found->hasFilesystem ? mountPointOf(letter, nullptr) : QString();
+    if (root.isEmpty()) {
+        // Nothing to read but the medium: nothing can be written on it as it
+        // is, and all of it is there for a format.
         *totalBytes = found->size;
-        *freeBytes = found->size;
         return found->size > 0;
     }
-    const QString root = mountPointOf(letter, nullptr);
     struct statvfs fs {};
-    if (root.isEmpty() || ::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
+    if (::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
         return false;
     *totalBytes = quint64(fs.f_blocks) * fs.f_frsize;
     *freeBytes = quint64(fs.f_bavail) * fs.f_frsize;
@@ -730,10 +783,12 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "formatted" << found->device << "as" << type << "labelled" << label;
+    // The service announces the new type and UUID by a signal that the GUI
+    // thread may read after the job has begun writing files; the attribute
+    // word must follow the new file system from the first file on, and the
+    // volume's identity taken after the format must not change later.
+    refreshBlock(found->volumePath);
     {
-        // The service announces the new type by a signal that the GUI thread
-        // may read after the job has begun writing files; the attribute word
-        // must follow the new file system from the first file on.
         QMutexLocker locker(&m_lock);
         auto object = m_objects.find(QDBusObjectPath(found->volumePath));
         if (object != m_objects.end() && object->contains(BlockIface))

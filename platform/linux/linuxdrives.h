@@ -53,6 +53,7 @@ public:
     bool isHotPluggable(QChar letter) const override;
     bool volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const override;
     QString rootPath(QChar letter) const override;
+    QString reachRoot(QChar letter, QString *reason) const override;
     QChar letterOfPath(const QString &path) const override;
     bool canFormat(FileSystem fileSystem) const override;
     bool format(QChar letter, FileSystem fileSystem, const QString &label, QString *error) override;
@@ -62,6 +63,11 @@ public:
     bool setAttributes(const QString &path, quint32 word) override;
     bool derivesAttributes(QChar letter) const override;
     bool lockFile(QChar letter, const QString &path, QString *error) override;
+    // The medium's file system UUID with the drive's own identity (its
+    // serial, or a loop device's image), so that two pens cloned from one
+    // image differ and a pen keeps its identity under any letter or mount
+    // point. A format gives the volume a new one.
+    QString volumeIdentity(QChar letter) const override;
 
     // Every disk the service shows, pens first by letter, then the others.
     QList<VolumeEntry> volumes() const;
@@ -107,13 +113,17 @@ private:
     // GUI thread only.
     void evaluate();
     std::optional<Pen> pen(QChar letter) const;
-    // The pen's mount point, mounting it when nothing is; empty with a
-    // message when it has no file system Linux can mount.
+    // The pen's mount point, mounting it when nothing is; empty with the
+    // reason, a phrase that does not name the pen, when it has no file system
+    // Linux can mount.
     QString mountPointOf(QChar letter, QString *error) const;
     bool unmountAll(const Pen &pen, QString *error) const;
     // Whether the letter still names the same disk, drive and volume.
     bool stillThePen(const Pen &pen, QString *error) const;
     QVariantMap callOptions() const;
+    // Reads a block's properties from the service now, so that what a call
+    // changed is known before the service's signal reaches the GUI thread.
+    void refreshBlock(const QString &path);
     // Where the attribute word of files on a pen lives, by its file system
     // type; Derived when no pen holds the path.
     AttributeWord::Store storeOfPath(const QString &path) const;

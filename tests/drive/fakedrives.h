@@ -86,7 +86,26 @@ public:
             formatEntered.release();
             formatRelease.acquire();
         }
+        // A new file system is a new volume, as on a real pen.
+        if (formatOutcome == Outcome::Succeed)
+            swapPen(letter);
         return outcome(formatOutcome, error);
+    }
+
+    // Another medium takes the letter's place.
+    void swapPen(QChar letter)
+    {
+        QMutexLocker locker(&m_mutex);
+        ++m_generation[DriveLetter::normalized(letter)];
+    }
+
+    QString volumeIdentity(QChar letter) const override
+    {
+        const QChar upper = DriveLetter::normalized(letter);
+        if (rootPath(upper).isEmpty())
+            return {};
+        QMutexLocker locker(&m_mutex);
+        return QStringLiteral("%1 %2").arg(upper).arg(m_generation.value(upper));
     }
 
     bool setLabel(QChar letter, const QString &label, QString *error) override
@@ -142,4 +161,5 @@ private:
     mutable QMutex m_mutex;
     QStringList m_calls;
     QHash<QString, quint32> m_words;
+    QHash<QChar, int> m_generation;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMap>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -141,6 +142,31 @@ private Q_SLOTS:
                                             "doLabelResult E true", "finishedOperationsStep1"}));
         QCOMPARE(m_fake->calls().mid(0, 2), (QStringList{"format E NTFS ", "label E HOLIDAY"}));
         QVERIFY(!m_worker->hasWork());
+    }
+
+    void swapIsJudgedFromTheFormattedVolume_data()
+    {
+        QTest::addColumn<bool>("swapped");
+        QTest::newRow("freshly formatted pen") << false;
+        QTest::newRow("pen swapped after its format") << true;
+    }
+
+    void swapIsJudgedFromTheFormattedVolume()
+    {
+        QFETCH(bool, swapped);
+        QSignalSpy lost(m_worker, &OperationsThread::penLost);
+        OperationSettings settings;
+        settings.formatEnabled = true;
+        settings.ejectEnabled = true;
+        m_worker->startBeforeCopy('E', settings);
+        QCOMPARE(stepEvents(), (QStringList{"startFormat E", "doFormatResult E true", "finishedOperationsStep1"}));
+        if (swapped)
+            m_fake->swapPen('E');
+        m_worker->startAfterCopy('E', settings);
+        QCOMPARE(stepEvents(), (QStringList{"startEject E", swapped ? "doEjectResult E false" : "doEjectResult E true",
+                                            "finishedOperationsStep2"}));
+        QCOMPARE(lost.size(), swapped ? 1 : 0);
+        QCOMPARE(m_fake->calls().contains("eject E"), !swapped);
     }
 
     void reportsCarryTheTicketOfTheirHandOver()

@@ -9,6 +9,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -90,7 +91,8 @@ QVariantMap drive(const QString &bus, bool removable, bool mediaRemovable, bool 
 }
 
 LinuxDrives::InterfaceMap block(const QString &device, quint64 number, const QString &driveName,
-                                const QString &type = QString(), const QList<QByteArray> &mounts = {})
+                                const QString &type = QString(), const QList<QByteArray> &mounts = {},
+                                const QString &uuid = QString())
 {
     LinuxDrives::InterfaceMap interfaces;
     interfaces.insert(BlockIface, {{QStringLiteral("Device"), QByteArray("/dev/" + device.toLatin1() + '\0')},
@@ -102,6 +104,9 @@ LinuxDrives::InterfaceMap block(const QString &device, quint64 number, const QSt
                                    {QStringLiteral("IdUsage"), type.isEmpty() ? QString() : QStringLiteral("filesystem")},
                                    {QStringLiteral("IdType"), type},
                                    {QStringLiteral("IdLabel"), QString()},
+                                   {QStringLiteral("IdUUID"), type.isEmpty() ? QString()
+                                                              : uuid.isEmpty() ? QStringLiteral("UUID-") + device
+                                                                               : uuid},
                                    {QStringLiteral("HintSystem"), false},
                                    {QStringLiteral("HintIgnore"), false}});
     if (!type.isEmpty()) {
@@ -132,7 +137,10 @@ bool addDevice(const QString &path, const LinuxDrives::InterfaceMap &interfaces)
 bool addDisk(const QString &device, const QVariantMap &driveProperties, const QList<LinuxDrives::InterfaceMap> &blocks,
              const QStringList &names)
 {
-    if (!driveProperties.isEmpty() && !addDevice(drivePath(device), {{DriveIface, driveProperties}}))
+    QVariantMap properties = driveProperties;
+    if (!properties.isEmpty() && !properties.contains(QStringLiteral("Id")))
+        properties.insert(QStringLiteral("Id"), QStringLiteral("Mock-Disk-") + device);
+    if (!properties.isEmpty() && !addDevice(drivePath(device), {{DriveIface, properties}}))
         return false;
     for (int i = 0; i < blocks.size(); ++i) {
         if (!addDevice(blockPath(names.at(i)), blocks.at(i)))
@@ -141,14 +149,29 @@ bool addDisk(const QString &device, const QVariantMap &driveProperties, const QL
     return true;
 }
 
-// A USB pen "name" holding one FAT file system on its first partition.
-bool addUsbPen(const QString &name, int minor)
+// A USB pen "name" holding one FAT file system on its first partition; the
+// drive's identity and the file system's UUID may be chosen, to clone a pen.
+bool addUsbPen(const QString &name, int minor, const QString &driveId = QString(), const QString &uuid = QString())
 {
     LinuxDrives::InterfaceMap disk = block(name, fakeNumber(minor), name);
     disk.insert(TableIface, {{QStringLiteral("Type"), QStringLiteral("dos")}});
-    return addDisk(name, drive(QStringLiteral("usb"), true, true),
-                   {disk, partition(block(name + u'1', fakeNumber(minor + 1), name, QStringLiteral("vfat")), name, 1)},
+    QVariantMap usb = drive(QStringLiteral("usb"), true, true);
+    if (!driveId.isEmpty())
+        usb.insert(QStringLiteral("Id"), driveId);
+    return addDisk(name, usb,
+                   {disk, partition(block(name + u'1', fakeNumber(minor + 1), name, QStringLiteral("vfat"), {}, uuid),
+                                    name, 1)},
                    {name, name + u'1'});
+}
+
+// Pulls out the pen that addUsbPen() plugged.
+bool pullUsbPen(const QString &name)
+{
+    for (const QString &path : {blockPath(name + u'1'), blockPath(name), drivePath(name)}) {
+        if (callMock(QStringLiteral("RemoveDevice"), {path}).type() != QDBusMessage::ReplyMessage)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -184,6 +207,12 @@ private Q_SLOTS:
         qDBusRegisterMetaType<LinuxDrives::InterfaceMap>();
         qDBusRegisterMetaType<QList<QByteArray>>();
         QVERIFY(m_bus.start());
+        // The jobs of vexo-cli lock the pens of the user; these are the mocked
+        // bus's pens, which no other suite's job must wait for or refuse.
+        const QString runtime = m_dir.filePath("runtime");
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         m_mounts = QStringLiteral("/run/media/vexo-mock-%1").arg(QCoreApplication::applicationPid());
         if (!QDir().mkpath(m_mounts))
             QSKIP("/run/media cannot be written (not root): the mocked service has nowhere to mount");
@@ -332,6 +361,45 @@ private Q_SLOTS:
                 == QDBusMessage::ReplyMessage);
     }
 
+    void identityNamesTheMediumAndItsDrive()
+    {
+        QSignalSpy arrived(m_drives.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(m_drives.get(), &LinuxDrives::volumeRemoved);
+        QVERIFY(addUsbPen(QStringLiteral("sdk"), 176, QStringLiteral("Maker-Pen-A1"), QStringLiteral("2222-0001")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("G"), 2000);
+        const QString first = m_drives->volumeIdentity(u'G');
+        QVERIFY(!first.isEmpty());
+
+        // A pen cloned from the same image takes its letter: it is another pen.
+        QVERIFY(pullUsbPen(QStringLiteral("sdk")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(removed), letters("G"), 2000);
+        QVERIFY(m_drives->volumeIdentity(u'G').isEmpty());
+        QVERIFY(addUsbPen(QStringLiteral("sdk"), 176, QStringLiteral("Maker-Pen-B2"), QStringLiteral("2222-0001")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GG"), 2000);
+        const QString clone = m_drives->volumeIdentity(u'G');
+        QVERIFY(!clone.isEmpty());
+        QVERIFY(clone != first);
+
+        // The first pen again, under another letter, is still known.
+        QVERIFY(addUsbPen(QStringLiteral("sdl"), 192, QStringLiteral("Maker-Pen-A1"), QStringLiteral("2222-0001")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GGH"), 2000);
+        QCOMPARE(m_drives->volumeIdentity(u'H'), first);
+
+        // A format makes a new file system, known as soon as the format
+        // returns: the service's signals, read later, change nothing.
+        QString error;
+        QVERIFY2(m_drives->format(u'H', Platform::FileSystem::Ntfs, QStringLiteral("NEW"), &error), qPrintable(error));
+        const QString formatted = m_drives->volumeIdentity(u'H');
+        QVERIFY(!formatted.isEmpty());
+        QVERIFY(formatted != first);
+        QTest::qWait(300);
+        QCOMPARE(m_drives->volumeIdentity(u'H'), formatted);
+
+        QVERIFY(pullUsbPen(QStringLiteral("sdk")));
+        QVERIFY(pullUsbPen(QStringLiteral("sdl")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), letters("DEF"), 2000);
+    }
+
     void operationsTouchThePenAlone()
     {
         QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
@@ -454,6 +522,78 @@ private Q_SLOTS:
         QVERIFY2(made.contains(QStringLiteral("sdj PowerOff")), qPrintable(made.join(u'\n')));
         QVERIFY2(!made.contains(pulledDisk + QStringLiteral(" PowerOff")), qPrintable(made.join(u'\n')));
         QCOMPARE(QFile(m_mounts + u'/' + keptDisk + QStringLiteral("1/f47.bin")).size(), 1 << 20);
+    }
+
+    void mountFailureReachesTheJobLog_data()
+    {
+        QTest::addColumn<bool>("format");
+        QTest::addColumn<bool>("formatCures");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("failed");
+        const QString cause = QStringLiteral("cannot mount: Error mounting /dev/sdm1: wrong fs type");
+        QTest::newRow("without format the pen is turned away")
+            << false << false << QStringLiteral("The USB pen <D> cannot be used: %1.").arg(cause) << "0";
+        QTest::newRow("a format makes it mountable") << true << true << QString() << "0";
+        QTest::newRow("still not mountable after its format")
+            << true << false << QStringLiteral("Drive D: %1").arg(cause) << "1";
+    }
+
+    void mountFailureReachesTheJobLog()
+    {
+        QFETCH(bool, format);
+        QFETCH(bool, formatCures);
+        QFETCH(QString, line);
+        QFETCH(QString, failed);
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 2000);
+        const QString volume = blockPath(QStringLiteral("sdm1"));
+        QVERIFY(callMock(QStringLiteral("SetMountError"),
+                         {volume, QStringLiteral("Error mounting /dev/sdm1: wrong fs type"), formatCures})
+                    .type()
+                == QDBusMessage::ReplyMessage);
+        auto cleared = qScopeGuard([&] { callMock(QStringLiteral("SetMountError"), {volume, QString(), false}); });
+        QVERIFY(addUsbPen(QStringLiteral("sdm"), 400));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 1, 2000);
+        QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
+
+        JobFile job;
+        job.spinBoxTotalCopies = 1;
+        job.spinBoxThreadNum = 1;
+        job.sourcePath = m_source;
+        job.groupBoxFormat = format;
+        job.radioButtonFat32 = true;
+        job.radioButtonNtfs = false;
+        const QString jobPath = m_dir.filePath("mount.vexojob");
+        QVERIFY(job.save(jobPath));
+        // The job log alone, without the diagnostic trace.
+        QProcess cli;
+        cli.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), jobPath});
+        QVERIFY(cli.waitForStarted());
+        QString out;
+        if (!line.isEmpty()) {
+            // The pen that cannot take the copy is replaced by one that can.
+            const QDeadlineTimer deadline(60000);
+            while (!out.contains(QLatin1String("insert 1 more")) && !deadline.hasExpired()
+                   && cli.state() == QProcess::Running) {
+                cli.waitForReadyRead(200);
+                out += QString::fromUtf8(cli.readAll());
+            }
+            QVERIFY2(out.contains(QLatin1String("insert 1 more")), qPrintable(out));
+            QVERIFY(addUsbPen(QStringLiteral("sdn"), 416));
+        }
+        const bool finished = cli.waitForFinished(60000);
+        out += QString::fromUtf8(cli.readAll());
+        QVERIFY2(finished && cli.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 1 / 1")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("Number of failed USB pens: ") + failed), qPrintable(out));
+        if (line.isEmpty())
+            QVERIFY2(!out.contains(QLatin1String("cannot mount")), qPrintable(out));
+        else
+            QVERIFY2(out.contains(line), qPrintable(out));
+        const QStringList made = calls();
+        QCOMPARE(made.contains(QStringLiteral("sdm1 Format vfat")), format);
+        QVERIFY2(made.contains(QStringLiteral("sdm PowerOff")), qPrintable(made.join(u'\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 2000);
     }
 
     void lettersLowestFreeKeptAndAtMost23()

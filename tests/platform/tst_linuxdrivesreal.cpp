@@ -191,11 +191,21 @@ private Q_SLOTS:
         const QChar letter = letterOf(device);
         QVERIFY(onlyOurLoopsArePens());
 
+        const QString blank = m_drives->volumeIdentity(letter);
+        QVERIFY(!blank.isEmpty());
+
         QString error;
         QVERIFY2(m_drives->format(letter, Platform::FileSystem::Ntfs, QStringLiteral("VEXO NTFS"), &error),
                  qPrintable(error));
         QCOMPARE(blkid(device, QStringLiteral("TYPE")), QStringLiteral("ntfs"));
         QCOMPARE(blkid(device, QStringLiteral("LABEL")), QStringLiteral("VEXO NTFS"));
+        // The new file system's UUID names the volume as soon as the format
+        // returns, and stays.
+        const QString uuid = blkid(device, QStringLiteral("UUID"));
+        const QString formatted = m_drives->volumeIdentity(letter);
+        QVERIFY(!uuid.isEmpty());
+        QVERIFY2(formatted.contains(uuid), qPrintable(formatted + u' ' + uuid));
+        QVERIFY(formatted != blank);
 
         const QString root = m_drives->rootPath(letter);
         QVERIFY2(root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/")),
@@ -206,6 +216,7 @@ private Q_SLOTS:
         quint64 free = 0;
         QVERIFY(m_drives->volumeSizes(letter, &total, &free));
         QVERIFY(total > (quint64(50) << 20) && total <= (quint64(64) << 20));
+        QCOMPARE(m_drives->volumeIdentity(letter), formatted);
 
         QVERIFY2(m_drives->eject(letter, &error), qPrintable(error));
         QTRY_VERIFY_WITH_TIMEOUT(spied(removed).contains(letter), 10000);

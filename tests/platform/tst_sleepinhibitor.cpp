@@ -54,9 +54,8 @@ private Q_SLOTS:
     {
         Platform::SleepInhibitor inhibitor;
         QString error;
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("no sleep lock from logind")));
         QVERIFY(!inhibitor.acquire(QStringLiteral("copying"), &error));
-        QVERIFY2(error.contains(QLatin1String("may sleep")), qPrintable(error));
+        QVERIFY2(error.startsWith(QLatin1String("no sleep lock from logind")), qPrintable(error));
         QVERIFY(!inhibitor.isHeld());
         inhibitor.release();
     }

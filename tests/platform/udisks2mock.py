@@ -23,6 +23,10 @@ MANAGER = 'org.freedesktop.UDisks2.Manager'
 # Every call on every object, in order: (object path, method, first argument).
 CALLS = []
 MOUNT_BASE = '/tmp'
+# Filesystems whose Mount fails: object path -> (message, whether a format
+# cures it).
+MOUNT_ERRORS = {}
+FORMATS = [0]
 
 
 def record(path, method, argument=''):
@@ -43,6 +47,8 @@ def props_of(path):
 
 def mount(self, options):
     record(self.path, 'Mount')
+    if self.path in MOUNT_ERRORS:
+        raise dbus.exceptions.DBusException(MOUNT_ERRORS[self.path][0], name='org.freedesktop.UDisks2.Error.Failed')
     fs = self.props[FILESYSTEM]
     if len(fs['MountPoints']) > 0:
         raise dbus.exceptions.DBusException('already mounted', name='org.freedesktop.UDisks2.Error.AlreadyMounted')
@@ -65,7 +71,12 @@ def set_label(self, label, options):
 
 def block_format(self, fstype, options):
     record(self.path, 'Format', fstype)
-    set_props(self, BLOCK, {'IdType': fstype, 'IdUsage': 'filesystem', 'IdLabel': options.get('label', '')})
+    if self.path in MOUNT_ERRORS and MOUNT_ERRORS[self.path][1]:
+        del MOUNT_ERRORS[self.path]
+    # Every new file system gets a UUID of its own, as mkfs gives one.
+    FORMATS[0] += 1
+    set_props(self, BLOCK, {'IdType': fstype, 'IdUsage': 'filesystem', 'IdLabel': options.get('label', ''),
+                            'IdUUID': 'F0F0-%04X' % FORMATS[0]})
     if FILESYSTEM not in self.props:
         add_filesystem(self)
         self.object_manager.EmitSignal('org.freedesktop.DBus.ObjectManager', 'InterfacesAdded', 'oa{sa{sv}}',
@@ -144,6 +155,16 @@ def RemoveDevice(self, path):
 def Calls(self):
     '''Every method called on the disks so far.'''
     return dbus.Array(CALLS, signature='(sss)')
+
+
+@dbus.service.method(MAIN_IFACE, in_signature='ssb', out_signature='')
+def SetMountError(self, path, message, format_cures):
+    '''Makes Mount of a file system fail with a message, until a format if
+    format_cures; an empty message lets it mount again.'''
+    if message:
+        MOUNT_ERRORS[path] = (message, format_cures)
+    else:
+        MOUNT_ERRORS.pop(path, None)
 
 
 @dbus.service.method(MAIN_IFACE, in_signature='', out_signature='')
