@@ -50,7 +50,7 @@ private Q_SLOTS:
         ui->spinBoxThreadNum->setValue(1);
         QTest::mouseClick(ui->page1goTo2, Qt::LeftButton);
         QTest::mouseClick(ui->startCopy, Qt::LeftButton);
-        QCOMPARE(ui->stackedWidget->currentWidget(), ui->tabCopy);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabCopy);
 
         QTRY_COMPARE(notifiedTitles(), QStringList{QStringLiteral("Vexo needs more USB pens.")});
         const QVariantList asked = NotificationDaemonMock::calls(QStringLiteral("Notify")).first();
@@ -60,7 +60,7 @@ private Q_SLOTS:
         // The pen arrives: the call is withdrawn, and the end is a new notification.
         QVERIFY(QDir(env.pens().path()).mkdir(QStringLiteral("E")));
         env.drives()->rescan();
-        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidget->currentWidget(), ui->tabReport, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidgetSteps->currentWidget(), ui->tabReport, 30000);
         QTRY_COMPARE(notifiedTitles().value(1), QStringLiteral("Vexo job finished."));
         QCOMPARE(notifiedTitles().size(), 2);
         const QList<QVariantList> closed = NotificationDaemonMock::calls(QStringLiteral("CloseNotification"));
