@@ -25,10 +25,13 @@
 #include "ui_pencopier.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QSettings>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcWindow, "vexo.window")
 
@@ -221,9 +224,18 @@ void PenCopier::applyWindowState()
     // A language switch keeps NTFS choosable while the pens are formatted.
     ui->radioButtonNtfs->setEnabled(ui->groupBoxFormat->isChecked() && options->ntfsAvailable());
     // The operator sees which pens a job would touch before starting one.
-    const QString pens = drives ? tr("Pens: %1").arg(drives->description()) : tr("No pens are available.");
+    // A long pens folder would run past the button's edge: its middle gives
+    // way on the button, and the tool tip keeps the whole of it.
+    const QFontMetrics metrics(ui->startvexo->font());
+    const QString where = drives ? drives->description() : QString();
+    const QString shortWhere = metrics.elidedText(where, Qt::ElideMiddle, metrics.averageCharWidth() * 44);
+    const QString pens = drives ? tr("Pens: %1").arg(shortWhere) : tr("No pens are available.");
+    const QString allPens = drives ? tr("Pens: %1").arg(where) : pens;
     ui->startvexo->setDescription(templates.startDescription.arg(startLabel()) + u'\n' + pens);
-    ui->startvexo->setToolTip(templates.startToolTip.arg(startLabel()));
+    // The button wraps its description to its own width; room for the pens
+    // line keeps it on one line (the icon and margins take about 60 pixels).
+    ui->startvexo->setMinimumWidth(std::min(metrics.horizontalAdvance(pens) + 72, 560));
+    ui->startvexo->setToolTip(templates.startToolTip.arg(startLabel()) + u'\n' + allPens);
     updateTotalPens(QChar(u' '));
     ui->radioButtonNtfs->setText(options->ntfsText());
     ui->radioButtonNtfs->setToolTip(QString());
