@@ -20,17 +20,20 @@ trap '"$disk_services" stop "$services"' EXIT
 # The suites run offscreen; those that speak D-Bus get a session bus of their own.
 (cd build-tests && dbus-run-session -- ctest --output-on-failure -j "$(nproc)" "$@")
 
-# VEXO_TSAN=1 also builds the suites that run worker threads with
-# ThreadSanitizer in a build of their own and runs them.
-if [ "${VEXO_TSAN:-0}" = 1 ]; then
+# A whole run also builds the suites that run worker threads with
+# ThreadSanitizer, in a build of their own, and runs them one at a time
+# (VEXO_TSAN=0 leaves that out, VEXO_TSAN=1 asks for it with chosen suites).
+if [[ ${VEXO_TSAN:-} == 1 || ( $# -eq 0 && ${VEXO_TSAN:-} != 0 ) ]]; then
+    tsan_suppressions="$PWD/tests/tsan.supp"
     tsan_suites=(tst_fifodatabuffer tst_copyengine tst_operationsthread tst_monitor tst_setpipeline)
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE_THREAD=ON -DVEXO_BUILD_BENCH=OFF >/dev/null
     cmake --build build-tsan -j "$(nproc)" --target "${tsan_suites[@]}"
     # Debian's Qt is not built with the sanitizer: its own locks, event queue and
     # thread pool are invisible to it, so calls made from inside Qt are left
-    # out (ignore_noninstrumented_modules) and our waits annotate themselves.
-    (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1" \
-        dbus-run-session -- ctest --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${tsan_suites[*]}"))\$")
+    # out (ignore_noninstrumented_modules), our waits annotate themselves and
+    # tests/tsan.supp names the one hand-off that stays hidden.
+    (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1 suppressions=$tsan_suppressions" \
+        dbus-run-session -- ctest --output-on-failure -R "^($(IFS='|'; echo "${tsan_suites[*]}"))\$")
 fi
 
 # A run of chosen suites (arguments for ctest) leaves the package alone.
