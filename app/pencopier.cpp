@@ -17,7 +17,6 @@
 #include "job/processreport.h"
 #include "job/traynotifier.h"
 #include "platform/drivebackend.h"
-#include "platform/platform.h"
 #include "platform/volumelabel.h"
 #include "storage/jobfile.h"
 #include "storage/tavrosettings.h"
@@ -71,8 +70,9 @@ QString plainText(QString text)
 
 } // namespace
 
-PenCopier::PenCopier(QWidget *parent)
+PenCopier::PenCopier(Platform::DriveBackend *drives, QWidget *parent)
     : QMainWindow(parent)
+    , drives(drives)
     , ui(std::make_unique<Ui::PenCopierClass>())
 {
     ui->setupUi(this);
@@ -123,7 +123,7 @@ PenCopier::PenCopier(QWidget *parent)
     ui->listViewPens->setItemDelegate(penDelegate);
     copyPages = new CopyPages(ui.get(), penModel, statusBar(), this);
 
-    monitor = new Monitor(Platform::drives(), new ProcessReport(this), new TrayNotifier(tray, this), this);
+    monitor = new Monitor(drives, new ProcessReport(this), new TrayNotifier(tray, this), this);
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::updateTotalPens);
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateTotalPens);
     connect(monitor, &Monitor::updateLog, this, &PenCopier::updateLog);
@@ -223,8 +223,7 @@ void PenCopier::languageInstalled()
 
 bool PenCopier::ntfsAvailable() const
 {
-    const Platform::DriveBackend *backend = Platform::drives();
-    return backend && backend->canFormat(Platform::FileSystem::Ntfs);
+    return drives && drives->canFormat(Platform::FileSystem::Ntfs);
 }
 
 QString PenCopier::ntfsText() const
@@ -296,8 +295,7 @@ void PenCopier::applyWindowState()
     // A language switch keeps NTFS choosable while the pens are formatted.
     ui->radioButtonNtfs->setEnabled(ui->groupBoxFormat->isChecked() && ntfsAvailable());
     // The operator sees which pens a job would touch before starting one.
-    const Platform::DriveBackend *backend = Platform::drives();
-    const QString pens = backend ? tr("Pens: %1").arg(backend->description()) : tr("No pens are available.");
+    const QString pens = drives ? tr("Pens: %1").arg(drives->description()) : tr("No pens are available.");
     ui->startvexo->setDescription(templates.startDescription.arg(startLabel()) + u'\n' + pens);
     ui->startvexo->setToolTip(templates.startToolTip.arg(startLabel()));
     updateTotalPens(QChar(u' '));
@@ -545,7 +543,7 @@ void PenCopier::fillReview()
     // refuse, so that no pen is ever touched by a job that cannot run.
     QString problem = review.problem;
     if (problem.isEmpty())
-        problem = JobValidator::reasons(jobParameters(), Platform::drives()).join(u'\n');
+        problem = JobValidator::reasons(jobParameters(), drives).join(u'\n');
     ui->labelConfProblem->setText(problem);
     ui->startCopy->setEnabled(problem.isEmpty());
 }

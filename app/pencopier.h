@@ -24,13 +24,18 @@ class PenModel;
 class TavroSettings;
 struct JobFile;
 
+namespace Platform {
+class DriveBackend;
+}
+
 // The wizard window: welcome page, then Source, Review, Copy and Report.
 class PenCopier : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit PenCopier(QWidget *parent = nullptr);
+    // The window uses the pens of "drives", which must outlive it.
+    explicit PenCopier(Platform::DriveBackend *drives, QWidget *parent = nullptr);
     bool isJobRunning() const { return jobActive; }
     ~PenCopier() override;
 
@@ -141,6 +146,7 @@ private:
     void showSourceSize(quint64 size);
     void updateLabelAdvice();
 
+    Platform::DriveBackend *const drives;
     std::unique_ptr<Ui::PenCopierClass> ui;
     QPointer<TavroSettings> settingsStore;
     LineEdit *sourceEdit = nullptr;

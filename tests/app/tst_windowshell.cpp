@@ -40,7 +40,7 @@ private Q_SLOTS:
 
     void firstRunUsesDefaults()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         QCOMPARE(window.size(), QSize(825, 470));
         QCOMPARE(window.minimumSize(), QSize(825, 470));
         QCOMPARE(window.maximumSize(), QSize(825, 470));
@@ -110,7 +110,7 @@ private Q_SLOTS:
 
     void windowFollowsNavigation()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QTest::mouseClick(ui->startvexo, Qt::LeftButton);
         QCOMPARE(ui->stackedWidget1->currentIndex(), 1);
@@ -164,7 +164,7 @@ private Q_SLOTS:
         if (!stored.isNull())
             store(QStringLiteral("actionShow_First_Page"), stored);
 
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QCOMPARE(ui->stackedWidget1->currentIndex(), outerPage);
         QCOMPARE(ui->actionShow_First_Page->isChecked(), outerPage == 0);
@@ -180,7 +180,7 @@ private Q_SLOTS:
     void newAndOpenRefusedOnCopyPage()
     {
         store(QStringLiteral("actionShow_First_Page"), QStringLiteral("0"));
-        PenCopier window;
+        PenCopier window(env.drives());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *ui = window.form();
         ui->spinBoxTotalCopies->setValue(7);
@@ -207,7 +207,7 @@ private Q_SLOTS:
 
     void altAloneTogglesMenuBar()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.isMenuBarToggledOff());
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
     void portsOptionUsesPresetCount()
     {
         store(QStringLiteral("N_USB_PORTS"), QStringLiteral("4"));
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         ui->spinBoxTotalCopies->setValue(10);
         ui->spinBoxThreadNum->setValue(3);
