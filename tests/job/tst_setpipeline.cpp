@@ -428,6 +428,59 @@ private Q_SLOTS:
         monitor.abortProcess();
     }
 
+    void penRemovedDuringItsCheckFails_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        // A pen folder moved away stays readable through the folder handle
+        // the check holds; one whose files are deleted too does not.
+        QTest::newRow("pulled with its files readable") << false;
+        QTest::newRow("pulled with its files gone") << true;
+    }
+
+    void penRemovedDuringItsCheckFails()
+    {
+        QFETCH(bool, deleted);
+        // Big enough that the check of this file is still reading when the
+        // pen goes.
+        writeFile(m_source->path() + "/zz-last.bin", pattern(24 << 20, 'z'));
+        m_sourceSize += 24 << 20;
+        openPens("EF");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        bool removed = false;
+        connect(&monitor, &Monitor::updateLog, &monitor, [&](const QString &line) {
+            if (removed || !line.endsWith("Starting the integrity check for drive E."))
+                return;
+            // The pen goes at once, as a pulled pen does; its files may go
+            // with it while the check still holds its folder open.
+            const QString pulled = m_pens->path() + "/E-pulled";
+            removed = QDir().rename(pen('E'), pulled) && (!deleted || QDir(pulled).removeRecursively());
+            m_drives->rescan();
+        });
+        JobParameters p = job(2, 2);
+        p.integrity = true;
+        p.integrityMd5 = 1;
+        monitor.setParameters(p);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(removed, 30000);
+
+        // F alone counted; the job asks for one more pen and goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QCOMPARE(monitor.m_copiesDone, 1);
+        QVERIFY(!monitor.report()->successfulPens().contains('E'));
+        QVERIFY2(texts(log).filter("The USB pen E left while its set was processed").size() == 1,
+                 qPrintable(texts(log).join('\n')));
+        verifyCopy(ejected('F'));
+
+        plug("G");
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.at(0), QVariantList({2, 1}));
+        QCOMPARE(texts(log).last(), QStringLiteral("<b>Vexo job finished.</b>"));
+        verifyCopy(ejected('G'));
+        QVERIFY(!QFileInfo::exists(ejected('E')));
+    }
+
     void lateResultsOfAnAbortedJobDoNotCount()
     {
         openPens("EF");
