@@ -2,12 +2,12 @@
 
 #include "app/copypages.h"
 #include "app/formrules.h"
-#include "app/jobform.h"
 #include "app/languagemenu.h"
 #include "app/lineedit.h"
 #include "app/reviewtexts.h"
 #include "app/sizetext.h"
 #include "app/sourcerules.h"
+#include "cli/jobfileparameters.h"
 #include "copy/calcfilessizethread.h"
 #include "feedback/pendelegate.h"
 #include "feedback/penmodel.h"
@@ -555,7 +555,7 @@ void PenCopier::on_startCopy_clicked()
 
 JobParameters PenCopier::jobParameters() const
 {
-    return JobForm::parameters(jobFileFromForm(), jobSize);
+    return JobFileParameters::of(jobFileFromForm(), jobSize);
 }
 
 void PenCopier::startJob()

@@ -1,5 +1,7 @@
 #include "app/lineedit.h"
 #include "app/pencopier.h"
+#include "cli/jobfileparameters.h"
+#include "storage/jobfile.h"
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
@@ -140,6 +142,17 @@ private Q_SLOTS:
         QVERIFY(form.source.isEmpty());
         QVERIFY(form.label.isEmpty());
         QCOMPARE(window.form()->radioButtonFat32->isEnabled(), format);
+
+        // The runner reads the same file into the same choices.
+        const std::optional<JobFile> job = JobFile::read(path, nullptr);
+        QVERIFY(job);
+        const JobParameters runner = JobFileParameters::of(*job, 0);
+        const JobParameters shown = window.jobParameters();
+        QCOMPARE(shown.format, runner.format);
+        QCOMPARE(shown.fileSystem, runner.fileSystem);
+        QCOMPARE(shown.virusProtection, runner.virusProtection);
+        QCOMPARE(shown.integrity, runner.integrity);
+        QCOMPARE(shown.integrityMd5, runner.integrityMd5);
     }
 
     void aHintIsNeverSaved()
