@@ -431,15 +431,19 @@ private Q_SLOTS:
     void penRemovedDuringItsCheckFails_data()
     {
         QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("pluggedBack");
         // A pen folder moved away stays readable through the folder handle
         // the check holds; one whose files are deleted too does not.
-        QTest::newRow("pulled with its files readable") << false;
-        QTest::newRow("pulled with its files gone") << true;
+        QTest::newRow("pulled with its files readable") << false << false;
+        QTest::newRow("pulled with its files gone") << true << false;
+        // Back before its eject, it is the same volume, yet it left.
+        QTest::newRow("pulled and plugged back") << false << true;
     }
 
     void penRemovedDuringItsCheckFails()
     {
         QFETCH(bool, deleted);
+        QFETCH(bool, pluggedBack);
         // Big enough that the check of this file is still reading when the
         // pen goes.
         writeFile(m_source->path() + "/zz-last.bin", pattern(24 << 20, 'z'));
@@ -457,6 +461,10 @@ private Q_SLOTS:
             const QString pulled = m_pens->path() + "/E-pulled";
             removed = QDir().rename(pen('E'), pulled) && (!deleted || QDir(pulled).removeRecursively());
             m_drives->rescan();
+            if (pluggedBack) {
+                removed = removed && QDir().rename(pulled, pen('E'));
+                m_drives->rescan();
+            }
         });
         JobParameters p = job(2, 2);
         p.integrity = true;
@@ -478,7 +486,8 @@ private Q_SLOTS:
         QCOMPARE(finished.at(0), QVariantList({2, 1}));
         QCOMPARE(texts(log).last(), QStringLiteral("<b>Vexo job finished.</b>"));
         verifyCopy(ejected('G'));
-        QVERIFY(!QFileInfo::exists(ejected('E')));
+        // Only the pen that came back is ejected.
+        QCOMPARE(QFileInfo::exists(ejected('E')), pluggedBack);
     }
 
     void lateResultsOfAnAbortedJobDoNotCount()
