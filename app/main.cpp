@@ -95,18 +95,18 @@ int main(int argc, char **argv)
     }
 
     QString error;
-    std::unique_ptr<Platform::DriveBackend> drives(Platform::installFromArguments(options, &error));
+    // Declared before the window so that it outlives it.
+    const std::unique_ptr<Platform::DriveBackend> drives = Platform::backendFromArguments(options, &error);
     if (!drives) {
         QTextStream(stderr) << "vexo: " << error << '\n';
         return 2;
     }
 
-    auto window = std::make_unique<PenCopier>();
+    auto window = std::make_unique<PenCopier>(drives.get());
     if (!files.isEmpty())
         window->loadConfigurations(files.first());
 
     const int status = QApplication::exec();
     window.reset();
-    Platform::setDrives(nullptr);
     return status;
 }

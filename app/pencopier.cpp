@@ -4,7 +4,6 @@
 #include "app/copypages.h"
 #include "app/jobfiledialogs.h"
 #include "app/joboptions.h"
-#include "app/jobform.h"
 #include "app/languagemenu.h"
 #include "app/lineedit.h"
 #include "app/reviewpage.h"
@@ -12,6 +11,7 @@
 #include "app/windowaccess.h"
 #include "app/windowmessages.h"
 #include "app/wizardnavigation.h"
+#include "cli/jobfileparameters.h"
 #include "feedback/pendelegate.h"
 #include "feedback/penmodel.h"
 #include "feedback/systemtray.h"
@@ -19,7 +19,6 @@
 #include "job/processreport.h"
 #include "job/traynotifier.h"
 #include "platform/drivebackend.h"
-#include "platform/platform.h"
 #include "storage/jobfile.h"
 #include "storage/tavrosettings.h"
 #include "ui_pencopier.h"
@@ -55,10 +54,10 @@ bool flag(const QString &text)
 
 } // namespace
 
-PenCopier::PenCopier(QWidget *parent)
+PenCopier::PenCopier(Platform::DriveBackend *drives, QWidget *parent)
     : QMainWindow(parent)
+    , drives(drives)
     , ui(std::make_unique<Ui::PenCopierClass>())
-    , drives(Platform::drives())
 {
     ui->setupUi(this);
     connect(ui->action_Exit, &QAction::triggered, this, &QWidget::close);
@@ -344,7 +343,7 @@ void PenCopier::on_startCopy_clicked()
 
 JobParameters PenCopier::jobParameters() const
 {
-    return JobForm::parameters(jobFileFromForm(), jobSize);
+    return JobFileParameters::of(jobFileFromForm(), jobSize);
 }
 
 void PenCopier::startJob()

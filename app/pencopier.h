@@ -39,7 +39,8 @@ class PenCopier : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit PenCopier(QWidget *parent = nullptr);
+    // The window uses the pens of "drives", which must outlive it.
+    explicit PenCopier(Platform::DriveBackend *drives, QWidget *parent = nullptr);
     bool isJobRunning() const { return jobActive; }
     ~PenCopier() override;
 
@@ -122,9 +123,9 @@ private:
     void fillReview();
     void captureTemplates();
 
-    std::unique_ptr<Ui::PenCopierClass> ui;
     // The pens this window's jobs run on.
     Platform::DriveBackend *const drives;
+    std::unique_ptr<Ui::PenCopierClass> ui;
     QPointer<TavroSettings> settingsStore;
     SourcePage *sourcePage = nullptr;
     ReviewPage *reviewPage = nullptr;

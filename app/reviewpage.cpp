@@ -1,7 +1,7 @@
 #include "app/reviewpage.h"
 
-#include "app/jobform.h"
 #include "app/reviewtexts.h"
+#include "cli/jobfileparameters.h"
 #include "job/jobvalidator.h"
 #include "storage/jobfile.h"
 #include "ui_pencopier.h"
@@ -43,7 +43,7 @@ void ReviewPage::fill(const JobFile &job, quint64 sourceSize)
     // refuse.
     QString problem = review.problem;
     if (problem.isEmpty())
-        problem = JobValidator::reasons(JobForm::parameters(job, sourceSize), drives).join(u'\n');
+        problem = JobValidator::reasons(JobFileParameters::of(job, sourceSize), drives).join(u'\n');
     ui->labelConfProblem->setText(problem);
     ui->startCopy->setEnabled(problem.isEmpty());
 }

@@ -9,7 +9,6 @@
 #include "copy/targetwriter.h"
 #include "drive/integritycheck.h"
 #include "folderdrives.h"
-#include "platform/platform.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,7 +51,6 @@ int main(int argc, char *argv[])
     }
 
     FolderDrives drives(destinations);
-    Platform::setDrives(&drives);
     const QList<QChar> letters = drives.presentPens();
 
     QElapsedTimer timer;
@@ -122,7 +120,6 @@ int main(int argc, char *argv[])
     for (const QPointer<TargetWriter> &writer : std::as_const(writers))
         writer->done();
     pool->waitForDone();
-    Platform::setDrives(nullptr);
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

@@ -1,6 +1,7 @@
 #include "cli/jobrunner.h"
 
 #include "cli/autopens.h"
+#include "cli/jobfileparameters.h"
 #include "copy/filelist.h"
 #include "job/jobvalidator.h"
 #include "job/monitor.h"
@@ -9,8 +10,6 @@
 #include "storage/jobfile.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QSettings>
 #include <QTextStream>
 #include <QTime>
 
@@ -35,34 +34,25 @@ JobRunner::~JobRunner() = default;
 
 bool JobRunner::load(const QString &jobFile, QString *error)
 {
-    const QFileInfo info(jobFile);
-    if (!info.isFile() || !info.isReadable()) {
-        *error = tr("cannot read the job file %1").arg(jobFile);
+    QString reason;
+    JobFile::Refusal refusal = JobFile::Refusal::Unreadable;
+    const std::optional<JobFile> job = JobFile::read(jobFile, &reason, &refusal);
+    if (!job) {
+        switch (refusal) {
+        case JobFile::Refusal::Unreadable:
+            *error = tr("cannot read the job file %1").arg(jobFile);
+            break;
+        case JobFile::Refusal::NotAJob:
+            *error = tr("%1 is not a job file").arg(jobFile);
+            break;
+        case JobFile::Refusal::Conflict:
+            *error = tr("the job cannot run:\n  %1").arg(reason);
+            break;
+        }
         return false;
     }
-    {
-        // An empty or foreign file would load as the defaults; a job to run
-        // must at least say something.
-        QSettings settings(jobFile, QSettings::IniFormat);
-        if (settings.status() != QSettings::NoError || settings.allKeys().isEmpty()) {
-            *error = tr("%1 is not a job file").arg(jobFile);
-            return false;
-        }
-    }
 
-    const JobFile job = JobFile::load(jobFile);
-    JobParameters parameters;
-    parameters.format = job.groupBoxFormat;
-    parameters.virusProtection =
-        JobFile::virusProtectionAfterLoad(job.groupBoxFormat, job.radioButtonNtfs, job.groupBoxVirusProt);
-    parameters.integrity = job.groupBoxIntegrity;
-    parameters.integrityMd5 = job.radioButtonCheckMd5 ? 1 : 0;
-    parameters.fileSystem = job.radioButtonNtfs && !job.radioButtonFat32 ? 1 : 0;
-    parameters.label = job.penLabel;
-    parameters.sourcePath = job.sourcePath;
-    parameters.portsUsb = job.spinBoxThreadNum;
-    parameters.totalCopies = job.spinBoxTotalCopies;
-
+    JobParameters parameters = JobFileParameters::of(*job, 0);
     const QStringList reasons = JobValidator::reasons(parameters, m_drives);
     if (!reasons.isEmpty()) {
         *error = tr("the job cannot run:\n  %1").arg(reasons.join(QStringLiteral("\n  ")));
@@ -70,7 +60,7 @@ bool JobRunner::load(const QString &jobFile, QString *error)
     }
 
     FileList list;
-    list.build(job.sourcePath, m_drives);
+    list.build(parameters.sourcePath, m_drives);
     quint64 size = 0;
     for (const FileEntry &entry : list.entries()) {
         if (!(entry.attributes & Platform::Attribute::Directory))

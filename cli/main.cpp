@@ -24,7 +24,7 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
     if (!drives.isEmpty())
         arguments << QStringLiteral("--drives=") + drives;
     QString error;
-    std::unique_ptr<Platform::DriveBackend> backend(Platform::installFromArguments(arguments, &error, false));
+    const std::unique_ptr<Platform::DriveBackend> backend = Platform::backendFromArguments(arguments, &error, false);
     if (!backend) {
         err << "vexo-cli: " << error << '\n';
         return JobRunner::Usage;
@@ -35,7 +35,6 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
     if (!jobFiles.isEmpty())
         backend->setSourceFolder(JobFile::load(jobFiles.constFirst()).sourcePath);
     VolumeList::print(Platform::surveyVolumes(*backend), out);
-    Platform::setDrives(nullptr);
     return 0;
 }
 
@@ -104,7 +103,8 @@ int main(int argc, char **argv)
     QString error;
     // Without a window there is nobody to type a password: the system's
     // refusal is reported instead.
-    std::unique_ptr<Platform::DriveBackend> drives(Platform::installFromArguments(backendArguments, &error, false));
+    const std::unique_ptr<Platform::DriveBackend> drives =
+        Platform::backendFromArguments(backendArguments, &error, false);
     if (!drives) {
         err << "vexo-cli: " << error << '\n';
         return JobRunner::Usage;
@@ -112,14 +112,12 @@ int main(int argc, char **argv)
     const bool autoPens = parser.isSet(autoPensOption);
     if (autoPens && !qobject_cast<Platform::VirtualDrives *>(drives.get())) {
         err << "vexo-cli: --auto-pens plugs virtual pens only\n";
-        Platform::setDrives(nullptr);
         return JobRunner::Usage;
     }
 
     JobRunner runner(out, ::isatty(STDOUT_FILENO) == 1, drives.get());
     if (!runner.load(parser.positionalArguments().constFirst(), &error)) {
         err << "vexo-cli: " << error << '\n';
-        Platform::setDrives(nullptr);
         return JobRunner::BadJob;
     }
     err << "vexo-cli: pens from " << drives->description() << '\n';
@@ -128,6 +126,5 @@ int main(int argc, char **argv)
     InterruptNotifier interrupts;
     QObject::connect(&interrupts, &InterruptNotifier::interrupted, &runner, &JobRunner::interrupt);
     const int status = runner.run(autoPens);
-    Platform::setDrives(nullptr);
     return status;
 }

@@ -474,6 +474,14 @@ void Monitor::setPenPlugIn(QChar letter)
     qCDebug(lcMonitor).noquote() << "pen plugged:" << letter << m_pens.trace();
     Q_EMIT penPlugIn(letter);
 
+    // A pen of the set that arrives after its copy and before its eject was
+    // pulled in between: its volume may be the same, but what the check read
+    // or the eject flushes is no longer known to be on it.
+    if (m_state == Running && m_copyEnded && m_setPens.contains(letter) && !m_ejecting.contains(letter)) {
+        penLost(letter, tr("the pen was removed"));
+        return;
+    }
+
     if (m_jobRunning && (m_state == WaitingForPens || m_state == SetFinished) && needMorePens() == 0)
         launchSet();
 }
@@ -531,6 +539,7 @@ void Monitor::beforeCopy()
     m_lostPens.clear();
     m_copyFailures.clear();
     m_copyEnded = false;
+    m_ejecting.clear();
     m_failures.clear();
     m_sourceFailures.clear();
     m_pending = QSet<QChar>(m_setPens.begin(), m_setPens.end());
@@ -640,6 +649,8 @@ void Monitor::operationStarted(QChar letter, PenOperation operation, quint64 tic
 {
     if (ticket != m_set || m_state != Running)
         return;
+    if (operation == PenOperation::Eject)
+        m_ejecting.insert(letter);
     messageLog(m_table.started(letter, operation, m_parameters.label));
 }
 

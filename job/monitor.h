@@ -218,6 +218,9 @@ private:
     // Whether the set's copy has ended: from then on a pen leaves by its own
     // eject, and the operations worker tells a pen that left before it.
     bool m_copyEnded = false;
+    // Pens of the set whose eject has begun. One that arrives again before
+    // that left in between, even if it is the same volume.
+    QSet<QChar> m_ejecting;
     QHash<QChar, QString> m_failures;
     // The first file each pen's writer could not write, with its reason.
     QHash<QChar, QString> m_copyFailures;

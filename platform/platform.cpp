@@ -5,25 +5,9 @@
 
 #include <QDir>
 
-#include <atomic>
-
 namespace Platform {
 
-namespace {
-std::atomic<DriveBackend *> current{nullptr};
-}
-
-DriveBackend *drives()
-{
-    return current.load(std::memory_order_acquire);
-}
-
-void setDrives(DriveBackend *backend)
-{
-    current.store(backend, std::memory_order_release);
-}
-
-DriveBackend *installFromArguments(const QStringList &arguments, QString *error, bool interactive)
+std::unique_ptr<DriveBackend> backendFromArguments(const QStringList &arguments, QString *error, bool interactive)
 {
     static const QLatin1String prefix("--drives=");
     std::optional<DrivesOption> option;
@@ -40,12 +24,7 @@ DriveBackend *installFromArguments(const QStringList &arguments, QString *error,
             QDir().mkpath(option->directory);
     }
     option->interactive = interactive;
-    std::unique_ptr<DriveBackend> backend = createBackend(*option, error);
-    if (!backend)
-        return nullptr;
-    DriveBackend *raw = backend.release();
-    setDrives(raw);
-    return raw;
+    return createBackend(*option, error);
 }
 
 } // namespace Platform

@@ -3,18 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace Platform {
 
 class DriveBackend;
 
-// The backend chosen at start. Installed once by the program (or a test)
-// before any job object exists; the installer keeps ownership.
-DriveBackend *drives();
-void setDrives(DriveBackend *backend);
-
-// Reads "--drives=..." from the arguments (the default when absent), creates
-// the backend and installs it. On failure returns null with a message.
-// "interactive" lets the system ask the desktop for a password.
-DriveBackend *installFromArguments(const QStringList &arguments, QString *error, bool interactive = true);
+// Reads "--drives=..." from the arguments (the default when absent) and
+// creates that backend; the caller owns it and hands it to whoever needs it.
+// On failure returns null with a message. "interactive" lets the system ask
+// the desktop for a password.
+std::unique_ptr<DriveBackend> backendFromArguments(const QStringList &arguments, QString *error,
+                                                   bool interactive = true);
 
 } // namespace Platform

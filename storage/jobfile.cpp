@@ -42,29 +42,32 @@ JobFile JobFile::load(const QString &path)
     return job;
 }
 
-std::optional<JobFile> JobFile::read(const QString &path, QString *error)
+std::optional<JobFile> JobFile::read(const QString &path, QString *error, Refusal *refusal)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        *error = tr("The file %1 cannot be read.").arg(path);
+    const auto refuse = [error, refusal](Refusal kind, const QString &reason) {
+        if (error)
+            *error = reason;
+        if (refusal)
+            *refusal = kind;
         return std::nullopt;
-    }
+    };
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return refuse(Refusal::Unreadable, tr("The file %1 cannot be read.").arg(path));
     {
+        // An empty or foreign file would load as the defaults: a job file
+        // must at least hold one of the job's keys.
         QSettings file(path, QSettings::IniFormat);
         const QStringList keys = file.allKeys();
         const bool known = std::any_of(keys.cbegin(), keys.cend(), [](const QString &key) { return jobKeys.contains(key); });
-        if (file.status() != QSettings::NoError || !known) {
-            *error = tr("The file %1 is not a Vexo job.").arg(path);
-            return std::nullopt;
-        }
+        if (file.status() != QSettings::NoError || !known)
+            return refuse(Refusal::NotAJob, tr("The file %1 is not a Vexo job.").arg(path));
     }
     JobFile job = load(path);
     job.groupBoxVirusProt = virusProtectionAfterLoad(job.groupBoxFormat, job.ntfs(), job.groupBoxVirusProt);
     const QString refused = job.conflict();
-    if (!refused.isEmpty()) {
-        *error = refused;
-        return std::nullopt;
-    }
+    if (!refused.isEmpty())
+        return refuse(Refusal::Conflict, refused);
     return job;
 }
 

@@ -20,20 +20,32 @@ struct JobFile
     QString sourcePath;
     QString penLabel;
 
-    // Reads a job file; a path that does not exist or is no job file gives
-    // the defaults. The loaded virus protection is not yet ruled on: see
-    // virusProtectionAfterLoad().
+    // Why a job file gave no job.
+    enum class Refusal {
+        Unreadable, // missing, a folder, or not readable
+        NotAJob, // empty, or none of the job's keys
+        Conflict, // the job's own choices cannot go together
+    };
+
+    // Reads the keys as they stand, a missing one as its default; a path
+    // that does not exist or is no job file gives the defaults. No rule is
+    // applied: for a job to run or show, use read().
     static JobFile load(const QString &path);
-    // Reads a job file for the operator: a file that cannot be read, holds
-    // none of the job's keys, or asks for what no job can do gives no job and
-    // the reason in a sentence.
-    static std::optional<JobFile> read(const QString &path, QString *error);
+    // Reads a job file as the window and the runner take it: a file that
+    // cannot be read, holds none of the job's keys, or asks for what no job
+    // can do gives no job, the reason in a sentence and what kind of
+    // refusal it is; otherwise the job with the rules of loading applied
+    // (see virusProtectionAfterLoad()).
+    static std::optional<JobFile> read(const QString &path, QString *error, Refusal *refusal = nullptr);
     // Writes the eleven keys, leaving any other key of the file in place;
     // false when the file could not be written, with the reason in error.
     bool save(const QString &path, QString *error = nullptr) const;
 
-    // The pens are formatted as NTFS.
+    // The pens are formatted as NTFS; a file that ticks both choices means
+    // FAT32, as the form shows it.
     bool ntfs() const { return radioButtonNtfs && !radioButtonFat32; }
+    // The check compares MD5 digests; otherwise it is the quick one.
+    bool md5() const { return radioButtonCheckMd5; }
 
     // Why the job's choices cannot go together (the autorun lock on pens
     // that are formatted as FAT32); empty when they can.

@@ -1,11 +1,11 @@
 #include "app/aboutbox.h"
 #include "app/formrules.h"
 #include "app/jobfiledialogs.h"
-#include "app/jobform.h"
 #include "app/reviewtexts.h"
 #include "app/sizetext.h"
 #include "app/sourcerules.h"
 #include "app/windowaccess.h"
+#include "cli/jobfileparameters.h"
 #include "storage/jobfile.h"
 
 #include "testsupport.h"
@@ -143,7 +143,7 @@ private Q_SLOTS:
         job.sourcePath = QStringLiteral("/srv/expo");
         job.spinBoxTotalCopies = 9;
         job.spinBoxThreadNum = 3;
-        const JobParameters parameters = JobForm::parameters(job, 1234);
+        const JobParameters parameters = JobFileParameters::of(job, 1234);
         QVERIFY(parameters.format && parameters.virusProtection && parameters.integrity);
         QCOMPARE(parameters.integrityMd5, 1);
         QCOMPARE(parameters.fileSystem, 1);
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(parameters.sourceSize, quint64(1234));
         // Both file systems ticked in a hand-made file: FAT32, as the form shows.
         job.radioButtonFat32 = true;
-        QCOMPARE(JobForm::parameters(job, 0).fileSystem, 0);
+        QCOMPARE(JobFileParameters::of(job, 0).fileSystem, 0);
     }
 
     void jobFileDialogsStart_data()

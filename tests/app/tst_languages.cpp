@@ -60,7 +60,7 @@ private Q_SLOTS:
     {
         QCOMPARE(LanguageAction::availableLanguages(),
                  (QStringList{QStringLiteral("en_GB"), QStringLiteral("es_ES"), QStringLiteral("pt_PT")}));
-        PenCopier window;
+        PenCopier window(env.drives());
         QStringList entries;
         for (QAction *action : window.form()->menuLanguage->actions())
             entries << action->text();
@@ -70,7 +70,7 @@ private Q_SLOTS:
 
     void firstRunIsEnglishAndStored()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         QCOMPARE(window.currentLanguage(), QStringLiteral("en_GB"));
         QCOMPARE(checkedEntries(window), QStringList{QStringLiteral("English")});
         QCOMPARE(storedLanguage(), QStringLiteral("en_GB"));
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void storedLanguageAppliesAtStart()
     {
         QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("es_ES"));
-        PenCopier window;
+        PenCopier window(env.drives());
         QCOMPARE(checkedEntries(window), QStringList{QStringLiteral("Spanish")});
         // The translator's language-change event reaches the window through the event loop.
         QTRY_COMPARE(window.form()->page1goTo2->text(), QStringLiteral("Siguiente paso"));
@@ -94,7 +94,7 @@ private Q_SLOTS:
     void unknownStoredLanguageFallsBack()
     {
         QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("fr_FR"));
-        PenCopier window;
+        PenCopier window(env.drives());
         const QString expected = LanguageAction::availableLanguages().contains(QLocale::system().name())
                                      ? QLocale::system().name()
                                      : QStringLiteral("en_GB");
@@ -104,7 +104,7 @@ private Q_SLOTS:
 
     void switchingRetranslatesEverythingAndBack()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.sourceField()->setText(QStringLiteral("/srv/source"));
         ui->spinBoxTotalCopies->setValue(3);
@@ -150,7 +150,7 @@ private Q_SLOTS:
         file.write(QByteArray(3 * 1024 * 1024, 'x'));
         file.close();
 
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QTest::keyClick(ui->groupBoxFormat, Qt::Key_Space);
         ui->radioButtonNtfs->click();
@@ -192,7 +192,7 @@ private Q_SLOTS:
 
     void strayLanguageChangeIsIgnored()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QCoreApplication::processEvents();
         ui->commandLinkButtonSource->setText(QStringLiteral("marker"));

@@ -49,7 +49,7 @@ private Q_SLOTS:
 
     void wholeJobThroughTheWidgets()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QCOMPARE(ui->stackedWidgetWindow->currentIndex(), 1);
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QFETCH(int, done);
         QFETCH(QString, steps);
         QFETCH(QString, overall);
-        PenCopier window;
+        PenCopier window(env.drives());
         window.updateProgressLabel(set, done, 5);
         QCOMPARE(window.form()->labelSteps->text(), steps);
         QCOMPARE(window.form()->labelOverall->text(), overall);
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
     void progressBarsTakeValuesAboveTheirMaximum()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.startProgressBars({0, 10}, {0, 4});
         window.updateProgressBarsCurrentValue(3, 2);
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void abortAsksFirst()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         env.chooseSource(window);
         window.showReview();
@@ -202,7 +202,7 @@ private Q_SLOTS:
     // aborts it, names the pens left incomplete and lets the program end.
     void quittingDuringAJobAsksAbortsAndEnds()
     {
-        auto *window = new PenCopier;
+        auto *window = new PenCopier(env.drives());
         auto *ui = window->form();
         startJob(*window, 2, sourceDir.path());
 
@@ -242,7 +242,7 @@ private Q_SLOTS:
     // own log to its last line, never the job before.
     void abortedJobReportsItself()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.finished(5, 2);
         QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 5 / 1"));
@@ -284,7 +284,7 @@ private Q_SLOTS:
     // The finished job's report ends with the job's last log line.
     void finishedReportEndsWithTheLastLine()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         startJob(window, 1, sourceDir.path());
         plug(u'G');
@@ -296,7 +296,7 @@ private Q_SLOTS:
     // Force is offered only with a pen in, and its question counts them.
     void forceNamesTheUsablePens()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         startJob(window, 3, sourceDir.path(), 3);
         QVERIFY(!ui->btForceCopy->isEnabled());
@@ -323,7 +323,7 @@ private Q_SLOTS:
     // A whole job with the keyboard alone: Tab, typing and Enter.
     void keyboardOnlyJob()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -352,7 +352,7 @@ private Q_SLOTS:
     // Alt alone hides the menu bar; the menus' shortcuts still work.
     void shortcutsWorkWithTheMenuBarHidden()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -368,7 +368,7 @@ private Q_SLOTS:
 
     void detailsToggle()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QVERIFY(ui->textEditDoneLog->isHidden());
         window.finished(2, 1);
@@ -386,7 +386,7 @@ private Q_SLOTS:
     // A job the controller stops for a cause outside the pens says why in its report.
     void stoppedJobReportsItsCause()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         startJob(window, 2, sourceDir.path());
         Q_EMIT window.controller()->jobStopped(QStringLiteral("the source folder is gone"));
@@ -403,7 +403,7 @@ private Q_SLOTS:
 
     void optionBoxesAreReadByTheirOwnNames()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QCOMPARE(ui->groupBoxIntegrity->accessibleName(), QStringLiteral("Integrity check"));
         QCOMPARE(ui->groupBoxFormat->accessibleName(), QStringLiteral("Format"));
@@ -417,7 +417,7 @@ private Q_SLOTS:
 
     void everyControlIsNamedForAssistiveTools()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         const QList<QWidget *> widgets = window.findChildren<QWidget *>();
         for (QWidget *widget : widgets) {
             const bool control = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)

@@ -39,7 +39,7 @@ private Q_SLOTS:
 
     void jobCallsTheOperatorThroughTheService()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         const QList<SystemTray *> trays = window.findChildren<SystemTray *>();
         QCOMPARE(trays.size(), 1);
         QCOMPARE(trays.first()->channel(), SystemTray::Channel::DesktopService);

@@ -1,5 +1,7 @@
 #include "app/lineedit.h"
 #include "app/pencopier.h"
+#include "cli/jobfileparameters.h"
+#include "storage/jobfile.h"
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
@@ -62,7 +64,7 @@ private Q_SLOTS:
         const QString path = work.filePath(QStringLiteral("round.vexojob"));
         Form saved;
         {
-            PenCopier window;
+            PenCopier window(env.drives());
             auto *ui = window.form();
             ui->groupBoxIntegrity->setChecked(true);
             ui->radioButtonCheckMd5->setChecked(true);
@@ -76,7 +78,7 @@ private Q_SLOTS:
             saved = read(window);
             save(window, path);
         }
-        PenCopier window;
+        PenCopier window(env.drives());
         window.loadConfigurations(path);
         Form loaded = read(window);
         // The lock left off on NTFS pens loads off, as it was saved.
@@ -129,7 +131,7 @@ private Q_SLOTS:
         file.write(content.toUtf8());
         file.close();
 
-        PenCopier window;
+        PenCopier window(env.drives());
         window.loadConfigurations(path);
         const Form form = read(window);
         QCOMPARE(form.format, format);
@@ -140,12 +142,23 @@ private Q_SLOTS:
         QVERIFY(form.source.isEmpty());
         QVERIFY(form.label.isEmpty());
         QCOMPARE(window.form()->radioButtonFat32->isEnabled(), format);
+
+        // The runner reads the same file into the same choices.
+        const std::optional<JobFile> job = JobFile::read(path, nullptr);
+        QVERIFY(job);
+        const JobParameters runner = JobFileParameters::of(*job, 0);
+        const JobParameters shown = window.jobParameters();
+        QCOMPARE(shown.format, runner.format);
+        QCOMPARE(shown.fileSystem, runner.fileSystem);
+        QCOMPARE(shown.virusProtection, runner.virusProtection);
+        QCOMPARE(shown.integrity, runner.integrity);
+        QCOMPARE(shown.integrityMd5, runner.integrityMd5);
     }
 
     void aHintIsNeverSaved()
     {
         const QString path = work.filePath(QStringLiteral("hint.vexojob"));
-        PenCopier window;
+        PenCopier window(env.drives());
         save(window, path);
         QSettings job(path, QSettings::IniFormat);
         QCOMPARE(job.value(QStringLiteral("_sourcePath")).toString(), QString());
@@ -172,7 +185,7 @@ private Q_SLOTS:
         QFETCH(bool, virus);
         QFETCH(bool, virusEnabled);
         QFETCH(bool, fat32Enabled);
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         if (ntfsFirst) {
             toggle(ui->groupBoxFormat);
@@ -194,7 +207,7 @@ private Q_SLOTS:
 
     void copiesBoundThePorts()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         ui->spinBoxTotalCopies->setValue(6);
         ui->spinBoxThreadNum->setValue(5);
@@ -226,7 +239,7 @@ private Q_SLOTS:
         if (!content.isNull())
             writeFile(path, content);
 
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         ui->spinBoxTotalCopies->setValue(7);
         window.labelField()->setText(QStringLiteral("KEEP"));
@@ -242,7 +255,7 @@ private Q_SLOTS:
 
     void failedSaveSaysWhy()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         save(window, work.filePath(QStringLiteral("no/such/folder/job.vexojob")));
         auto *box = window.findChild<QMessageBox *>();
         QVERIFY(box);
@@ -254,7 +267,7 @@ private Q_SLOTS:
     // again, gives exactly what was typed.
     void hintIsNeverPartOfTheValue()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -311,7 +324,7 @@ private Q_SLOTS:
         QFETCH(QString, advice);
         QFETCH(QString, reviewed);
         QFETCH(bool, startable);
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         env.chooseSource(window);
         if (format > 0)
@@ -340,7 +353,7 @@ private Q_SLOTS:
 
     void reviewListsTheAutorunLock()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         env.chooseSource(window);
         window.showReview();
@@ -357,7 +370,7 @@ private Q_SLOTS:
     // What the controller would refuse is refused on the Review page.
     void reviewRefusesWhatTheControllerWould()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         env.chooseSource(window);
         toggle(ui->groupBoxFormat);
@@ -378,7 +391,7 @@ private Q_SLOTS:
     {
         QTemporaryDir source;
         writeFile(source.filePath(QStringLiteral("data.bin")), QByteArray(4096, 'x'));
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.sourceField()->setText(source.path());
         // The count ends and its result waits in the queue while the operator
@@ -413,7 +426,7 @@ private Q_SLOTS:
             writeFile(path + QStringLiteral("/a.txt"), QByteArray());
             writeFile(path + QStringLiteral("/sub/b.txt"), QByteArray());
         }
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.sourceField()->setText(path);
         QTRY_VERIFY2(ui->labelSourceProblem->text().contains(reason), qPrintable(ui->labelSourceProblem->text()));
@@ -426,7 +439,7 @@ private Q_SLOTS:
         env.store(QStringLiteral("N_USB_PORTS"), QStringLiteral("4"));
         env.store(QStringLiteral("actionEnable_setting_USB_ports"), QStringLiteral("0"));
         {
-            PenCopier window;
+            PenCopier window(env.drives());
             auto *ui = window.form();
             QVERIFY(!ui->spinBoxThreadNum->isEnabled());
             ui->spinBoxTotalCopies->setValue(10);
@@ -438,7 +451,7 @@ private Q_SLOTS:
         env.forgetSettings();
         {
             // Toggling the option off and on brings the operator's choice back.
-            PenCopier window;
+            PenCopier window(env.drives());
             auto *ui = window.form();
             ui->spinBoxTotalCopies->setValue(10);
             ui->spinBoxThreadNum->setValue(3);
@@ -463,7 +476,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, autorun);
         QTemporaryDir source;
         writeFile(source.filePath(QStringLiteral("autorun.inf")), autorun);
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.sourceField()->setText(source.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
@@ -483,7 +496,7 @@ private Q_SLOTS:
         file.write(QByteArray(3 * 1024 * 1024, 'x'));
         file.close();
 
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         window.sourceField()->setText(source.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());

@@ -7,6 +7,7 @@
 #include "windowenvironment.h"
 
 #include <QCommandLinkButton>
+#include <QDir>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -66,7 +67,7 @@ private Q_SLOTS:
 
     void firstRunUsesDefaults()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         QCOMPARE(window.size(), QSize(825, 470));
         QCOMPARE(window.minimumSize(), QSize(825, 470));
         QCOMPARE(window.maximumSize(), QSize(825, 470));
@@ -94,6 +95,25 @@ private Q_SLOTS:
         QSettings raw(settingsFile(), QSettings::IniFormat);
         QCOMPARE(raw.allKeys(), QStringList{QStringLiteral("Global/LANGUAGE")});
         QCOMPARE(raw.value(QStringLiteral("Global/LANGUAGE")).toString(), QStringLiteral("en_GB"));
+    }
+
+    void longPensFolderFitsTheStartButton()
+    {
+        QTemporaryDir base;
+        const QString folder = base.path() + QStringLiteral("/a-rather-long-folder-name-for-the-pens/and-another-level/pens");
+        QVERIFY(QDir().mkpath(folder));
+        QString error;
+        const auto drives = Platform::VirtualDrives::open(folder, &error);
+        QVERIFY2(drives, qPrintable(error));
+        PenCopier window(drives.get());
+        window.show();
+        const QCommandLinkButton *start = window.form()->startvexo;
+        const QString pensLine = start->description().section(u'\n', -1);
+        // The button shows the folder's two ends on one line; the tool tip has it all.
+        QVERIFY2(pensLine.startsWith(QStringLiteral("Pens: virtual pens in ")), qPrintable(pensLine));
+        QVERIFY2(pensLine.contains(QChar(0x2026)) && pensLine.endsWith(QStringLiteral("/pens")), qPrintable(pensLine));
+        QVERIFY(start->toolTip().contains(folder));
+        QVERIFY(start->width() >= start->fontMetrics().horizontalAdvance(pensLine));
     }
 
     void navigationTable_data()
@@ -136,7 +156,7 @@ private Q_SLOTS:
 
     void windowFollowsNavigation()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QTest::mouseClick(ui->startvexo, Qt::LeftButton);
         QCOMPARE(ui->stackedWidgetWindow->currentIndex(), 1);
@@ -190,7 +210,7 @@ private Q_SLOTS:
         if (!stored.isNull())
             store(QStringLiteral("actionShow_First_Page"), stored);
 
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         QCOMPARE(ui->stackedWidgetWindow->currentIndex(), outerPage);
         QCOMPARE(ui->actionShow_First_Page->isChecked(), outerPage == 0);
@@ -206,7 +226,7 @@ private Q_SLOTS:
     void newAndOpenRefusedOnCopyPage()
     {
         store(QStringLiteral("actionShow_First_Page"), QStringLiteral("0"));
-        PenCopier window;
+        PenCopier window(env.drives());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *ui = window.form();
         ui->spinBoxTotalCopies->setValue(7);
@@ -246,7 +266,7 @@ private Q_SLOTS:
         QFETCH(bool, welcome);
         QFETCH(QString, button);
         store(QStringLiteral("actionShow_First_Page"), welcome ? QStringLiteral("1") : QStringLiteral("0"));
-        PenCopier window;
+        PenCopier window(env.drives());
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         auto *target = window.findChild<QCommandLinkButton *>(button);
@@ -265,7 +285,7 @@ private Q_SLOTS:
 
     void altAloneTogglesMenuBar()
     {
-        PenCopier window;
+        PenCopier window(env.drives());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.isMenuBarToggledOff());
 
@@ -292,8 +312,8 @@ private Q_SLOTS:
 
     void eachWindowOwnsItsTray()
     {
-        auto first = std::make_unique<PenCopier>();
-        PenCopier second;
+        auto first = std::make_unique<PenCopier>(env.drives());
+        PenCopier second(env.drives());
         const QList<SystemTray *> firstTrays = first->findChildren<SystemTray *>();
         const QList<SystemTray *> secondTrays = second.findChildren<SystemTray *>();
         QCOMPARE(firstTrays.size(), 1);
@@ -310,7 +330,7 @@ private Q_SLOTS:
     void portsOptionUsesPresetCount()
     {
         store(QStringLiteral("N_USB_PORTS"), QStringLiteral("4"));
-        PenCopier window;
+        PenCopier window(env.drives());
         auto *ui = window.form();
         ui->spinBoxTotalCopies->setValue(10);
         ui->spinBoxThreadNum->setValue(3);

@@ -2,7 +2,6 @@
 
 #include "app/lineedit.h"
 #include "app/pencopier.h"
-#include "platform/platform.h"
 #include "ui_pencopier.h"
 #include "platform/virtual/virtualdrives.h"
 
@@ -31,10 +30,7 @@ public:
         QString error;
         m_drives = Platform::VirtualDrives::open(m_pens.path(), &error);
         QVERIFY2(m_drives, qPrintable(error));
-        Platform::setDrives(m_drives.get());
     }
-
-    ~WindowEnvironment() { Platform::setDrives(nullptr); }
 
     QString settingsFile() const { return m_config.path() + QStringLiteral("/Norvane.ini"); }
     void forgetSettings() const { QFile::remove(settingsFile()); }

@@ -5,7 +5,6 @@
 #include "copy/targetwriter.h"
 #include "drive/integritycheck.h"
 #include "platform/fileattributes.h"
-#include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
 #include "queuedspy.h"
@@ -83,7 +82,7 @@ qint64 bytesReadByProcess()
 // per pen, each worker on a pool thread of its own.
 struct Engine
 {
-    explicit Engine(int writers, Platform::DriveBackend *backend = Platform::drives())
+    Engine(int writers, Platform::DriveBackend *backend)
         : queue(writers)
     {
         pool.setMaxThreadCount(writers + 1);
@@ -180,7 +179,6 @@ private Q_SLOTS:
         QString error;
         m_drives = Platform::VirtualDrives::open(m_pens.path(), &error);
         QVERIFY2(m_drives, qPrintable(error));
-        Platform::setDrives(m_drives.get());
     }
 
     void init()
@@ -190,8 +188,6 @@ private Q_SLOTS:
         for (QChar letter : QStringLiteral("EFG"))
             QVERIFY(QDir(m_pens.path()).mkdir(QString(letter)));
     }
-
-    void cleanupTestCase() { Platform::setDrives(nullptr); }
 
     void workerSleepsWakesAndStops()
     {
@@ -251,7 +247,7 @@ private Q_SLOTS:
         for (int n = 0; n < sizes.size(); ++n)
             writeFile(source.filePath(QStringLiteral("f%1").arg(n)), sizes.at(n));
 
-        Engine engine(0);
+        Engine engine(0, m_drives.get());
         engine.queue.setConsumers(1);
         engine.reader->setFileList(scan(source.path()));
         for (int n = 0; n < blockSizes.size(); ++n) {
@@ -294,7 +290,7 @@ private Q_SLOTS:
         if (final == u"vanished")
             QFile::remove(source.filePath(final));
 
-        Engine engine(0);
+        Engine engine(0, m_drives.get());
         QueuedSpy failed(engine.reader, &SourceReader::sourceFileFailed);
         QueuedSpy skipped(engine.reader, &SourceReader::linkSkipped);
         engine.queue.setConsumers(1);
@@ -332,7 +328,7 @@ private Q_SLOTS:
         // An older, longer copy on the pen is replaced, not appended to.
         writeFile(pen(u'E') + QStringLiteral("/docs/a b.txt"), 5000, 'z');
 
-        Engine engine(2);
+        Engine engine(2, m_drives.get());
         QueuedSpy skipped(engine.reader, &SourceReader::linkSkipped);
         engine.startWriters();
         engine.run(QStringLiteral("EF"), list);
@@ -369,7 +365,7 @@ private Q_SLOTS:
         writeFile(source.filePath(QStringLiteral("small/one")), 100);
         const FileList list = scan(source.path());
 
-        Engine engine(3);
+        Engine engine(3, m_drives.get());
         engine.startWriters();
         const qint64 before = bytesReadByProcess();
         QVERIFY(before >= 0);
@@ -390,7 +386,7 @@ private Q_SLOTS:
         FileList list = scan(source.path());
         list.keepDigests(true);
 
-        Engine engine(3);
+        Engine engine(3, m_drives.get());
         engine.startWriters();
         const qint64 before = bytesReadByProcess();
         engine.run(QStringLiteral("EFG"), list);
@@ -432,7 +428,7 @@ private Q_SLOTS:
         else
             writeFile(pen(u'F') + QStringLiteral("/docs"), 1);
 
-        Engine engine(2);
+        Engine engine(2, m_drives.get());
         engine.startWriters();
         engine.run(QStringLiteral("EF"), list);
         QVERIFY(engine.waitForResults());
@@ -453,7 +449,7 @@ private Q_SLOTS:
         const FileList list = scan(source.path());
         QFile::remove(source.filePath(QStringLiteral("b")));
 
-        Engine engine(2);
+        Engine engine(2, m_drives.get());
         QueuedSpy failed(engine.reader, &SourceReader::sourceFileFailed);
         engine.startWriters();
         engine.run(QStringLiteral("EF"), list);
@@ -473,7 +469,7 @@ private Q_SLOTS:
         for (int n = 0; n < 31; ++n)
             writeFile(source.filePath(QStringLiteral("a%1").arg(n, 2, 10, QLatin1Char('0'))), 100);
         writeFile(source.filePath(QStringLiteral("b-large")), 12 * MiB);
-        Engine engine(2);
+        Engine engine(2, m_drives.get());
         engine.startWriter(engine.writers.at(0));
         engine.run(QStringLiteral("EF"), scan(source.path()));
         QTRY_COMPARE_WITH_TIMEOUT(engine.queue.heldBlocks(), FifoDataBuffer::SlotCount, 20000);
@@ -507,7 +503,7 @@ private Q_SLOTS:
             QCOMPARE(::setegid(65534), 0);
             QCOMPARE(::seteuid(65534), 0);
         }
-        Engine engine(1);
+        Engine engine(1, m_drives.get());
         engine.startWriters();
         engine.run(QStringLiteral("E"), list);
         const bool finished = engine.waitForResults();
@@ -531,7 +527,7 @@ private Q_SLOTS:
         writeFile(source.filePath(QStringLiteral("c-after")), 100);
         const FileList first = scan(source.path());
 
-        Engine engine(2);
+        Engine engine(2, m_drives.get());
         engine.startWriter(engine.writers.at(0));
         engine.run(QStringLiteral("EF"), first);
         QTRY_COMPARE_WITH_TIMEOUT(engine.copied.at(0)->count(), 31, 20000);

@@ -3,7 +3,6 @@
 #include "copy/preprocessthread.h"
 #include "job/monitor.h"
 #include "job/processreport.h"
-#include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
 #include "testsupport.h"

@@ -1,6 +1,5 @@
 #include "job/pentable.h"
 #include "jobtestsupport.h"
-#include "platform/platform.h"
 #include "platform/virtual/virtualdrives.h"
 
 #include <QDir>
@@ -49,7 +48,6 @@ private:
             plug(letter);
         m_drives = Platform::VirtualDrives::open(m_dir->path(), nullptr);
         QVERIFY(m_drives);
-        Platform::setDrives(m_drives.get());
         if (!startedFrom.isEmpty()) {
             QVERIFY(QDir().mkpath(pen(startedFrom.at(0)) + QLatin1String("/bin")));
             QVERIFY(QDir::setCurrent(pen(startedFrom.at(0)) + QLatin1String("/bin")));
@@ -69,7 +67,6 @@ private Q_SLOTS:
     void cleanup()
     {
         QDir::setCurrent(m_startFolder);
-        Platform::setDrives(nullptr);
         m_drives.reset();
         m_dir.reset();
     }

@@ -82,7 +82,6 @@ private:
             QVERIFY(QDir().mkpath(m_pens->path() + u'/' + letter));
         m_drives = Platform::VirtualDrives::open(m_pens->path(), nullptr);
         QVERIFY(m_drives);
-        Platform::setDrives(m_drives.get());
     }
 
     JobParameters job(int copies, int ports) const
@@ -115,7 +114,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Platform::setDrives(nullptr);
         m_drives.reset();
         m_pens.reset();
         m_source.reset();

@@ -39,7 +39,6 @@ private:
             QVERIFY(QDir().mkpath(pen(letter)));
         m_drives = Platform::VirtualDrives::open(m_pens->path(), nullptr);
         QVERIFY(m_drives);
-        Platform::setDrives(m_drives.get());
     }
 
     JobParameters job(int copies, int ports) const
@@ -69,7 +68,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        Platform::setDrives(nullptr);
         m_drives.reset();
         m_pens.reset();
         m_source.reset();
@@ -428,6 +426,68 @@ private Q_SLOTS:
         QVERIFY2(texts(log).filter("The USB pen E left while its set was processed").size() == 1,
                  qPrintable(texts(log).join('\n')));
         monitor.abortProcess();
+    }
+
+    void penRemovedDuringItsCheckFails_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<bool>("pluggedBack");
+        // A pen folder moved away stays readable through the folder handle
+        // the check holds; one whose files are deleted too does not.
+        QTest::newRow("pulled with its files readable") << false << false;
+        QTest::newRow("pulled with its files gone") << true << false;
+        // Back before its eject, it is the same volume, yet it left.
+        QTest::newRow("pulled and plugged back") << false << true;
+    }
+
+    void penRemovedDuringItsCheckFails()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(bool, pluggedBack);
+        // Big enough that the check of this file is still reading when the
+        // pen goes.
+        writeFile(m_source->path() + "/zz-last.bin", pattern(24 << 20, 'z'));
+        m_sourceSize += 24 << 20;
+        openPens("EF");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        bool removed = false;
+        connect(&monitor, &Monitor::updateLog, &monitor, [&](const QString &line) {
+            if (removed || !line.endsWith("Starting the integrity check for drive E."))
+                return;
+            // The pen goes at once, as a pulled pen does; its files may go
+            // with it while the check still holds its folder open.
+            const QString pulled = m_pens->path() + "/E-pulled";
+            removed = QDir().rename(pen('E'), pulled) && (!deleted || QDir(pulled).removeRecursively());
+            m_drives->rescan();
+            if (pluggedBack) {
+                removed = removed && QDir().rename(pulled, pen('E'));
+                m_drives->rescan();
+            }
+        });
+        JobParameters p = job(2, 2);
+        p.integrity = true;
+        p.integrityMd5 = 1;
+        monitor.setParameters(p);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(removed, 30000);
+
+        // F alone counted; the job asks for one more pen and goes on.
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QCOMPARE(monitor.m_copiesDone, 1);
+        QVERIFY(!monitor.report()->successfulPens().contains('E'));
+        QVERIFY2(texts(log).filter("The USB pen E left while its set was processed").size() == 1,
+                 qPrintable(texts(log).join('\n')));
+        verifyCopy(ejected('F'));
+
+        plug("G");
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.at(0), QVariantList({2, 1}));
+        QCOMPARE(texts(log).last(), QStringLiteral("<b>Vexo job finished.</b>"));
+        verifyCopy(ejected('G'));
+        // Only the pen that came back is ejected.
+        QCOMPARE(QFileInfo::exists(ejected('E')), pluggedBack);
     }
 
     void lateResultsOfAnAbortedJobDoNotCount()

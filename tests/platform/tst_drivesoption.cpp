@@ -57,7 +57,7 @@ private Q_SLOTS:
         }
     }
 
-    void installFromArguments_data()
+    void backendFromArguments_data()
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<bool>("works");
@@ -66,20 +66,19 @@ private Q_SLOTS:
         QTest::newRow("unknown system extra") << "--drives=system+usb" << false;
     }
 
-    void installFromArguments()
+    void backendFromArguments()
     {
         QFETCH(QString, argument);
         QFETCH(bool, works);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QString error;
-        Platform::setDrives(nullptr);
-        std::unique_ptr<Platform::DriveBackend> backend(
-            Platform::installFromArguments({QStringLiteral("vexo"), argument.arg(dir.path())}, &error));
+        const std::unique_ptr<Platform::DriveBackend> backend =
+            Platform::backendFromArguments({QStringLiteral("vexo"), argument.arg(dir.path())}, &error);
         QCOMPARE(bool(backend), works);
-        QCOMPARE(Platform::drives(), backend.get());
         QCOMPARE(error.isEmpty(), works);
-        Platform::setDrives(nullptr);
+        if (works)
+            QVERIFY(backend->description().contains(dir.path()));
     }
 
     // Last: it takes a private bus for the system bus of this process.
@@ -97,10 +96,10 @@ private Q_SLOTS:
         const DrivesOption with = DrivesOption::defaultOption();
         QCOMPARE(int(with.kind), int(DrivesOption::Kind::System));
         QString error;
-        std::unique_ptr<Platform::DriveBackend> backend(Platform::installFromArguments({QStringLiteral("vexo")}, &error));
+        const std::unique_ptr<Platform::DriveBackend> backend =
+            Platform::backendFromArguments({QStringLiteral("vexo")}, &error);
         QVERIFY2(backend, qPrintable(error));
         QCOMPARE(backend->description(), QStringLiteral("Real USB pens"));
-        Platform::setDrives(nullptr);
     }
 };
 

@@ -1,16 +1,16 @@
-#include "app/jobform.h"
+#include "cli/jobfileparameters.h"
 
 #include "storage/jobfile.h"
 
-namespace JobForm {
+namespace JobFileParameters {
 
-JobParameters parameters(const JobFile &job, quint64 sourceSize)
+JobParameters of(const JobFile &job, quint64 sourceSize)
 {
     JobParameters parameters;
     parameters.virusProtection = job.groupBoxVirusProt;
     parameters.format = job.groupBoxFormat;
     parameters.integrity = job.groupBoxIntegrity;
-    parameters.integrityMd5 = job.radioButtonCheckMd5 ? 1 : 0;
+    parameters.integrityMd5 = job.md5() ? 1 : 0;
     parameters.fileSystem = job.ntfs() ? 1 : 0;
     parameters.label = job.penLabel;
     parameters.sourcePath = job.sourcePath;
@@ -20,4 +20,4 @@ JobParameters parameters(const JobFile &job, quint64 sourceSize)
     return parameters;
 }
 
-} // namespace JobForm
+} // namespace JobFileParameters
