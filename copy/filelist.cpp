@@ -17,11 +17,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("FileList", text);
-}
-
 quint32 derivedWord(const struct stat &st, const QByteArray &name)
 {
     quint32 word = S_ISDIR(st.st_mode) ? Platform::Attribute::Directory : Platform::Attribute::Archive;
@@ -35,12 +30,12 @@ quint32 derivedWord(const struct stat &st, const QByteArray &name)
 QString kindProblem(mode_t mode)
 {
     if (S_ISFIFO(mode))
-        return tr("it is a FIFO, not a file: it cannot be copied");
+        return QCoreApplication::translate("FileList", "it is a FIFO, not a file: it cannot be copied");
     if (S_ISSOCK(mode))
-        return tr("it is a socket, not a file: it cannot be copied");
+        return QCoreApplication::translate("FileList", "it is a socket, not a file: it cannot be copied");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return tr("it is a device, not a file: it cannot be copied");
-    return tr("it is neither a file nor a folder: it cannot be copied");
+        return QCoreApplication::translate("FileList", "it is a device, not a file: it cannot be copied");
+    return QCoreApplication::translate("FileList", "it is neither a file nor a folder: it cannot be copied");
 }
 
 } // namespace
@@ -98,10 +93,12 @@ private:
         const bool link = readable && S_ISLNK(st.st_mode);
         if (!readable) {
             entry.kind = FileEntry::Uncopyable;
-            entry.problem = tr("it cannot be read: %1").arg(qt_error_string(errno));
+            entry.problem =
+                QCoreApplication::translate("FileList", "it cannot be read: %1").arg(qt_error_string(errno));
         } else if (link && ::fstatat(dirFd, name.constData(), &st, 0) != 0) {
             entry.kind = FileEntry::DeadLink;
-            entry.problem = errno == ELOOP ? tr("the link leads round in a loop") : tr("the link leads nowhere");
+            entry.problem = errno == ELOOP ? QCoreApplication::translate("FileList", "the link leads round in a loop")
+                                           : QCoreApplication::translate("FileList", "the link leads nowhere");
             readable = false;
         }
 
@@ -112,14 +109,16 @@ private:
                 const auto id = std::make_pair(st.st_dev, st.st_ino);
                 if (ancestors.contains(id)) {
                     entry.kind = FileEntry::DeadLink;
-                    entry.problem = tr("the link leads back into a folder that holds it");
+                    entry.problem =
+                        QCoreApplication::translate("FileList", "the link leads back into a folder that holds it");
                     entry.attributes = 0;
                 } else {
                     entry.kind = FileEntry::Directory;
                     childFd = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
                     if (childFd < 0) {
                         entry.kind = FileEntry::Uncopyable;
-                        entry.problem = tr("the folder cannot be listed: %1").arg(qt_error_string(errno));
+                        entry.problem = QCoreApplication::translate("FileList", "the folder cannot be listed: %1")
+                                            .arg(qt_error_string(errno));
                     }
                 }
             } else if (S_ISREG(st.st_mode)) {

@@ -39,7 +39,7 @@ QString DriveBackend::reachRoot(QChar letter, QString *reason) const
 {
     const QString root = rootPath(letter);
     if (root.isEmpty() && reason)
-        *reason = QStringLiteral("the pen is not present");
+        *reason = tr("the pen is not present");
     return root;
 }
 

@@ -16,11 +16,6 @@ namespace Platform {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PenLock", text);
-}
-
 // The id the holder wrote into the file; empty when it cannot be read.
 QString holderOf(int fd)
 {
@@ -53,7 +48,8 @@ std::unique_ptr<PenLock> PenLock::acquire(const QString &lockFile, QString *erro
     const QByteArray name = QFile::encodeName(lockFile);
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        *error = tr("cannot open the pen lock %1: %2").arg(lockFile, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QCoreApplication::translate("PenLock", "cannot open the pen lock %1: %2")
+                     .arg(lockFile, QString::fromLocal8Bit(std::strerror(errno)));
         return nullptr;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -61,19 +57,23 @@ std::unique_ptr<PenLock> PenLock::acquire(const QString &lockFile, QString *erro
         const QString holder = holderOf(fd);
         ::close(fd);
         if (code == EWOULDBLOCK) {
-            *error = holder.isEmpty()
-                         ? tr("another Vexo is running a job on these pens (lock %1)").arg(lockFile)
-                         : tr("another Vexo (process %1) is running a job on these pens (lock %2)")
-                               .arg(holder, lockFile);
+            if (holder.isEmpty())
+                *error = QCoreApplication::translate("PenLock", "another Vexo is running a job on these pens (lock %1)")
+                             .arg(lockFile);
+            else
+                *error = QCoreApplication::translate(
+                             "PenLock", "another Vexo (process %1) is running a job on these pens (lock %2)")
+                             .arg(holder, lockFile);
         } else {
-            *error = tr("cannot lock the pens through %1: %2")
+            *error = QCoreApplication::translate("PenLock", "cannot lock the pens through %1: %2")
                          .arg(lockFile, QString::fromLocal8Bit(std::strerror(code)));
         }
         return nullptr;
     }
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size()) {
-        *error = tr("cannot write the pen lock %1: %2").arg(lockFile, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QCoreApplication::translate("PenLock", "cannot write the pen lock %1: %2")
+                     .arg(lockFile, QString::fromLocal8Bit(std::strerror(errno)));
         ::close(fd);
         return nullptr;
     }

@@ -7,11 +7,6 @@ namespace Platform::PenPath {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("PenPath", text);
-}
-
 QList<QByteArray> componentsOf(const QByteArray &path)
 {
     QList<QByteArray> result;
@@ -34,9 +29,10 @@ bool split(const QByteArray &relative, QList<QByteArray> *components, QString *r
         for (const QByteArray &part : relative.mid(start).split('/')) {
             QString why;
             if (part.isEmpty())
-                why = tr("the path %1 holds an empty name");
+                why = QCoreApplication::translate("PenPath", "the path %1 holds an empty name");
             else if (part == "." || part == "..")
-                why = tr("the path %1 holds the name \"%2\", which would leave its folder");
+                why = QCoreApplication::translate("PenPath",
+                                                  "the path %1 holds the name \"%2\", which would leave its folder");
             if (!why.isEmpty()) {
                 if (refusal)
                     *refusal = why.arg(display(relative), display(part));
@@ -54,7 +50,7 @@ QByteArray join(const QByteArray &root, const QByteArray &relative, QString *ref
 {
     if (root.isEmpty()) {
         if (refusal)
-            *refusal = tr("the pen is not present");
+            *refusal = QCoreApplication::translate("PenPath", "the pen is not present");
         return {};
     }
     QList<QByteArray> parts;
@@ -70,7 +66,8 @@ QByteArray join(const QByteArray &root, const QByteArray &relative, QString *ref
     }
     if (!isInside(root, path)) {
         if (refusal)
-            *refusal = tr("the path %1 leads outside the pen").arg(display(relative));
+            *refusal =
+                QCoreApplication::translate("PenPath", "the path %1 leads outside the pen").arg(display(relative));
         return {};
     }
     return path;

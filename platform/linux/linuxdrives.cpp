@@ -232,14 +232,14 @@ std::unique_ptr<LinuxDrives> LinuxDrives::open(const Options &options, QString *
     registerTypes();
     QDBusConnection connection = bus();
     if (!connection.isConnected()) {
-        setError(error, QStringLiteral("real pens: no system bus (%1)").arg(connection.lastError().message()));
+        setError(error, tr("real pens: no system bus (%1)").arg(connection.lastError().message()));
         return nullptr;
     }
     QDBusMessage request = QDBusMessage::createMethodCall(Service, RootPath, ObjectManagerIface,
                                                           QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = connection.call(request, QDBus::Block, CallTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        setError(error, QStringLiteral("real pens: the UDisks2 service does not answer on the system bus (%1)")
+        setError(error, tr("real pens: the UDisks2 service does not answer on the system bus (%1)")
                             .arg(callError(reply)));
         return nullptr;
     }
@@ -595,7 +595,7 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
 {
     const std::optional<Pen> found = pen(letter);
     if (!found) {
-        setError(error, QStringLiteral("the pen is not present"));
+        setError(error, tr("the pen is not present"));
         return {};
     }
     if (!found->mountPoints.isEmpty())
@@ -606,7 +606,7 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
             return mounted;
     }
     if (!found->hasFilesystem) {
-        setError(error, QStringLiteral("it has no file system that Linux can mount; format it first"));
+        setError(error, tr("it has no file system that Linux can mount; format it first"));
         return {};
     }
     const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
@@ -621,7 +621,7 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
                     return list.constFirst();
             }
         }
-        setError(error, QStringLiteral("cannot mount: %1").arg(callError(reply)));
+        setError(error, tr("cannot mount: %1").arg(callError(reply)));
         return {};
     }
     const QString mountPoint = reply.arguments().value(0).toString();
@@ -641,7 +641,7 @@ QString LinuxDrives::reachRoot(QChar letter, QString *reason) const
     const std::optional<Pen> found = pen(letter);
     if (!found) {
         if (reason)
-            *reason = QStringLiteral("the pen is not present");
+            *reason = tr("the pen is not present");
         return {};
     }
     QString error;
@@ -715,7 +715,7 @@ bool LinuxDrives::stillThePen(const Pen &pen, QString *error) const
     const std::optional<Pen> now = this->pen(pen.letter);
     if (now && now->diskPath == pen.diskPath && now->drivePath == pen.drivePath && now->volumePath == pen.volumePath)
         return true;
-    setError(error, QStringLiteral("pen %1 (%2) was removed").arg(pen.letter).arg(pen.device));
+    setError(error, tr("pen %1 (%2) was removed").arg(pen.letter).arg(pen.device));
     return false;
 }
 
@@ -742,7 +742,7 @@ bool LinuxDrives::unmountAll(const Pen &pen, QString *error) const
         const QDBusMessage reply = callService(path, FilesystemIface, QStringLiteral("Unmount"), {callOptions()},
                                                m_options.interactive);
         if (failed(reply) && reply.errorName() != NotMounted) {
-            setError(error, QStringLiteral("pen %1: cannot unmount %2: %3").arg(pen.letter).arg(points.join(u' '), callError(reply)));
+            setError(error, tr("pen %1: cannot unmount %2: %3").arg(pen.letter).arg(points.join(u' '), callError(reply)));
             return false;
         }
         QMutexLocker locker(&m_lock);
@@ -755,11 +755,11 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
 {
     const std::optional<Pen> found = pen(letter);
     if (!found) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, tr("pen %1 is not present").arg(letter));
         return false;
     }
     if (const QString refused = VolumeLabel::refusal(label, fileSystem); !refused.isEmpty()) {
-        setError(error, QStringLiteral("pen %1: %2").arg(found->letter).arg(refused));
+        setError(error, tr("pen %1: %2").arg(found->letter).arg(refused));
         return false;
     }
     const bool fat = fileSystem == FileSystem::Fat32;
@@ -777,7 +777,7 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
     const QDBusMessage reply = callService(found->volumePath, BlockIface, QStringLiteral("Format"), {type, options},
                                            m_options.interactive, FormatTimeout);
     if (failed(reply)) {
-        setError(error, QStringLiteral("pen %1 (%2): format as %3 failed: %4")
+        setError(error, tr("pen %1 (%2): format as %3 failed: %4")
                             .arg(found->letter)
                             .arg(found->device, type, callError(reply)));
         return false;
@@ -813,12 +813,12 @@ bool LinuxDrives::setLabel(QChar letter, const QString &label, QString *error)
 {
     const std::optional<Pen> found = pen(letter);
     if (!found) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, tr("pen %1 is not present").arg(letter));
         return false;
     }
     const FileSystem fileSystem = found->fileSystem == QLatin1String("ntfs") ? FileSystem::Ntfs : FileSystem::Fat32;
     if (const QString refused = VolumeLabel::refusal(label, fileSystem); !refused.isEmpty()) {
-        setError(error, QStringLiteral("pen %1: %2").arg(found->letter).arg(refused));
+        setError(error, tr("pen %1: %2").arg(found->letter).arg(refused));
         return false;
     }
     // The service labels a mounted FAT volume but refuses a mounted NTFS one.
@@ -830,7 +830,7 @@ bool LinuxDrives::setLabel(QChar letter, const QString &label, QString *error)
                                            m_options.interactive);
     bool labelled = true;
     if (failed(reply)) {
-        setError(error, QStringLiteral("pen %1 (%2): the label cannot be set: %3")
+        setError(error, tr("pen %1 (%2): the label cannot be set: %3")
                             .arg(found->letter)
                             .arg(found->device, callError(reply)));
         labelled = false;
@@ -857,7 +857,7 @@ bool LinuxDrives::eject(QChar letter, QString *error)
 {
     const std::optional<Pen> found = pen(letter);
     if (!found) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, tr("pen %1 is not present").arg(letter));
         return false;
     }
     QStringList points = found->mountPoints;
@@ -874,7 +874,7 @@ bool LinuxDrives::eject(QChar letter, QString *error)
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             if (fd >= 0)
                 ::close(fd);
-            setError(error, QStringLiteral("pen %1: flushing %2 failed: %3").arg(found->letter).arg(point, reason));
+            setError(error, tr("pen %1: flushing %2 failed: %3").arg(found->letter).arg(point, reason));
             return false;
         }
         ::close(fd);
@@ -903,7 +903,7 @@ bool LinuxDrives::eject(QChar letter, QString *error)
             return true;
     }
     if (failed(reply)) {
-        setError(error, QStringLiteral("pen %1 (%2): unmounted but not ejected: %3")
+        setError(error, tr("pen %1 (%2): unmounted but not ejected: %3")
                             .arg(found->letter)
                             .arg(found->device, callError(reply)));
         return false;
@@ -959,25 +959,25 @@ bool LinuxDrives::lockFile(QChar letter, const QString &path, QString *error)
     const QChar upper = DriveLetter::normalized(letter);
     const std::optional<Pen> found = pen(upper);
     if (!found) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(upper));
+        setError(error, tr("pen %1 is not present").arg(upper));
         return false;
     }
     if (letterOfPath(path) != upper || !QFileInfo(path).isFile()) {
-        setError(error, QStringLiteral("pen %1: \"%2\" is not a file on it").arg(upper).arg(path));
+        setError(error, tr("pen %1: \"%2\" is not a file on it").arg(upper).arg(path));
         return false;
     }
     if (found->fileSystem != QLatin1String("ntfs")) {
-        setError(error, QStringLiteral("pen %1 (%2): \"%3\" cannot be locked: only NTFS keeps a lock, and this "
-                                       "pen is %4")
+        setError(error, tr("pen %1 (%2): \"%3\" cannot be locked: only NTFS keeps a lock, and this "
+                           "pen is %4")
                             .arg(upper)
                             .arg(found->device, path,
-                                 found->fileSystem.isEmpty() ? QStringLiteral("without a file system")
+                                 found->fileSystem.isEmpty() ? tr("without a file system")
                                                              : found->fileSystem));
         return false;
     }
     QString why;
     if (!NtfsAcl::lock(path, &why)) {
-        setError(error, QStringLiteral("pen %1 (%2): %3").arg(upper).arg(found->device, why));
+        setError(error, tr("pen %1 (%2): %3").arg(upper).arg(found->device, why));
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "locked" << path << "on" << found->device;

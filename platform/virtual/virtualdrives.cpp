@@ -113,17 +113,17 @@ std::unique_ptr<VirtualDrives> VirtualDrives::open(const QString &directory, QSt
 {
     const QFileInfo info(directory);
     if (!info.exists() || !info.isDir()) {
-        setError(error, QStringLiteral("virtual pens folder \"%1\" does not exist").arg(directory));
+        setError(error, tr("virtual pens folder \"%1\" does not exist").arg(directory));
         return nullptr;
     }
     if (!info.isReadable() || !info.isWritable() || !info.isExecutable()) {
-        setError(error, QStringLiteral("virtual pens folder \"%1\" cannot be read and written").arg(directory));
+        setError(error, tr("virtual pens folder \"%1\" cannot be read and written").arg(directory));
         return nullptr;
     }
     const QString canonical = info.canonicalFilePath();
     const QString metadata = canonical + u'/' + MetadataFolder;
     if (!QDir().mkpath(metadata) || !QFileInfo(metadata).isWritable()) {
-        setError(error, QStringLiteral("virtual pens folder \"%1\": cannot make its metadata folder \"%2\"")
+        setError(error, tr("virtual pens folder \"%1\": cannot make its metadata folder \"%2\"")
                             .arg(directory, metadata));
         return nullptr;
     }
@@ -321,7 +321,7 @@ bool VirtualDrives::writeVolume(QChar letter, const QList<std::pair<QString, QVa
         settings.setValue(key, value);
     settings.sync();
     if (settings.status() != QSettings::NoError) {
-        setError(error, QStringLiteral("pen %1: cannot write \"%2\"").arg(letter).arg(volumeFile(letter)));
+        setError(error, tr("pen %1: cannot write \"%2\"").arg(letter).arg(volumeFile(letter)));
         return false;
     }
     return true;
@@ -331,7 +331,7 @@ bool VirtualDrives::format(QChar letter, FileSystem fileSystem, const QString &l
 {
     const QString root = rootPath(letter);
     if (root.isEmpty()) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, tr("pen %1 is not present").arg(letter));
         return false;
     }
     const QChar upper = DriveLetter::normalized(letter);
@@ -341,7 +341,7 @@ bool VirtualDrives::format(QChar letter, FileSystem fileSystem, const QString &l
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
                                                                  : QFile::remove(entry.filePath());
         if (!removed) {
-            setError(error, QStringLiteral("pen %1: cannot remove \"%2\"").arg(upper).arg(entry.filePath()));
+            setError(error, tr("pen %1: cannot remove \"%2\"").arg(upper).arg(entry.filePath()));
             return false;
         }
     }
@@ -356,7 +356,7 @@ bool VirtualDrives::format(QChar letter, FileSystem fileSystem, const QString &l
 bool VirtualDrives::setLabel(QChar letter, const QString &label, QString *error)
 {
     if (rootPath(letter).isEmpty()) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, tr("pen %1 is not present").arg(letter));
         return false;
     }
     QMutexLocker locker(&m_metadataLock);
@@ -367,13 +367,13 @@ bool VirtualDrives::eject(QChar letter, QString *error)
 {
     const QString root = rootPath(letter);
     if (root.isEmpty()) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, tr("pen %1 is not present").arg(letter));
         return false;
     }
     const QChar upper = DriveLetter::normalized(letter);
     const QString ejected = m_directory + u'/' + EjectedFolder;
     if (!QDir().mkpath(ejected)) {
-        setError(error, QStringLiteral("pen %1: cannot make \"%2\"").arg(upper).arg(ejected));
+        setError(error, tr("pen %1: cannot make \"%2\"").arg(upper).arg(ejected));
         return false;
     }
     QMutexLocker locker(&m_metadataLock);
@@ -384,7 +384,7 @@ bool VirtualDrives::eject(QChar letter, QString *error)
             break;
     }
     if (::rename(QFile::encodeName(root).constData(), QFile::encodeName(target).constData()) != 0) {
-        setError(error, QStringLiteral("pen %1: cannot move it to \"%2\": %3")
+        setError(error, tr("pen %1: cannot move it to \"%2\": %3")
                             .arg(upper)
                             .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
@@ -403,19 +403,19 @@ bool VirtualDrives::lockFile(QChar letter, const QString &path, QString *error)
     const QString root = rootPath(letter);
     const QChar upper = DriveLetter::normalized(letter);
     if (root.isEmpty()) {
-        setError(error, QStringLiteral("pen %1 is not present").arg(letter));
+        setError(error, tr("pen %1 is not present").arg(letter));
         return false;
     }
     const QFileInfo info(path);
     if (letterOfPath(path) != upper || !info.isFile()) {
-        setError(error, QStringLiteral("pen %1: \"%2\" is not a file on it").arg(upper).arg(path));
+        setError(error, tr("pen %1: \"%2\" is not a file on it").arg(upper).arg(path));
         return false;
     }
     const QByteArray native = QFile::encodeName(info.absoluteFilePath());
     struct stat st {};
     if (::stat(native.constData(), &st) != 0
         || ::chmod(native.constData(), st.st_mode & 07777 & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) != 0) {
-        setError(error, QStringLiteral("pen %1: cannot make \"%2\" read-only").arg(upper).arg(path));
+        setError(error, tr("pen %1: cannot make \"%2\" read-only").arg(upper).arg(path));
         return false;
     }
     const QString relative = QDir(QFileInfo(root).canonicalFilePath()).relativeFilePath(info.canonicalFilePath());

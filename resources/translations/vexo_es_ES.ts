@@ -79,16 +79,51 @@
         <translation>la operación ha fallado</translation>
     </message>
     <message>
-        <source>a copied file is missing or differs from the source</source>
-        <translation>falta un archivo copiado o difiere del origen</translation>
-    </message>
-    <message>
         <source>the pen was removed before its eject</source>
         <translation>el pendrive se retiró antes de expulsarlo</translation>
     </message>
     <message>
         <source>another pen took its place before its eject</source>
         <translation>otro pendrive ocupó su lugar antes de expulsarlo</translation>
+    </message>
+</context>
+<context>
+    <name>FileList</name>
+    <message>
+        <source>it is a FIFO, not a file: it cannot be copied</source>
+        <translation>es una tubería (FIFO), no un archivo: no se puede copiar</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file: it cannot be copied</source>
+        <translation>es un socket, no un archivo: no se puede copiar</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file: it cannot be copied</source>
+        <translation>es un dispositivo, no un archivo: no se puede copiar</translation>
+    </message>
+    <message>
+        <source>it is neither a file nor a folder: it cannot be copied</source>
+        <translation>no es ni un archivo ni una carpeta: no se puede copiar</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>no se puede leer: %1</translation>
+    </message>
+    <message>
+        <source>the link leads round in a loop</source>
+        <translation>el enlace forma un bucle</translation>
+    </message>
+    <message>
+        <source>the link leads nowhere</source>
+        <translation>el enlace no lleva a ninguna parte</translation>
+    </message>
+    <message>
+        <source>the link leads back into a folder that holds it</source>
+        <translation>el enlace lleva de vuelta a una carpeta que lo contiene</translation>
+    </message>
+    <message>
+        <source>the folder cannot be listed: %1</source>
+        <translation>no se puede listar la carpeta: %1</translation>
     </message>
 </context>
 <context>
@@ -116,6 +151,61 @@
     <message>
         <source>FAT32 keeps the first %1 characters: &quot;%2&quot;.</source>
         <translation>FAT32 guarda los primeros %1 caracteres: «%2».</translation>
+    </message>
+</context>
+<context>
+    <name>IntegrityCheck</name>
+    <message>
+        <source>the pen is not present</source>
+        <translation>el pendrive no está conectado</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>la verificación se detuvo</translation>
+    </message>
+    <message>
+        <source>%1 was not copied: %2</source>
+        <translation>%1 no se copió: %2</translation>
+    </message>
+    <message>
+        <source>the folder %1 is missing on the pen</source>
+        <translation>falta la carpeta %1 en el pendrive</translation>
+    </message>
+    <message>
+        <source>%1 is missing on the pen</source>
+        <translation>falta %1 en el pendrive</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened on the pen: %2</source>
+        <translation>%1 no se puede abrir en el pendrive: %2</translation>
+    </message>
+    <message>
+        <source>%1 on the pen is no file</source>
+        <translation>%1 no es un archivo en el pendrive</translation>
+    </message>
+    <message>
+        <source>%1 has %2 bytes on the pen instead of %3</source>
+        <translation>%1 tiene %2 bytes en el pendrive en lugar de %3</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read on the pen: %2</source>
+        <translation>%1 no se puede leer en el pendrive: %2</translation>
+    </message>
+    <message>
+        <source>the source file %1 cannot be read</source>
+        <translation>no se puede leer el archivo de origen %1</translation>
+    </message>
+    <message>
+        <source>%1 differs from the source</source>
+        <translation>%1 es distinto del origen</translation>
+    </message>
+    <message>
+        <source>the copy of the set did not finish</source>
+        <translation>la copia del grupo no terminó</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read whole</source>
+        <translation>el archivo de origen %1 no se pudo leer entero</translation>
     </message>
 </context>
 <context>
@@ -263,16 +353,20 @@
             <numerusform>No se pueden leer %n archivos del origen: %1</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n source entry(s) are not plain files (a pipe, a socket or a device) and cannot be copied: %1</source>
-        <translation>
-            <numerusform>%n entrada del origen no es un archivo normal (una tubería, un socket o un dispositivo) y no se puede copiar: %1</numerusform>
-            <numerusform>%n entradas del origen no son archivos normales (una tubería, un socket o un dispositivo) y no se pueden copiar: %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The protection against viruses locks the pen&apos;s autorun.inf, which only a label or the source brings: give the pens a label.</source>
         <translation>La protección antivirus bloquea el autorun.inf del pendrive, que solo una etiqueta o el origen aportan: dé una etiqueta a los pendrives.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source entry(s) cannot be copied: %1</source>
+        <translation>
+            <numerusform>%n entrada del origen no se puede copiar: %1</numerusform>
+            <numerusform>%n entradas del origen no se pueden copiar: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -310,10 +404,6 @@
     <message>
         <source>Process is aborted.</source>
         <translation>El proceso se ha interrumpido.</translation>
-    </message>
-    <message>
-        <source>The link %1 leads nowhere; it is left out.</source>
-        <translation>El enlace %1 no lleva a ninguna parte; se omite.</translation>
     </message>
     <message>
         <source>no pens are available</source>
@@ -394,6 +484,26 @@
         <source>Vexo job stopped.</source>
         <comment>Title for System tray message</comment>
         <translation>Trabajo de Vexo detenido.</translation>
+    </message>
+    <message>
+        <source>The link %1 is left out: %2</source>
+        <translation>Se omite el enlace %1: %2</translation>
+    </message>
+    <message>
+        <source>Vexo is copying onto USB pens</source>
+        <translation>Vexo está copiando a pendrives USB</translation>
+    </message>
+    <message>
+        <source>The USB pen &lt;%1&gt; cannot be used: %2.</source>
+        <translation>El pendrive USB &lt;%1&gt; no se puede usar: %2.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Drive %1: %2</source>
+        <translation>Unidad %1: %2</translation>
     </message>
 </context>
 <context>
@@ -958,6 +1068,146 @@ Go on with them?</source>
     </message>
 </context>
 <context>
+    <name>PenPath</name>
+    <message>
+        <source>the path %1 holds an empty name</source>
+        <translation>la ruta %1 contiene un nombre vacío</translation>
+    </message>
+    <message>
+        <source>the path %1 holds the name &quot;%2&quot;, which would leave its folder</source>
+        <translation>la ruta %1 contiene el nombre «%2», que saldría de su carpeta</translation>
+    </message>
+    <message>
+        <source>the pen is not present</source>
+        <translation>el pendrive no está conectado</translation>
+    </message>
+    <message>
+        <source>the path %1 leads outside the pen</source>
+        <translation>la ruta %1 sale del pendrive</translation>
+    </message>
+</context>
+<context>
+    <name>Platform::DriveBackend</name>
+    <message>
+        <source>the pen is not present</source>
+        <translation>el pendrive no está conectado</translation>
+    </message>
+</context>
+<context>
+    <name>Platform::LinuxDrives</name>
+    <message>
+        <source>real pens: no system bus (%1)</source>
+        <translation>pendrives reales: no hay bus del sistema (%1)</translation>
+    </message>
+    <message>
+        <source>real pens: the UDisks2 service does not answer on the system bus (%1)</source>
+        <translation>pendrives reales: el servicio UDisks2 no responde en el bus del sistema (%1)</translation>
+    </message>
+    <message>
+        <source>the pen is not present</source>
+        <translation>el pendrive no está conectado</translation>
+    </message>
+    <message>
+        <source>it has no file system that Linux can mount; format it first</source>
+        <translation>no tiene ningún sistema de archivos que Linux pueda montar; formatéelo primero</translation>
+    </message>
+    <message>
+        <source>cannot mount: %1</source>
+        <translation>no se puede montar: %1</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2) was removed</source>
+        <translation>el pendrive %1 (%2) se retiró</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot unmount %2: %3</source>
+        <translation>pendrive %1: no se puede desmontar %2: %3</translation>
+    </message>
+    <message>
+        <source>pen %1 is not present</source>
+        <translation>el pendrive %1 no está conectado</translation>
+    </message>
+    <message>
+        <source>pen %1: %2</source>
+        <translation>pendrive %1: %2</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): format as %3 failed: %4</source>
+        <translation>pendrive %1 (%2): falló el formateo en %3: %4</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the label cannot be set: %3</source>
+        <translation>pendrive %1 (%2): no se puede asignar la etiqueta: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: flushing %2 failed: %3</source>
+        <translation>pendrive %1: falló la sincronización de %2: %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): unmounted but not ejected: %3</source>
+        <translation>pendrive %1 (%2): desmontado pero no expulsado: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: &quot;%2&quot; is not a file on it</source>
+        <translation>pendrive %1: «%2» no es un archivo de este pendrive</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): &quot;%3&quot; cannot be locked: only NTFS keeps a lock, and this pen is %4</source>
+        <translation>pendrive %1 (%2): no se puede bloquear «%3»: solo NTFS conserva un bloqueo, y el sistema de archivos de este pendrive es: %4</translation>
+    </message>
+    <message>
+        <source>without a file system</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): %3</source>
+        <translation>pendrive %1 (%2): %3</translation>
+    </message>
+</context>
+<context>
+    <name>Platform::VirtualDrives</name>
+    <message>
+        <source>virtual pens folder &quot;%1&quot; does not exist</source>
+        <translation>la carpeta de pendrives virtuales «%1» no existe</translation>
+    </message>
+    <message>
+        <source>virtual pens folder &quot;%1&quot; cannot be read and written</source>
+        <translation>no se puede leer ni escribir en la carpeta de pendrives virtuales «%1»</translation>
+    </message>
+    <message>
+        <source>virtual pens folder &quot;%1&quot;: cannot make its metadata folder &quot;%2&quot;</source>
+        <translation>carpeta de pendrives virtuales «%1»: no se puede crear su carpeta de metadatos «%2»</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot write &quot;%2&quot;</source>
+        <translation>pendrive %1: no se puede escribir «%2»</translation>
+    </message>
+    <message>
+        <source>pen %1 is not present</source>
+        <translation>el pendrive %1 no está conectado</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot remove &quot;%2&quot;</source>
+        <translation>pendrive %1: no se puede borrar «%2»</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot make &quot;%2&quot;</source>
+        <translation>pendrive %1: no se puede crear «%2»</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot move it to &quot;%2&quot;: %3</source>
+        <translation>pendrive %1: no se puede mover a «%2»: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: &quot;%2&quot; is not a file on it</source>
+        <translation>pendrive %1: «%2» no es un archivo de este pendrive</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot make &quot;%2&quot; read-only</source>
+        <translation>pendrive %1: no se puede hacer «%2» de solo lectura</translation>
+    </message>
+</context>
+<context>
     <name>ProcessReport</name>
     <message>
         <source>Unavailable</source>
@@ -1050,6 +1300,25 @@ Do you want to replace it with the label:
     </message>
 </context>
 <context>
+    <name>SourceReader</name>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>no se puede abrir: %1</translation>
+    </message>
+    <message>
+        <source>it is no longer a regular file</source>
+        <translation>ya no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>no se puede leer: %1</translation>
+    </message>
+    <message>
+        <source>it ended before its size, changed since the scan</source>
+        <translation>terminó antes de su tamaño; cambió desde el análisis</translation>
+    </message>
+</context>
+<context>
     <name>SourceRules</name>
     <message>
         <source>Type or choose the folder to copy.</source>
@@ -1085,6 +1354,49 @@ Click on the message to stop appearing.</source>
         <translation>
 
 Haga clic en el mensaje para que deje de aparecer.</translation>
+    </message>
+</context>
+<context>
+    <name>TargetWriter</name>
+    <message>
+        <source>the file has no name</source>
+        <translation>el archivo no tiene nombre</translation>
+    </message>
+    <message>
+        <source>the pen did not take the data: %1</source>
+        <translation>el pendrive no aceptó los datos: %1</translation>
+    </message>
+    <message>
+        <source>the pen is full</source>
+        <translation>el pendrive está lleno</translation>
+    </message>
+    <message>
+        <source>the pen is read-only</source>
+        <translation>el pendrive es de solo lectura</translation>
+    </message>
+    <message>
+        <source>the pen refuses the write (%1)</source>
+        <translation>el pendrive rechaza la escritura (%1)</translation>
+    </message>
+    <message>
+        <source>the name is too long for the pen&apos;s file system</source>
+        <translation>el nombre es demasiado largo para el sistema de archivos del pendrive</translation>
+    </message>
+    <message>
+        <source>the pen&apos;s file system cannot hold this name</source>
+        <translation>el sistema de archivos del pendrive no admite este nombre</translation>
+    </message>
+    <message>
+        <source>a file or link on the pen stands where a folder must be</source>
+        <translation>hay un archivo o enlace en el pendrive donde debe ir una carpeta</translation>
+    </message>
+    <message>
+        <source>the pen is gone</source>
+        <translation>el pendrive ya no está</translation>
+    </message>
+    <message>
+        <source>the pen is gone or failing (%1)</source>
+        <translation>el pendrive ya no está o falla (%1)</translation>
     </message>
 </context>
 <context>

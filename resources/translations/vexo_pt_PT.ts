@@ -79,16 +79,51 @@
         <translation>a operação falhou</translation>
     </message>
     <message>
-        <source>a copied file is missing or differs from the source</source>
-        <translation>falta um ficheiro copiado ou difere da origem</translation>
-    </message>
-    <message>
         <source>the pen was removed before its eject</source>
         <translation>a pen foi retirada antes da ejeção</translation>
     </message>
     <message>
         <source>another pen took its place before its eject</source>
         <translation>outra pen ocupou o seu lugar antes da ejeção</translation>
+    </message>
+</context>
+<context>
+    <name>FileList</name>
+    <message>
+        <source>it is a FIFO, not a file: it cannot be copied</source>
+        <translation>é um pipe (FIFO), não um ficheiro: não pode ser copiado</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a file: it cannot be copied</source>
+        <translation>é um socket, não um ficheiro: não pode ser copiado</translation>
+    </message>
+    <message>
+        <source>it is a device, not a file: it cannot be copied</source>
+        <translation>é um dispositivo, não um ficheiro: não pode ser copiado</translation>
+    </message>
+    <message>
+        <source>it is neither a file nor a folder: it cannot be copied</source>
+        <translation>não é um ficheiro nem uma pasta: não pode ser copiado</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>não pode ser lido: %1</translation>
+    </message>
+    <message>
+        <source>the link leads round in a loop</source>
+        <translation>a ligação forma um ciclo</translation>
+    </message>
+    <message>
+        <source>the link leads nowhere</source>
+        <translation>a ligação não leva a lado nenhum</translation>
+    </message>
+    <message>
+        <source>the link leads back into a folder that holds it</source>
+        <translation>a ligação leva de volta a uma pasta que a contém</translation>
+    </message>
+    <message>
+        <source>the folder cannot be listed: %1</source>
+        <translation>não é possível listar a pasta: %1</translation>
     </message>
 </context>
 <context>
@@ -116,6 +151,61 @@
     <message>
         <source>FAT32 keeps the first %1 characters: &quot;%2&quot;.</source>
         <translation>O FAT32 guarda os primeiros %1 caracteres: «%2».</translation>
+    </message>
+</context>
+<context>
+    <name>IntegrityCheck</name>
+    <message>
+        <source>the pen is not present</source>
+        <translation>a pen não está ligada</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>a verificação foi interrompida</translation>
+    </message>
+    <message>
+        <source>%1 was not copied: %2</source>
+        <translation>%1 não foi copiado: %2</translation>
+    </message>
+    <message>
+        <source>the folder %1 is missing on the pen</source>
+        <translation>falta a pasta %1 na pen</translation>
+    </message>
+    <message>
+        <source>%1 is missing on the pen</source>
+        <translation>falta %1 na pen</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened on the pen: %2</source>
+        <translation>%1 não pode ser aberto na pen: %2</translation>
+    </message>
+    <message>
+        <source>%1 on the pen is no file</source>
+        <translation>%1 não é um ficheiro na pen</translation>
+    </message>
+    <message>
+        <source>%1 has %2 bytes on the pen instead of %3</source>
+        <translation>%1 tem %2 bytes na pen em vez de %3</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read on the pen: %2</source>
+        <translation>%1 não pode ser lido na pen: %2</translation>
+    </message>
+    <message>
+        <source>the source file %1 cannot be read</source>
+        <translation>não é possível ler o ficheiro de origem %1</translation>
+    </message>
+    <message>
+        <source>%1 differs from the source</source>
+        <translation>%1 difere da origem</translation>
+    </message>
+    <message>
+        <source>the copy of the set did not finish</source>
+        <translation>a cópia do grupo não terminou</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be read whole</source>
+        <translation>não foi possível ler o ficheiro de origem %1 por inteiro</translation>
     </message>
 </context>
 <context>
@@ -263,16 +353,20 @@
             <numerusform>Não é possível ler %n ficheiros da origem: %1</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n source entry(s) are not plain files (a pipe, a socket or a device) and cannot be copied: %1</source>
-        <translation>
-            <numerusform>%n entrada da origem não é um ficheiro normal (um pipe, um socket ou um dispositivo) e não pode ser copiada: %1</numerusform>
-            <numerusform>%n entradas da origem não são ficheiros normais (um pipe, um socket ou um dispositivo) e não podem ser copiadas: %1</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The protection against viruses locks the pen&apos;s autorun.inf, which only a label or the source brings: give the pens a label.</source>
         <translation>A proteção antivírus bloqueia o autorun.inf da pen, que só um nome ou a origem trazem: dê um nome às pens.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n source entry(s) cannot be copied: %1</source>
+        <translation>
+            <numerusform>%n entrada da origem não pode ser copiada: %1</numerusform>
+            <numerusform>%n entradas da origem não podem ser copiadas: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -310,10 +404,6 @@
     <message>
         <source>Process is aborted.</source>
         <translation>O processo foi interrompido.</translation>
-    </message>
-    <message>
-        <source>The link %1 leads nowhere; it is left out.</source>
-        <translation>A ligação %1 não leva a lado nenhum; fica de fora.</translation>
     </message>
     <message>
         <source>no pens are available</source>
@@ -394,6 +484,26 @@
         <source>Vexo job stopped.</source>
         <comment>Title for System tray message</comment>
         <translation>Trabalho do Vexo parado.</translation>
+    </message>
+    <message>
+        <source>The link %1 is left out: %2</source>
+        <translation>A ligação %1 fica de fora: %2</translation>
+    </message>
+    <message>
+        <source>Vexo is copying onto USB pens</source>
+        <translation>O Vexo está a copiar para pens USB</translation>
+    </message>
+    <message>
+        <source>The USB pen &lt;%1&gt; cannot be used: %2.</source>
+        <translation>A pen USB &lt;%1&gt; não pode ser usada: %2.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Drive %1: %2</source>
+        <translation>Unidade %1: %2</translation>
     </message>
 </context>
 <context>
@@ -958,6 +1068,146 @@ Continuar com elas?</numerusform>
     </message>
 </context>
 <context>
+    <name>PenPath</name>
+    <message>
+        <source>the path %1 holds an empty name</source>
+        <translation>o caminho %1 contém um nome vazio</translation>
+    </message>
+    <message>
+        <source>the path %1 holds the name &quot;%2&quot;, which would leave its folder</source>
+        <translation>o caminho %1 contém o nome «%2», que sairia da sua pasta</translation>
+    </message>
+    <message>
+        <source>the pen is not present</source>
+        <translation>a pen não está ligada</translation>
+    </message>
+    <message>
+        <source>the path %1 leads outside the pen</source>
+        <translation>o caminho %1 sai da pen</translation>
+    </message>
+</context>
+<context>
+    <name>Platform::DriveBackend</name>
+    <message>
+        <source>the pen is not present</source>
+        <translation>a pen não está ligada</translation>
+    </message>
+</context>
+<context>
+    <name>Platform::LinuxDrives</name>
+    <message>
+        <source>real pens: no system bus (%1)</source>
+        <translation>pens reais: não há bus do sistema (%1)</translation>
+    </message>
+    <message>
+        <source>real pens: the UDisks2 service does not answer on the system bus (%1)</source>
+        <translation>pens reais: o serviço UDisks2 não responde no bus do sistema (%1)</translation>
+    </message>
+    <message>
+        <source>the pen is not present</source>
+        <translation>a pen não está ligada</translation>
+    </message>
+    <message>
+        <source>it has no file system that Linux can mount; format it first</source>
+        <translation>não tem nenhum sistema de ficheiros que o Linux consiga montar; formate-a primeiro</translation>
+    </message>
+    <message>
+        <source>cannot mount: %1</source>
+        <translation>não é possível montar: %1</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2) was removed</source>
+        <translation>a pen %1 (%2) foi retirada</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot unmount %2: %3</source>
+        <translation>pen %1: não é possível desmontar %2: %3</translation>
+    </message>
+    <message>
+        <source>pen %1 is not present</source>
+        <translation>a pen %1 não está ligada</translation>
+    </message>
+    <message>
+        <source>pen %1: %2</source>
+        <translation>pen %1: %2</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): format as %3 failed: %4</source>
+        <translation>pen %1 (%2): a formatação em %3 falhou: %4</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the label cannot be set: %3</source>
+        <translation>pen %1 (%2): não é possível atribuir o nome: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: flushing %2 failed: %3</source>
+        <translation>pen %1: a sincronização de %2 falhou: %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): unmounted but not ejected: %3</source>
+        <translation>pen %1 (%2): desmontada mas não ejetada: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: &quot;%2&quot; is not a file on it</source>
+        <translation>pen %1: «%2» não é um ficheiro desta pen</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): &quot;%3&quot; cannot be locked: only NTFS keeps a lock, and this pen is %4</source>
+        <translation>pen %1 (%2): não é possível bloquear «%3»: só o NTFS mantém um bloqueio, e o sistema de ficheiros desta pen é: %4</translation>
+    </message>
+    <message>
+        <source>without a file system</source>
+        <translation>nenhum</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): %3</source>
+        <translation>pen %1 (%2): %3</translation>
+    </message>
+</context>
+<context>
+    <name>Platform::VirtualDrives</name>
+    <message>
+        <source>virtual pens folder &quot;%1&quot; does not exist</source>
+        <translation>a pasta de pens virtuais «%1» não existe</translation>
+    </message>
+    <message>
+        <source>virtual pens folder &quot;%1&quot; cannot be read and written</source>
+        <translation>não é possível ler nem escrever na pasta de pens virtuais «%1»</translation>
+    </message>
+    <message>
+        <source>virtual pens folder &quot;%1&quot;: cannot make its metadata folder &quot;%2&quot;</source>
+        <translation>pasta de pens virtuais «%1»: não é possível criar a sua pasta de metadados «%2»</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot write &quot;%2&quot;</source>
+        <translation>pen %1: não é possível escrever «%2»</translation>
+    </message>
+    <message>
+        <source>pen %1 is not present</source>
+        <translation>a pen %1 não está ligada</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot remove &quot;%2&quot;</source>
+        <translation>pen %1: não é possível apagar «%2»</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot make &quot;%2&quot;</source>
+        <translation>pen %1: não é possível criar «%2»</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot move it to &quot;%2&quot;: %3</source>
+        <translation>pen %1: não é possível movê-la para «%2»: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: &quot;%2&quot; is not a file on it</source>
+        <translation>pen %1: «%2» não é um ficheiro desta pen</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot make &quot;%2&quot; read-only</source>
+        <translation>pen %1: não é possível tornar «%2» só de leitura</translation>
+    </message>
+</context>
+<context>
     <name>ProcessReport</name>
     <message>
         <source>Unavailable</source>
@@ -1050,6 +1300,25 @@ Quer substituí-lo pelo nome:
     </message>
 </context>
 <context>
+    <name>SourceReader</name>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>não pode ser aberto: %1</translation>
+    </message>
+    <message>
+        <source>it is no longer a regular file</source>
+        <translation>já não é um ficheiro normal</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>não pode ser lido: %1</translation>
+    </message>
+    <message>
+        <source>it ended before its size, changed since the scan</source>
+        <translation>terminou antes do seu tamanho; mudou desde a análise</translation>
+    </message>
+</context>
+<context>
     <name>SourceRules</name>
     <message>
         <source>Type or choose the folder to copy.</source>
@@ -1085,6 +1354,49 @@ Click on the message to stop appearing.</source>
         <translation>
 
 Clique na mensagem para que deixe de aparecer.</translation>
+    </message>
+</context>
+<context>
+    <name>TargetWriter</name>
+    <message>
+        <source>the file has no name</source>
+        <translation>o ficheiro não tem nome</translation>
+    </message>
+    <message>
+        <source>the pen did not take the data: %1</source>
+        <translation>a pen não aceitou os dados: %1</translation>
+    </message>
+    <message>
+        <source>the pen is full</source>
+        <translation>a pen está cheia</translation>
+    </message>
+    <message>
+        <source>the pen is read-only</source>
+        <translation>a pen é só de leitura</translation>
+    </message>
+    <message>
+        <source>the pen refuses the write (%1)</source>
+        <translation>a pen recusa a escrita (%1)</translation>
+    </message>
+    <message>
+        <source>the name is too long for the pen&apos;s file system</source>
+        <translation>o nome é demasiado longo para o sistema de ficheiros da pen</translation>
+    </message>
+    <message>
+        <source>the pen&apos;s file system cannot hold this name</source>
+        <translation>o sistema de ficheiros da pen não admite este nome</translation>
+    </message>
+    <message>
+        <source>a file or link on the pen stands where a folder must be</source>
+        <translation>há um ficheiro ou ligação na pen onde deve estar uma pasta</translation>
+    </message>
+    <message>
+        <source>the pen is gone</source>
+        <translation>a pen desapareceu</translation>
+    </message>
+    <message>
+        <source>the pen is gone or failing (%1)</source>
+        <translation>a pen desapareceu ou está a falhar (%1)</translation>
     </message>
 </context>
 <context>

@@ -2,14 +2,25 @@
 #include "app/languagemenu.h"
 #include "app/lineedit.h"
 #include "app/pencopier.h"
+#include "copy/targetwriter.h"
+#include "platform/penpath.h"
+#include "platform/virtual/virtualdrives.h"
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
 #include <QFileInfo>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+// Produces a text the way the program does, so that a context the code asks
+// for but the translation files do not hold shows up as English.
+using TextSource = std::function<QString()>;
+Q_DECLARE_METATYPE(TextSource)
 
 class TestLanguages : public QObject
 {
@@ -188,6 +199,56 @@ private Q_SLOTS:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
         answerNextMessageBox(QMessageBox::Yes);
         QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
+    void jobLogReasonsFollowTheLanguage_data()
+    {
+        QTest::addColumn<TextSource>("text");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("writer") << TextSource([] { return TargetWriter::tr("the pen is full"); })
+                                << QStringLiteral("the pen is full");
+        QTest::newRow("integrity check")
+            << TextSource([] { return QCoreApplication::translate("IntegrityCheck", "%1 differs from the source"); })
+            << QStringLiteral("%1 differs from the source");
+        QTest::newRow("pen path") << TextSource([] {
+            QString refusal;
+            Platform::PenPath::join(QByteArray(), "a", &refusal);
+            return refusal;
+        }) << QStringLiteral("the pen is not present");
+        QTest::newRow("virtual backend") << TextSource([] {
+            QString error;
+            Platform::VirtualDrives::open(QStringLiteral("/nonexistent/vexo-pens"), &error);
+            return error;
+        }) << QStringLiteral("virtual pens folder \"/nonexistent/vexo-pens\" does not exist");
+        QTest::newRow("backend without the pen") << TextSource([] {
+            QTemporaryDir pens;
+            QString reason;
+            if (const auto drives = Platform::VirtualDrives::open(pens.path(), &reason))
+                drives->reachRoot(QChar(u'E'), &reason);
+            return reason;
+        }) << QStringLiteral("the pen is not present");
+        QTest::newRow("linux backend")
+            << TextSource([] {
+                   return QCoreApplication::translate("Platform::LinuxDrives",
+                                                      "it has no file system that Linux can mount; format it first");
+               })
+            << QStringLiteral("it has no file system that Linux can mount; format it first");
+    }
+
+    void jobLogReasonsFollowTheLanguage()
+    {
+        QFETCH(TextSource, text);
+        QFETCH(QString, english);
+        QCOMPARE(text(), english);
+        QMenu menu;
+        LanguageMenu languages(&menu, nullptr);
+        for (const QString &code : {QStringLiteral("es_ES"), QStringLiteral("pt_PT")}) {
+            QVERIFY(languages.change(code));
+            const QString translated = text();
+            QVERIFY2(!translated.isEmpty() && translated != english, qPrintable(code + u' ' + translated));
+        }
+        QVERIFY(languages.change(QStringLiteral("en_GB")));
+        QCOMPARE(text(), english);
     }
 
     void strayLanguageChangeIsIgnored()

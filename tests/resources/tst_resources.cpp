@@ -3,7 +3,9 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <cmath>
@@ -67,6 +69,16 @@ Wave readWave(const QByteArray &bytes)
     }
     wave.error = QStringLiteral("no data chunk");
     return wave;
+}
+
+// The numbered place markers (%1 to %9) of a text, which a translation must keep.
+QSet<QString> markersOf(const QString &text)
+{
+    static const QRegularExpression marker(QStringLiteral("%L?[1-9]"));
+    QSet<QString> found;
+    for (const QRegularExpressionMatch &match : marker.globalMatch(text))
+        found.insert(match.captured().remove(u'L'));
+    return found;
 }
 
 double contrastWithBlack(const QColor &colour)
@@ -206,6 +218,57 @@ private Q_SLOTS:
             seen.insert(file.readAll());
         }
         QCOMPARE(seen.size(), 3);
+    }
+
+    void translationsAreComplete_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Spanish") << QStringLiteral("vexo_es_ES.ts");
+        QTest::newRow("Portuguese") << QStringLiteral("vexo_pt_PT.ts");
+    }
+
+    // An entry lupdate left unfinished, a missing plural form or a lost place
+    // marker reaches the operator as English or as a garbled line.
+    void translationsAreComplete()
+    {
+        QFETCH(QString, file);
+        QFile ts(QStringLiteral(VEXO_TRANSLATIONS_DIR "/") + file);
+        QVERIFY2(ts.open(QIODevice::ReadOnly), qPrintable(ts.fileName()));
+        QXmlStreamReader xml(&ts);
+        QString context;
+        QString source;
+        bool numerus = false;
+        int messages = 0;
+        QStringList faults;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"name") {
+                context = xml.readElementText();
+            } else if (xml.name() == u"message") {
+                ++messages;
+                numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
+            } else if (xml.name() == u"source") {
+                source = xml.readElementText();
+            } else if (xml.name() == u"translation") {
+                const bool unfinished = xml.attributes().value(QLatin1String("type")) == u"unfinished";
+                QStringList forms;
+                if (numerus) {
+                    while (xml.readNextStartElement())
+                        forms << xml.readElementText();
+                } else {
+                    forms << xml.readElementText();
+                }
+                bool wrong = unfinished || forms.size() != (numerus ? 2 : 1);
+                for (const QString &form : std::as_const(forms))
+                    wrong = wrong || form.isEmpty() || markersOf(form) != markersOf(source);
+                if (wrong)
+                    faults << context + QStringLiteral(" | ") + source;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(messages > 100);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void lampFontRegisters()
