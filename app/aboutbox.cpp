@@ -12,6 +12,5 @@ QString AboutBox::text(const QString &version, const QString &qtVersion)
 
 void AboutBox::show(QWidget *window)
 {
-    QMessageBox::about(window, tr("About Vexo"),
-                       text(QStringLiteral(VEXO_VERSION), QString::fromLatin1(qVersion())));
+    QMessageBox::about(window, tr("About Vexo"), text(QStringLiteral(VEXO_VERSION), QString::fromLatin1(qVersion())));
 }

@@ -123,7 +123,8 @@ void CopyPages::applyDetailsState()
 {
     // The button offers the opposite of what the report shows now.
     ui->btMoreDetails->setVisible(true);
-    ui->btMoreDetails->setToolTip(detailsHidden ? tr("Click to show the job's log.") : tr("Click to hide the job's log."));
+    ui->btMoreDetails->setToolTip(detailsHidden ? tr("Click to show the job's log.")
+                                                : tr("Click to hide the job's log."));
     ui->btMoreDetails->setIcon(QIcon(detailsHidden ? QStringLiteral(":/more") : QStringLiteral(":/less")));
     ui->btMoreDetails->setAccessibleName(detailsHidden ? tr("Show the full report") : tr("Hide the full report"));
     ui->btMoreDetails->setAccessibleDescription(ui->btMoreDetails->toolTip());

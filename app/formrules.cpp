@@ -40,9 +40,10 @@ QString labelAdvice(const QString &label, bool format, bool ntfs)
     const int keeps = VolumeLabel::maxLength(fileSystem);
     const QString kept = VolumeLabel::forVolume(label, fileSystem);
     if (!format) {
-        return label.size() <= keeps
-                   ? tr("A FAT32 pen keeps up to %1 characters, an NTFS pen %2.").arg(keeps).arg(VolumeLabel::NtfsLength)
-                   : tr("A FAT32 pen keeps the first %1 characters: \"%2\".").arg(keeps).arg(kept);
+        return label.size() <= keeps ? tr("A FAT32 pen keeps up to %1 characters, an NTFS pen %2.")
+                                           .arg(keeps)
+                                           .arg(VolumeLabel::NtfsLength)
+                                     : tr("A FAT32 pen keeps the first %1 characters: \"%2\".").arg(keeps).arg(kept);
     }
     if (fileSystem == Platform::FileSystem::Ntfs) {
         return label.size() <= keeps ? tr("NTFS keeps up to %1 characters.").arg(keeps)

@@ -81,7 +81,8 @@ void LanguageMenu::installQtTranslator(const QString &code)
     // Debian ships Portuguese for Qt only as spoken in Brazil; its buttons
     // and dialogs read the same for a Portuguese operator.
     if (qtTranslator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtTranslationsPath())
-        || qtTranslator->load(QStringLiteral("qtbase_") + locale.bcp47Name().section(u'-', 0, 0) + QStringLiteral("_BR"),
+        || qtTranslator->load(QStringLiteral("qtbase_") + locale.bcp47Name().section(u'-', 0, 0)
+                                  + QStringLiteral("_BR"),
                               qtTranslationsPath())) {
         QCoreApplication::installTranslator(qtTranslator);
     } else {

@@ -561,5 +561,6 @@ void PenCopier::jobRefused(const QString &reason)
 void PenCopier::showReport(int successful, int failed)
 {
     navigation->apply(WindowRules::NavigationEvent::JobFinished);
-    copyPages->showReport(successful, failed, ui->spinBoxTotalCopies->value(), (monitor ? monitor->report()->elapsed() : 0));
+    copyPages->showReport(successful, failed, ui->spinBoxTotalCopies->value(),
+                          (monitor ? monitor->report()->elapsed() : 0));
 }

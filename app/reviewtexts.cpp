@@ -1,8 +1,8 @@
 #include "app/reviewtexts.h"
 
 #include "app/formrules.h"
-#include "app/sourcerules.h"
 #include "app/sizetext.h"
+#include "app/sourcerules.h"
 #include "platform/volumelabel.h"
 #include "storage/jobfile.h"
 
@@ -51,7 +51,8 @@ ReviewTexts ReviewTexts::of(const JobFile &job, quint64 sourceSize, const QLocal
         texts.problem = sourceProblem;
     else if (sourceSize == 0)
         texts.problem = SourceRules::emptyProblem();
-    else if (const QString refused = FormRules::labelRefusal(job.penLabel, job.groupBoxFormat, ntfs); !refused.isEmpty())
+    else if (const QString refused = FormRules::labelRefusal(job.penLabel, job.groupBoxFormat, ntfs);
+             !refused.isEmpty())
         texts.problem = refused;
     else
         texts.problem = job.conflict();

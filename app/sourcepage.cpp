@@ -162,9 +162,8 @@ void SourcePage::updateLabelAdvice()
     const bool ntfs = ui->radioButtonNtfs->isChecked();
     ui->labelPenLabelAdvice->setText(FormRules::labelAdvice(label, format, ntfs));
     // A label that cannot be written reads as a problem, the rest as a note.
-    ui->labelPenLabelAdvice->setStyleSheet(FormRules::labelRefusal(label, format, ntfs).isEmpty()
-                                               ? QString()
-                                               : QStringLiteral("color: #a40000;"));
+    ui->labelPenLabelAdvice->setStyleSheet(
+        FormRules::labelRefusal(label, format, ntfs).isEmpty() ? QString() : QStringLiteral("color: #a40000;"));
 }
 
 void SourcePage::confirmLabel()

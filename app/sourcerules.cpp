@@ -37,8 +37,8 @@ QString autorunLabelOfText(const QString &text)
     for (QString line : lines) {
         line = line.trimmed();
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            inAutorun = line.mid(1, line.size() - 2).trimmed().compare(QLatin1String("autorun"), Qt::CaseInsensitive)
-                        == 0;
+            inAutorun =
+                line.mid(1, line.size() - 2).trimmed().compare(QLatin1String("autorun"), Qt::CaseInsensitive) == 0;
             continue;
         }
         if (!inAutorun || line.startsWith(u';'))

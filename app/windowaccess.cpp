@@ -4,13 +4,12 @@
 
 #include <QCommandLinkButton>
 
-void WindowAccess::setUpKeyboard(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField,
-                                 QWidget *labelField)
+void WindowAccess::setUpKeyboard(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField, QWidget *labelField)
 {
     // The menu actions live on the window as well, so their shortcuts work
     // while Alt has hidden the menu bar.
-    window->addActions({ui->action_New, ui->action_Open, ui->action_Save, ui->action_Exit,
-                        ui->actionShow_First_Page, ui->actionEnable_setting_USB_ports, ui->action_About});
+    window->addActions({ui->action_New, ui->action_Open, ui->action_Save, ui->action_Exit, ui->actionShow_First_Page,
+                        ui->actionEnable_setting_USB_ports, ui->action_About});
     // Enter presses the command button that has the focus, as in a dialog.
     const QList<QCommandLinkButton *> buttons = window->findChildren<QCommandLinkButton *>();
     for (QCommandLinkButton *button : buttons) {
@@ -21,8 +20,7 @@ void WindowAccess::setUpKeyboard(QMainWindow *window, Ui::PenCopierClass *ui, QW
     QWidget::setTabOrder(ui->addPath, labelField);
 }
 
-void WindowAccess::applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField,
-                              QWidget *labelField)
+void WindowAccess::applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField, QWidget *labelField)
 {
     // Widgets that show no text of their own get a name a screen reader can say;
     // every control also describes itself with its tool tip.

@@ -19,11 +19,9 @@ class WindowAccess
     Q_DECLARE_TR_FUNCTIONS(WindowAccess)
 
 public:
-    static void setUpKeyboard(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField,
-                              QWidget *labelField);
+    static void setUpKeyboard(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField, QWidget *labelField);
     // Sets the names and descriptions again, in the current language.
-    static void applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField,
-                           QWidget *labelField);
+    static void applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField, QWidget *labelField);
 
     // A text with its mnemonic marks taken out, as a screen reader should say it.
     static QString plainText(QString text);

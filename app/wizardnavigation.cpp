@@ -11,8 +11,7 @@ WizardNavigation::WizardNavigation(Ui::PenCopierClass *form, QWidget *sourceFiel
     connect(ui->commandLinkButtonSource, &QAbstractButton::clicked, this,
             [this] { showPage(WindowRules::Page::Source); });
     connect(ui->commandLinkButtonConfig, &QAbstractButton::clicked, this, &WizardNavigation::reviewRequested);
-    connect(ui->commandLinkButtonCopy, &QAbstractButton::clicked, this,
-            [this] { showPage(WindowRules::Page::Copy); });
+    connect(ui->commandLinkButtonCopy, &QAbstractButton::clicked, this, [this] { showPage(WindowRules::Page::Copy); });
     connect(ui->commandLinkButtonDone, &QAbstractButton::clicked, this,
             [this] { showPage(WindowRules::Page::Report); });
     connect(ui->stackedWidgetSteps, &QStackedWidget::currentChanged, this, &WizardNavigation::pageChanged);

@@ -70,8 +70,9 @@ int main(int argc, char *argv[])
         err << "cannot read " << path << ": " << why << "\n";
         sourceOk = false;
     });
-    QObject::connect(reader, &SourceReader::linkSkipped, &app,
-                     [&](const QString &path, const QString &why) { err << "left out " << path << ": " << why << "\n"; });
+    QObject::connect(reader, &SourceReader::linkSkipped, &app, [&](const QString &path, const QString &why) {
+        err << "left out " << path << ": " << why << "\n";
+    });
     pool->start(reader);
 
     qint64 units = 0;
@@ -121,7 +122,9 @@ int main(int argc, char *argv[])
         writer->done();
     pool->waitForDone();
 
-    struct rusage usage {};
+    struct rusage usage
+    {
+    };
     getrusage(RUSAGE_SELF, &usage);
     QTextStream out(stdout);
     out << "entries " << list.size() << " units " << units << " of " << list.totalUnits() * letters.size() << "\n";

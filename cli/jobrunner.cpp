@@ -177,11 +177,12 @@ void JobRunner::showProgress()
     if (!m_progressLine || !m_loop)
         return;
     const int percent = m_overallMax > 1 ? int(qBound(0LL, qint64(m_overall) * 100 / m_overallMax, 100LL)) : 0;
-    m_out << "\r\033[K" << tr("%1 of %2 pens copied, %3% done, %4")
-                                 .arg(m_copied)
-                                 .arg(m_parameters.totalCopies)
-                                 .arg(percent)
-                                 .arg(m_time);
+    m_out << "\r\033[K"
+          << tr("%1 of %2 pens copied, %3% done, %4")
+                 .arg(m_copied)
+                 .arg(m_parameters.totalCopies)
+                 .arg(percent)
+                 .arg(m_time);
     m_out.flush();
     m_progressShown = true;
 }

@@ -7,8 +7,8 @@
 #include "platform/volumesurvey.h"
 #include "storage/jobfile.h"
 
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <QTranslator>

@@ -88,7 +88,9 @@ private:
         entry.sourcePath = Platform::PenPath::display(path);
         entry.targetPath = QStringLiteral("%1:/") + Platform::PenPath::display(relative);
 
-        struct stat st {};
+        struct stat st
+        {
+        };
         bool readable = ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
         const bool link = readable && S_ISLNK(st.st_mode);
         if (!readable) {
@@ -114,7 +116,8 @@ private:
                     entry.attributes = 0;
                 } else {
                     entry.kind = FileEntry::Directory;
-                    childFd = ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+                    childFd =
+                        ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
                     if (childFd < 0) {
                         entry.kind = FileEntry::Uncopyable;
                         entry.problem = QCoreApplication::translate("FileList", "the folder cannot be listed: %1")
@@ -185,7 +188,9 @@ void FileList::build(const QString &sourcePath, Platform::DriveBackend *backend,
     const int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat st {};
+    struct stat st
+    {
+    };
     QList<std::pair<dev_t, ino_t>> ancestors;
     if (::fstat(fd, &st) == 0)
         ancestors.append(std::make_pair(st.st_dev, st.st_ino));

@@ -195,7 +195,9 @@ SourceReader::Outcome SourceReader::readEntry(const FileEntry &entry, bool final
     const int fd = openLong(entry.sourceNative, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return failSource(block, entry, tr("it cannot be opened: %1").arg(qt_error_string(errno)), final, epoch);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const QString failure = tr("it is no longer a regular file");
         ::close(fd);
@@ -206,8 +208,8 @@ SourceReader::Outcome SourceReader::readEntry(const FileEntry &entry, bool final
     return outcome;
 }
 
-SourceReader::Outcome SourceReader::readFile(DataBlock &block, int fd, qint64 size, const FileEntry &entry,
-                                             bool final, quint64 epoch)
+SourceReader::Outcome SourceReader::readFile(DataBlock &block, int fd, qint64 size, const FileEntry &entry, bool final,
+                                             quint64 epoch)
 {
     Outcome outcome;
     QString failure;

@@ -216,8 +216,9 @@ bool TargetWriter::writeFolder(const DataBlock &block, QChar letter)
     }
     // A derived word never changes a folder.
     if (!m_derivedAttributes)
-        m_backend->setAttributes(QFile::decodeName(Platform::PenPath::join(QFile::encodeName(m_root), block.relativeNative)),
-                                 block.attributes);
+        m_backend->setAttributes(
+            QFile::decodeName(Platform::PenPath::join(QFile::encodeName(m_root), block.relativeNative)),
+            block.attributes);
     Q_EMIT fileCopied(block.sizepc);
     return true;
 }
@@ -247,7 +248,9 @@ bool TargetWriter::openFile(const DataBlock &block, QChar letter)
     if (m_fd < 0 && (errno == EACCES || errno == EPERM || errno == ELOOP || errno == ETXTBSY)) {
         // A read-only file left by an earlier job, or a link where the file
         // belongs, is replaced: the link is never followed.
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)
             && ::unlinkat(folder, name.constData(), 0) == 0)
             m_fd = ::openat(folder, name.constData(), flags | O_EXCL, 0666);

@@ -26,8 +26,9 @@ bool formatDrive(QChar letter, int fileSystem, Platform::DriveBackend *backend, 
     }
     if (!backend->canFormat(chosen)) {
         qCWarning(lcDrive) << "format of" << letter << ":" << name << "cannot be made here";
-        return refuse(reason, QCoreApplication::translate("Drive", "%1 cannot be formatted on this system")
-                                  .arg(QLatin1String(name)));
+        return refuse(
+            reason,
+            QCoreApplication::translate("Drive", "%1 cannot be formatted on this system").arg(QLatin1String(name)));
     }
     QString error;
     if (!backend->format(letter, chosen, QString(), &error)) {

@@ -70,7 +70,8 @@ bool IntegrityCheck::run(QChar letter, const FileList &files)
 {
     m_failure.clear();
     const QString root = m_backend ? m_backend->rootPath(letter) : QString();
-    const int rootFd = root.isEmpty() ? -1 : ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int rootFd =
+        root.isEmpty() ? -1 : ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0)
         return fail(tr("the pen is not present"));
     bool passed = true;
@@ -113,7 +114,9 @@ bool IntegrityCheck::checkEntry(int rootFd, const FileEntry &entry, const FileLi
     if (fd < 0)
         return fail(errno == ENOENT ? tr("%1 is missing on the pen").arg(name)
                                     : tr("%1 cannot be opened on the pen: %2").arg(name, qt_error_string(errno)));
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return fail(tr("%1 on the pen is no file").arg(name));
@@ -155,13 +158,16 @@ QByteArray IntegrityCheck::sourceDigest(const FileEntry &entry, const FileList *
         }
         const QByteArray digest = digests->digest(entry.relativeNative);
         if (digest.isEmpty())
-            fail(tr("the source file %1 could not be read whole").arg(Platform::PenPath::display(entry.relativeNative)));
+            fail(
+                tr("the source file %1 could not be read whole").arg(Platform::PenPath::display(entry.relativeNative)));
         return digest;
     }
     const int fd = ::open(entry.sourceNative.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
-    struct stat st {};
+    struct stat st
+    {
+    };
     QByteArray digest;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
         digest = FileHasher(QCryptographicHash::Md5).digest(fd, m_aborted);

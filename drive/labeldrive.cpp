@@ -89,8 +89,8 @@ QString relabelAutorun(const QString &text, const QString &label)
     return result;
 }
 
-bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *backend,
-                Platform::FileSystem fileSystem, AutorunFile autorun, QString *reason)
+bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *backend, Platform::FileSystem fileSystem,
+                AutorunFile autorun, QString *reason)
 {
     if (label.isEmpty())
         return true;

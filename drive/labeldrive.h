@@ -19,5 +19,5 @@ enum class AutorunFile { Write, LeaveToSource };
 // everything asked for took place, otherwise reason (when given) says why.
 // fileSystem decides how long the volume label may be. Blocks the calling
 // thread.
-bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *backend,
-                Platform::FileSystem fileSystem, AutorunFile autorun, QString *reason = nullptr);
+bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *backend, Platform::FileSystem fileSystem,
+                AutorunFile autorun, QString *reason = nullptr);

@@ -117,17 +117,17 @@ void OperationsThread::runBeforeCopy(const HandOver &work)
         return;
     const QChar letter = work.letter;
     const OperationSettings &settings = work.settings;
-    if (settings.formatEnabled
-        && !run(work, PenOperation::Format,
-                [&](QString *reason) { return formatDrive(letter, settings.fileSystem, m_backend, reason); }))
+    if (settings.formatEnabled && !run(work, PenOperation::Format, [&](QString *reason) {
+            return formatDrive(letter, settings.fileSystem, m_backend, reason);
+        }))
         return;
     if (settings.labelEnabled) {
         // Only a pen that this step made NTFS is known to take an NTFS-long label.
         const Platform::FileSystem fileSystem = settings.formatEnabled && settings.fileSystem == 1
                                                     ? Platform::FileSystem::Ntfs
                                                     : Platform::FileSystem::Fat32;
-        const AutorunFile autorun = sourceBringsAutorun(settings.files) ? AutorunFile::LeaveToSource
-                                                                        : AutorunFile::Write;
+        const AutorunFile autorun =
+            sourceBringsAutorun(settings.files) ? AutorunFile::LeaveToSource : AutorunFile::Write;
         if (!run(work, PenOperation::Label, [&](QString *reason) {
                 return labelDrive(letter, settings.label, m_backend, fileSystem, autorun, reason);
             }))
@@ -162,17 +162,18 @@ void OperationsThread::runAfterCopy(const HandOver &work)
     // in its place is another pen.
     const QString volume = m_backend ? m_backend->volumeIdentity(letter) : QString();
     if (m_preparedLetter == letter && !m_preparedVolume.isEmpty() && volume != m_preparedVolume) {
-        const QString reason = volume.isEmpty()
-                                   ? QCoreApplication::translate("Drive", "the pen was removed before its eject")
-                                   : QCoreApplication::translate("Drive", "another pen took its place before its eject");
+        const QString reason =
+            volume.isEmpty() ? QCoreApplication::translate("Drive", "the pen was removed before its eject")
+                             : QCoreApplication::translate("Drive", "another pen took its place before its eject");
         qCWarning(lcDrive).noquote() << "pen" << letter << "lost:" << reason;
         Q_EMIT penLost(letter, reason, work.ticket);
         if (settings.ejectEnabled) {
             Q_EMIT operationStarted(letter, PenOperation::Eject, work.ticket);
             Q_EMIT operationFinished(letter, PenOperation::Eject, false, reason, work.ticket);
         }
-    } else if (settings.ejectEnabled
-               && !run(work, PenOperation::Eject, [&](QString *reason) { return ejectDrive(letter, m_backend, reason); })) {
+    } else if (settings.ejectEnabled && !run(work, PenOperation::Eject, [&](QString *reason) {
+                   return ejectDrive(letter, m_backend, reason);
+               })) {
         return;
     }
     Q_EMIT afterCopyFinished(letter, work.ticket);

@@ -4,8 +4,8 @@
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
-#include <QDBusMetaType>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QImage>
@@ -81,8 +81,7 @@ DesktopNotifications::DesktopNotifications(const QDBusConnection &bus, QObject *
     qDBusRegisterMetaType<NotificationImage>();
     m_bus.connect(Service, Path, Interface, QStringLiteral("NotificationClosed"), this,
                   SLOT(notificationClosed(uint, uint)));
-    m_bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
-                  SLOT(actionInvoked(uint, QString)));
+    m_bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this, SLOT(actionInvoked(uint, QString)));
     if (!m_bus.isConnected())
         return;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call(QStringLiteral("GetCapabilities"))), this);
@@ -132,8 +131,8 @@ void DesktopNotifications::send(const Request &request)
     if (const QVariant image = iconImage(); image.isValid())
         hints.insert(QStringLiteral("image-data"), image);
     message.setArguments({AppName, m_id, DesktopEntry, request.title,
-                          m_markup ? request.body.toHtmlEscaped() : request.body,
-                          QStringList{DefaultAction, tr("OK")}, hints, request.timeoutMsecs});
+                          m_markup ? request.body.toHtmlEscaped() : request.body, QStringList{DefaultAction, tr("OK")},
+                          hints, request.timeoutMsecs});
     m_pending = true;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, &DesktopNotifications::replied);
@@ -148,8 +147,8 @@ void DesktopNotifications::replied(QDBusPendingCallWatcher *watcher)
     if (reply.isError()) {
         // The service may be gone for good; one warning says so, repeats go to the trace.
         if (!m_warned)
-            qCWarning(lcFeedback).noquote() << "the desktop's notification service did not show the message:"
-                                            << reply.error().message();
+            qCWarning(lcFeedback).noquote()
+                << "the desktop's notification service did not show the message:" << reply.error().message();
         else
             qCDebug(lcFeedback) << "notification failed:" << reply.error().message();
         m_warned = true;

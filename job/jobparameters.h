@@ -10,8 +10,8 @@ struct JobParameters
     bool format = true;
     bool integrity = false;
     int integrityMd5 = 0; // 1: compare MD5 digests, 0: quick presence check
-    int fileSystem = 0; // 0: FAT32, 1: NTFS
-    QString label; // empty: pens are not labelled
+    int fileSystem = 0;   // 0: FAT32, 1: NTFS
+    QString label;        // empty: pens are not labelled
     QString sourcePath;
     int portsUsb = 2; // pens in a full set
     int totalCopies = 1;

@@ -36,19 +36,20 @@ QStringList JobValidator::settingsReasons(const JobParameters &p, const Platform
                       nullptr, p.portsUsb)
                        .arg(maxPorts);
 
-    const Platform::FileSystem fileSystem = p.format && p.fileSystem == 1 ? Platform::FileSystem::Ntfs
-                                                                          : Platform::FileSystem::Fat32;
+    const Platform::FileSystem fileSystem =
+        p.format && p.fileSystem == 1 ? Platform::FileSystem::Ntfs : Platform::FileSystem::Fat32;
     if (!p.label.isEmpty()) {
         const QString refused = VolumeLabel::refusal(p.label, fileSystem);
         if (!refused.isEmpty())
             reasons << tr("The label \"%1\" cannot be written: %2").arg(p.label, refused);
     }
     if (p.format && drives) {
-        const Platform::FileSystem chosen = p.fileSystem == 1 ? Platform::FileSystem::Ntfs
-                                                              : Platform::FileSystem::Fat32;
+        const Platform::FileSystem chosen =
+            p.fileSystem == 1 ? Platform::FileSystem::Ntfs : Platform::FileSystem::Fat32;
         if (!drives->canFormat(chosen))
             reasons << tr("Pens cannot be formatted with %1 on this system.")
-                           .arg(chosen == Platform::FileSystem::Ntfs ? QStringLiteral("NTFS") : QStringLiteral("FAT32"));
+                           .arg(chosen == Platform::FileSystem::Ntfs ? QStringLiteral("NTFS")
+                                                                     : QStringLiteral("FAT32"));
     }
     if (p.virusProtection && !(p.format && p.fileSystem == 1))
         reasons << tr("The protection against viruses needs the pens formatted with NTFS.");
@@ -107,8 +108,7 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
         reasons << tr("%n source file(s) cannot be read: %1", nullptr, int(unreadable.size()))
                        .arg(unreadable.mid(0, MaxNamedFiles).join(QStringLiteral(", ")));
     if (!special.isEmpty())
-        reasons << tr("%n source entry(s) cannot be copied: %1",
-                      nullptr, int(special.size()))
+        reasons << tr("%n source entry(s) cannot be copied: %1", nullptr, int(special.size()))
                        .arg(special.mid(0, MaxNamedFiles).join(QStringLiteral(", ")));
     if (p.virusProtection && p.label.isEmpty() && !bringsAutorun(files))
         reasons << tr("The protection against viruses locks the pen's autorun.inf, which only a label or the source "

@@ -357,19 +357,19 @@ void Monitor::formSet()
             const quint64 available = format ? total : free;
             if (available < needed) {
                 verdict.refusal =
-                    needed > total
-                        ? tr("The USB pen <%1> does not have enough disk space. It should have at least %2.")
-                              .arg(letter)
-                              .arg(sizeText)
-                        : tr("The USB pen <%1> does not have enough free space. It should have at least %2 "
-                             "available.")
-                              .arg(letter)
-                              .arg(sizeText);
+                    needed > total ? tr("The USB pen <%1> does not have enough disk space. It should have at least %2.")
+                                         .arg(letter)
+                                         .arg(sizeText)
+                                   : tr("The USB pen <%1> does not have enough free space. It should have at least %2 "
+                                        "available.")
+                                         .arg(letter)
+                                         .arg(sizeText);
                 verdict.ejected = ejectDrive(letter, drives, &verdict.ejectFailure);
             }
             verdicts.append(verdict);
         }
-        QMetaObject::invokeMethod(this, [this, job, verdicts] { spaceChecked(job, verdicts); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, job, verdicts] { spaceChecked(job, verdicts); }, Qt::QueuedConnection);
     });
 }
 
@@ -399,7 +399,8 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         if (verdict.ejected)
             messageLog(bold(tr("Drive %1 is ejected.").arg(letter)));
         else
-            messageLog(tr("Drive %1 isn't ejected: %2. <b>Remove it manually.</b>").arg(letter).arg(verdict.ejectFailure));
+            messageLog(
+                tr("Drive %1 isn't ejected: %2. <b>Remove it manually.</b>").arg(letter).arg(verdict.ejectFailure));
     }
 
     // Pens that passed stay usable when the set cannot be formed: they are
@@ -465,8 +466,8 @@ void Monitor::setPenPlugIn(QChar letter)
     if (m_pens.isExcluded(letter))
         return;
     if (!m_pens.plugged.contains(letter) && holdsProtectedFolder(letter)) {
-        messageLog(bold(tr("The USB pen %1 holds the source folder or the program; it is not used as a pen.")
-                            .arg(letter)));
+        messageLog(
+            bold(tr("The USB pen %1 holds the source folder or the program; it is not used as a pen.").arg(letter)));
         return;
     }
     if (m_pens.arrive(letter) == PenTable::Arrival::ReportedAgain)
@@ -594,7 +595,8 @@ void Monitor::penLost(QChar letter, const QString &reason)
     m_lostPens.insert(letter);
     m_report->setCopyStatus(letter, Failed);
     recordFailure(letter, reason);
-    messageLog(bold(tr("The USB pen %1 left while its set was processed (%2); it counts as failed.").arg(letter).arg(reason)));
+    messageLog(
+        bold(tr("The USB pen %1 left while its set was processed (%2); it counts as failed.").arg(letter).arg(reason)));
 }
 
 void Monitor::fileFailed(QChar letter, const QString &relativePath, const QString &reason)

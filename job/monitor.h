@@ -33,7 +33,7 @@ struct OperationSettings;
 namespace Platform {
 class DriveBackend;
 class PenLock;
-}
+} // namespace Platform
 
 // The job controller and its set pipeline: keeps the job's parameters, forms
 // sets of pens from the pen table and moves each set through its steps

@@ -11,7 +11,9 @@ namespace Platform::FileAttributes {
 quint32 derived(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(native.constData(), &st) != 0)
         return 0;
     if (S_ISLNK(st.st_mode) && ::stat(native.constData(), &st) != 0)
@@ -46,7 +48,9 @@ mode_t derivedMode(mode_t current, quint32 word)
 bool applyDerived(const QString &path, quint32 word)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(native.constData(), &st) != 0)
         return false;
     if (S_ISDIR(st.st_mode))
@@ -59,7 +63,9 @@ bool applyDerived(const QString &path, quint32 word)
 
 bool applyDerived(int fd, quint32 word)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
         return false;
     if (S_ISDIR(st.st_mode))

@@ -39,8 +39,9 @@ bool SleepInhibitor::acquire(const QString &reason, QString *error)
     const QDBusUnixFileDescriptor descriptor = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
     if (reply.type() != QDBusMessage::ReplyMessage || !descriptor.isValid()) {
         // The caller says it once, in its own words.
-        const QString text = QStringLiteral("no sleep lock from logind (%1)")
-                                 .arg(reply.errorMessage().isEmpty() ? QStringLiteral("no answer") : reply.errorMessage());
+        const QString text =
+            QStringLiteral("no sleep lock from logind (%1)")
+                .arg(reply.errorMessage().isEmpty() ? QStringLiteral("no answer") : reply.errorMessage());
         qCDebug(lcSleepInhibitor).noquote() << text;
         if (error)
             *error = text;

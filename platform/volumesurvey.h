@@ -11,12 +11,12 @@ class DriveBackend;
 // One volume a backend sees, pen or not, with why it is not a pen.
 struct VolumeEntry
 {
-    QChar letter;       // null unless a pen
-    QString device;     // a device, or the folder of a virtual pen
+    QChar letter;   // null unless a pen
+    QString device; // a device, or the folder of a virtual pen
     quint64 size = 0;
     QString fileSystem;
     QString label;
-    QString refusal;    // empty for a pen
+    QString refusal; // empty for a pen
 };
 
 // Every volume the backend sees: pens by letter first, then the others.

@@ -4,16 +4,22 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
-const QStringList jobKeys = {
-    QStringLiteral("groupBoxIntegrity"), QStringLiteral("radioButtonCheckQuick"), QStringLiteral("radioButtonCheckMd5"),
-    QStringLiteral("groupBoxFormat"), QStringLiteral("radioButtonFat32"), QStringLiteral("radioButtonNtfs"),
-    QStringLiteral("groupBoxVirusProt"), QStringLiteral("spinBoxTotalCopies"), QStringLiteral("spinBoxThreadNum"),
-    QStringLiteral("_sourcePath"), QStringLiteral("_penLabel")};
+const QStringList jobKeys = {QStringLiteral("groupBoxIntegrity"),
+                             QStringLiteral("radioButtonCheckQuick"),
+                             QStringLiteral("radioButtonCheckMd5"),
+                             QStringLiteral("groupBoxFormat"),
+                             QStringLiteral("radioButtonFat32"),
+                             QStringLiteral("radioButtonNtfs"),
+                             QStringLiteral("groupBoxVirusProt"),
+                             QStringLiteral("spinBoxTotalCopies"),
+                             QStringLiteral("spinBoxThreadNum"),
+                             QStringLiteral("_sourcePath"),
+                             QStringLiteral("_penLabel")};
 
 QString tr(const char *text)
 {
@@ -59,7 +65,8 @@ std::optional<JobFile> JobFile::read(const QString &path, QString *error, Refusa
         // must at least hold one of the job's keys.
         QSettings file(path, QSettings::IniFormat);
         const QStringList keys = file.allKeys();
-        const bool known = std::any_of(keys.cbegin(), keys.cend(), [](const QString &key) { return jobKeys.contains(key); });
+        const bool known =
+            std::any_of(keys.cbegin(), keys.cend(), [](const QString &key) { return jobKeys.contains(key); });
         if (file.status() != QSettings::NoError || !known)
             return refuse(Refusal::NotAJob, tr("The file %1 is not a Vexo job.").arg(path));
     }

@@ -23,8 +23,8 @@ struct JobFile
     // Why a job file gave no job.
     enum class Refusal {
         Unreadable, // missing, a folder, or not readable
-        NotAJob, // empty, or none of the job's keys
-        Conflict, // the job's own choices cannot go together
+        NotAJob,    // empty, or none of the job's keys
+        Conflict,   // the job's own choices cannot go together
     };
 
     // Reads the keys as they stand, a missing one as its default; a path

@@ -14,8 +14,8 @@ TavroSettings::TavroSettings(const QString &application, const QString &organiza
     if (directory.isEmpty()) {
         m_settings = std::make_unique<QSettings>(QSettings::IniFormat, scope, organization, application);
     } else {
-        const QString path = QDir::toNativeSeparators(directory + QDir::separator() + application
-                                                      + QStringLiteral(".ini"));
+        const QString path =
+            QDir::toNativeSeparators(directory + QDir::separator() + application + QStringLiteral(".ini"));
         m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     }
 }

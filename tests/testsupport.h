@@ -42,8 +42,12 @@ inline QList<QChar> spied(const QSignalSpy &spy)
 // one can stand for a pen with sizes of its own.
 inline bool onDifferentFileSystems(const QString &first, const QString &second)
 {
-    struct stat a {};
-    struct stat b {};
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
     return ::stat(QFile::encodeName(first).constData(), &a) == 0
            && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev != b.st_dev;
 }

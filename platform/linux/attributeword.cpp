@@ -59,7 +59,9 @@ quint32 storedWord(quint32 word, bool folder)
 
 bool isFolder(int fd, bool *folder, QString *reason)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         *reason = qt_error_string(errno);
         return false;
@@ -195,7 +197,9 @@ Store storeForType(const QString &fileSystemType)
 
 Store storeOf(int fd)
 {
-    struct statfs fs {};
+    struct statfs fs
+    {
+    };
     if (::fstatfs(fd, &fs) == 0 && fs.f_type == MSDOS_SUPER_MAGIC)
         return Store::Fat;
     char bytes[4];

@@ -127,7 +127,9 @@ void setError(QString *error, const QString &text)
 quint64 deviceOf(const QString &path)
 {
     QString existing = QFileInfo(path).absoluteFilePath();
-    struct stat st {};
+    struct stat st
+    {
+    };
     while (::stat(QFile::encodeName(existing).constData(), &st) != 0) {
         if (existing == u'/' || existing.isEmpty())
             return 0;
@@ -158,12 +160,14 @@ QList<LinuxDrives::Disk> LinuxDrives::disksOf(const ManagedObjects &objects)
         const QString device = trimmedBytes(block.value(QStringLiteral("Device")).toByteArray());
         if (interfaces.contains(LoopIface))
             disk.facts.kind = DiskFacts::Kind::Loop;
-        else if (!objectPath(block.value(QStringLiteral("MDRaid"))).isEmpty() || device.startsWith(QLatin1String("/dev/md")))
+        else if (!objectPath(block.value(QStringLiteral("MDRaid"))).isEmpty()
+                 || device.startsWith(QLatin1String("/dev/md")))
             disk.facts.kind = DiskFacts::Kind::Raid;
         else if (!objectPath(block.value(QStringLiteral("CryptoBackingDevice"))).isEmpty()
                  || device.startsWith(QLatin1String("/dev/dm-")))
             disk.facts.kind = DiskFacts::Kind::Mapped;
-        const auto drive = objects.constFind(QDBusObjectPath(disk.drivePath.isEmpty() ? QStringLiteral("/") : disk.drivePath));
+        const auto drive =
+            objects.constFind(QDBusObjectPath(disk.drivePath.isEmpty() ? QStringLiteral("/") : disk.drivePath));
         if (!disk.drivePath.isEmpty() && drive != objects.cend() && drive->contains(DriveIface)) {
             const QVariantMap properties = drive->value(DriveIface);
             disk.facts.hasDrive = true;
@@ -171,7 +175,10 @@ QList<LinuxDrives::Disk> LinuxDrives::disksOf(const ManagedObjects &objects)
             disk.facts.removable = properties.value(QStringLiteral("Removable")).toBool();
             disk.facts.mediaRemovable = properties.value(QStringLiteral("MediaRemovable")).toBool();
             disk.facts.optical = properties.value(QStringLiteral("Optical")).toBool()
-                                 || properties.value(QStringLiteral("MediaCompatibility")).toStringList().join(u',').contains(QLatin1String("optical"));
+                                 || properties.value(QStringLiteral("MediaCompatibility"))
+                                        .toStringList()
+                                        .join(u',')
+                                        .contains(QLatin1String("optical"));
             disk.facts.mediaAvailable = properties.value(QStringLiteral("MediaAvailable"), true).toBool();
         }
         disks.insert(path, disk);
@@ -235,12 +242,12 @@ std::unique_ptr<LinuxDrives> LinuxDrives::open(const Options &options, QString *
         setError(error, tr("real pens: no system bus (%1)").arg(connection.lastError().message()));
         return nullptr;
     }
-    QDBusMessage request = QDBusMessage::createMethodCall(Service, RootPath, ObjectManagerIface,
-                                                          QStringLiteral("GetManagedObjects"));
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(Service, RootPath, ObjectManagerIface, QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = connection.call(request, QDBus::Block, CallTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        setError(error, tr("real pens: the UDisks2 service does not answer on the system bus (%1)")
-                            .arg(callError(reply)));
+        setError(error,
+                 tr("real pens: the UDisks2 service does not answer on the system bus (%1)").arg(callError(reply)));
         return nullptr;
     }
     const ManagedObjects objects = qdbus_cast<ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>());
@@ -367,15 +374,15 @@ void LinuxDrives::evaluate()
             const BlockFacts &volume = facts.blocks.at(index);
             if (m_refusalTraced.value(disk.path) != reason) {
                 if (reason.isEmpty())
-                    qCDebug(lcLinuxDrives).noquote() << facts.blocks.constFirst().device << "is a pen; its volume is"
-                                                     << volume.device;
+                    qCDebug(lcLinuxDrives).noquote()
+                        << facts.blocks.constFirst().device << "is a pen; its volume is" << volume.device;
                 else
                     qCDebug(lcLinuxDrives).noquote() << facts.blocks.constFirst().device << "is not a pen:" << reason;
                 m_refusalTraced.insert(disk.path, reason);
             }
             if (!reason.isEmpty()) {
-                others.append({QChar(), facts.blocks.constFirst().device, facts.blocks.constFirst().size,
-                               volume.idType, volume.idLabel, reason});
+                others.append({QChar(), facts.blocks.constFirst().device, facts.blocks.constFirst().size, volume.idType,
+                               volume.idLabel, reason});
                 continue;
             }
             Pen pen;
@@ -415,9 +422,8 @@ void LinuxDrives::evaluate()
         }
         bool settling = false;
         for (auto it = m_settling.begin(); it != m_settling.end();) {
-            const bool stillWaiting = std::any_of(waiting.cbegin(), waiting.cend(), [&](const Pen &pen) {
-                return pen.diskPath == it.key();
-            });
+            const bool stillWaiting =
+                std::any_of(waiting.cbegin(), waiting.cend(), [&](const Pen &pen) { return pen.diskPath == it.key(); });
             it = stillWaiting ? std::next(it) : m_settling.erase(it);
         }
         for (const Pen &candidate : std::as_const(waiting)) {
@@ -442,8 +448,8 @@ void LinuxDrives::evaluate()
             }
             if (letter.isNull()) {
                 if (!m_waitingForLetter.contains(candidate.diskPath))
-                    qCWarning(lcLinuxDrives).noquote() << "pen" << candidate.device
-                                                       << "waits for a free letter: D to Z are all taken";
+                    qCWarning(lcLinuxDrives).noquote()
+                        << "pen" << candidate.device << "waits for a free letter: D to Z are all taken";
                 m_waitingForLetter.insert(candidate.diskPath);
                 others.prepend({QChar(), candidate.device, candidate.size, candidate.fileSystem, QString(),
                                 QStringLiteral("waits for a free letter (D to Z are taken)")});
@@ -471,7 +477,10 @@ void LinuxDrives::evaluate()
         m_volumes.clear();
         for (const Pen &pen : std::as_const(m_pens))
             m_volumes.append({pen.letter, pen.device, pen.size, pen.fileSystem,
-                              m_objects.value(QDBusObjectPath(pen.volumePath)).value(BlockIface).value(QStringLiteral("IdLabel")).toString(),
+                              m_objects.value(QDBusObjectPath(pen.volumePath))
+                                  .value(BlockIface)
+                                  .value(QStringLiteral("IdLabel"))
+                                  .toString(),
                               QString()});
         m_volumes += others;
     }
@@ -569,8 +578,10 @@ QString LinuxDrives::volumeIdentity(QChar letter) const
     const auto found = m_pens.constFind(DriveLetter::normalized(letter));
     if (found == m_pens.cend())
         return {};
-    const QString uuid =
-        m_objects.value(QDBusObjectPath(found->volumePath)).value(BlockIface).value(QStringLiteral("IdUUID")).toString();
+    const QString uuid = m_objects.value(QDBusObjectPath(found->volumePath))
+                             .value(BlockIface)
+                             .value(QStringLiteral("IdUUID"))
+                             .toString();
     // A medium without a file system has no UUID; its block names it until a
     // format gives it one.
     const QString medium = uuid.isEmpty() ? found->volumePath : QStringLiteral("uuid ") + uuid;
@@ -583,8 +594,10 @@ QString LinuxDrives::volumeIdentity(QChar letter) const
                 break;
         }
     } else if (found->loop) {
-        hardware = trimmedBytes(
-            m_objects.value(QDBusObjectPath(found->diskPath)).value(LoopIface).value(QStringLiteral("BackingFile")).toByteArray());
+        hardware = trimmedBytes(m_objects.value(QDBusObjectPath(found->diskPath))
+                                    .value(LoopIface)
+                                    .value(QStringLiteral("BackingFile"))
+                                    .toByteArray());
     }
     if (hardware.isEmpty())
         hardware = found->drivePath.isEmpty() ? found->diskPath : found->drivePath;
@@ -609,8 +622,8 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
         setError(error, tr("it has no file system that Linux can mount; format it first"));
         return {};
     }
-    const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
-                                           {callOptions()}, m_options.interactive);
+    const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"), {callOptions()},
+                                           m_options.interactive);
     if (failed(reply)) {
         if (reply.errorName() == AlreadyMounted) {
             const QDBusMessage points = callService(found->volumePath, PropertiesIface, QStringLiteral("Get"),
@@ -647,7 +660,8 @@ QString LinuxDrives::reachRoot(QChar letter, QString *reason) const
     QString error;
     const QString root = mountPointOf(letter, &error);
     if (root.isEmpty()) {
-        qCWarning(lcLinuxDrives).noquote() << QStringLiteral("pen %1 (%2): %3").arg(found->letter).arg(found->device, error);
+        qCWarning(lcLinuxDrives).noquote()
+            << QStringLiteral("pen %1 (%2): %3").arg(found->letter).arg(found->device, error);
         if (reason)
             *reason = error;
     }
@@ -668,7 +682,9 @@ bool LinuxDrives::volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBy
         *totalBytes = found->size;
         return found->size > 0;
     }
-    struct statvfs fs {};
+    struct statvfs fs
+    {
+    };
     if (::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
         return false;
     *totalBytes = quint64(fs.f_blocks) * fs.f_frsize;
@@ -739,10 +755,11 @@ bool LinuxDrives::unmountAll(const Pen &pen, QString *error) const
         }
     }
     for (const auto &[path, points] : mounted) {
-        const QDBusMessage reply = callService(path, FilesystemIface, QStringLiteral("Unmount"), {callOptions()},
-                                               m_options.interactive);
+        const QDBusMessage reply =
+            callService(path, FilesystemIface, QStringLiteral("Unmount"), {callOptions()}, m_options.interactive);
         if (failed(reply) && reply.errorName() != NotMounted) {
-            setError(error, tr("pen %1: cannot unmount %2: %3").arg(pen.letter).arg(points.join(u' '), callError(reply)));
+            setError(error,
+                     tr("pen %1: cannot unmount %2: %3").arg(pen.letter).arg(points.join(u' '), callError(reply)));
             return false;
         }
         QMutexLocker locker(&m_lock);
@@ -777,9 +794,9 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
     const QDBusMessage reply = callService(found->volumePath, BlockIface, QStringLiteral("Format"), {type, options},
                                            m_options.interactive, FormatTimeout);
     if (failed(reply)) {
-        setError(error, tr("pen %1 (%2): format as %3 failed: %4")
-                            .arg(found->letter)
-                            .arg(found->device, type, callError(reply)));
+        setError(
+            error,
+            tr("pen %1 (%2): format as %3 failed: %4").arg(found->letter).arg(found->device, type, callError(reply)));
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "formatted" << found->device << "as" << type << "labelled" << label;
@@ -825,14 +842,14 @@ bool LinuxDrives::setLabel(QChar letter, const QString &label, QString *error)
     const bool remount = fileSystem == FileSystem::Ntfs && !mountPointOf(letter, nullptr).isEmpty();
     if (remount && !unmountAll(*found, error))
         return false;
-    const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("SetLabel"),
-                                           {VolumeLabel::forVolume(label, fileSystem), callOptions()},
-                                           m_options.interactive);
+    const QDBusMessage reply =
+        callService(found->volumePath, FilesystemIface, QStringLiteral("SetLabel"),
+                    {VolumeLabel::forVolume(label, fileSystem), callOptions()}, m_options.interactive);
     bool labelled = true;
     if (failed(reply)) {
-        setError(error, tr("pen %1 (%2): the label cannot be set: %3")
-                            .arg(found->letter)
-                            .arg(found->device, callError(reply)));
+        setError(
+            error,
+            tr("pen %1 (%2): the label cannot be set: %3").arg(found->letter).arg(found->device, callError(reply)));
         labelled = false;
     }
     if (remount) {
@@ -847,8 +864,8 @@ bool LinuxDrives::setLabel(QChar letter, const QString &label, QString *error)
         if (!point.isEmpty())
             m_mountedByUs.insert(found->volumePath, point);
         else
-            qCWarning(lcLinuxDrives).noquote() << "pen" << found->letter << "labelled but not mounted again:"
-                                               << callError(mounted);
+            qCWarning(lcLinuxDrives).noquote()
+                << "pen" << found->letter << "labelled but not mounted again:" << callError(mounted);
     }
     return labelled;
 }
@@ -886,7 +903,8 @@ bool LinuxDrives::eject(QChar letter, QString *error)
         return false;
     QDBusMessage reply;
     if (found->loop) {
-        reply = callService(found->diskPath, LoopIface, QStringLiteral("Delete"), {callOptions()}, m_options.interactive);
+        reply =
+            callService(found->diskPath, LoopIface, QStringLiteral("Delete"), {callOptions()}, m_options.interactive);
     } else {
         QVariantMap drive;
         {
@@ -903,9 +921,9 @@ bool LinuxDrives::eject(QChar letter, QString *error)
             return true;
     }
     if (failed(reply)) {
-        setError(error, tr("pen %1 (%2): unmounted but not ejected: %3")
-                            .arg(found->letter)
-                            .arg(found->device, callError(reply)));
+        setError(
+            error,
+            tr("pen %1 (%2): unmounted but not ejected: %3").arg(found->letter).arg(found->device, callError(reply)));
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "ejected" << found->letter << found->device;
@@ -971,8 +989,7 @@ bool LinuxDrives::lockFile(QChar letter, const QString &path, QString *error)
                            "pen is %4")
                             .arg(upper)
                             .arg(found->device, path,
-                                 found->fileSystem.isEmpty() ? tr("without a file system")
-                                                             : found->fileSystem));
+                                 found->fileSystem.isEmpty() ? tr("without a file system") : found->fileSystem));
         return false;
     }
     QString why;

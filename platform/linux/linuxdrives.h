@@ -78,9 +78,9 @@ public:
     // their partitions; the plain values PenRule decides on.
     struct Disk
     {
-        QString path;               // object path of the whole disk's block
-        QString drivePath;          // object path of its drive, or empty
-        QList<QString> blockPaths;  // parallel to facts.blocks
+        QString path;              // object path of the whole disk's block
+        QString drivePath;         // object path of its drive, or empty
+        QList<QString> blockPaths; // parallel to facts.blocks
         DiskFacts facts;
     };
     static QList<Disk> disksOf(const ManagedObjects &objects);
@@ -98,10 +98,10 @@ private:
         QChar letter;
         QString diskPath;
         QString drivePath;
-        QString volumePath;  // block whose file system is the pen's volume
+        QString volumePath; // block whose file system is the pen's volume
         QString device;
         quint64 size = 0;
-        QString fileSystem;  // IdType, empty when none
+        QString fileSystem; // IdType, empty when none
         bool hasFilesystem = false;
         QStringList mountPoints;
         QSet<quint64> deviceNumbers;
@@ -143,7 +143,7 @@ private:
     // or a card reader shows its medium before its file system.
     QHash<QString, QElapsedTimer> m_settling;
     QSet<QString> m_waitingForLetter; // disks told once that no letter is free
-    bool m_settled = false; // the tree read at start is complete already
+    bool m_settled = false;           // the tree read at start is complete already
 };
 
 } // namespace Platform

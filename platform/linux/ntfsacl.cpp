@@ -97,15 +97,15 @@ bool write(const QString &path, const QByteArray &descriptor, QString *error)
 
 bool write(int fd, const QByteArray &descriptor, QString *error)
 {
-    const Setter set = [fd](const void *value, size_t size) {
-        return ::fsetxattr(fd, AttributeName, value, size, 0);
-    };
+    const Setter set = [fd](const void *value, size_t size) { return ::fsetxattr(fd, AttributeName, value, size, 0); };
     return writeWith(set, QStringLiteral("descriptor %1").arg(fd), descriptor, error);
 }
 
 bool lock(const QString &path, QString *error)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
         if (error)
             *error = QStringLiteral("Cannot lock %1: %2").arg(path, qt_error_string(errno));

@@ -64,7 +64,9 @@ QString sidAt(QByteArrayView bytes, qsizetype at, qsizetype limit, QString *erro
     const quint8 revision = quint8(bytes[at]);
     const int count = quint8(bytes[at + 1]);
     if (revision != 1 || count > MaxSubAuthorities) {
-        fail(error, QStringLiteral("SID at offset %1 has revision %2 and %3 sub-authorities").arg(at).arg(revision).arg(count));
+        fail(
+            error,
+            QStringLiteral("SID at offset %1 has revision %2 and %3 sub-authorities").arg(at).arg(revision).arg(count));
         return QString();
     }
     if (at + SidHeaderSize + 4 * count > limit) {
@@ -76,7 +78,8 @@ QString sidAt(QByteArrayView bytes, qsizetype at, qsizetype limit, QString *erro
         authority = (authority << 8) | quint8(bytes[at + 2 + i]);
     QString text = QStringLiteral("S-1-");
     // Windows writes an authority that does not fit 32 bits in hexadecimal.
-    text += authority >> 32 ? QStringLiteral("0x%1").arg(authority, 12, 16, QLatin1Char('0')) : QString::number(authority);
+    text +=
+        authority >> 32 ? QStringLiteral("0x%1").arg(authority, 12, 16, QLatin1Char('0')) : QString::number(authority);
     for (int i = 0; i < count; ++i)
         text += u'-' + QString::number(le32(bytes, at + SidHeaderSize + 4 * i));
     return text;
@@ -112,13 +115,20 @@ QString rightsText(quint32 mask)
         quint32 bit;
         const char *name;
     } names[] = {
-        {Access::ReadData, "read data"},     {Access::WriteData, "write data"},
-        {Access::AppendData, "append data"}, {Access::ReadEa, "read EA"},
-        {Access::WriteEa, "write EA"},       {Access::Execute, "execute"},
-        {Access::DeleteChild, "delete child"}, {Access::ReadAttributes, "read attributes"},
-        {Access::WriteAttributes, "write attributes"}, {Access::Delete, "delete"},
-        {Access::ReadControl, "read control"}, {Access::WriteDac, "write DAC"},
-        {Access::WriteOwner, "write owner"}, {Access::Synchronize, "synchronize"},
+        {Access::ReadData, "read data"},
+        {Access::WriteData, "write data"},
+        {Access::AppendData, "append data"},
+        {Access::ReadEa, "read EA"},
+        {Access::WriteEa, "write EA"},
+        {Access::Execute, "execute"},
+        {Access::DeleteChild, "delete child"},
+        {Access::ReadAttributes, "read attributes"},
+        {Access::WriteAttributes, "write attributes"},
+        {Access::Delete, "delete"},
+        {Access::ReadControl, "read control"},
+        {Access::WriteDac, "write DAC"},
+        {Access::WriteOwner, "write owner"},
+        {Access::Synchronize, "synchronize"},
     };
     QStringList parts;
     quint32 rest = mask;
@@ -164,7 +174,9 @@ bool decodeAcl(QByteArrayView bytes, qsizetype at, quint8 *revision, QList<Ace> 
     const int count = le16(bytes, at + 4);
     const qsizetype end = at + size;
     if (size < AclHeaderSize || end > bytes.size())
-        return fail(error, QStringLiteral("ACL at offset %1 claims %2 bytes, %3 are there").arg(at).arg(size).arg(bytes.size() - at));
+        return fail(
+            error,
+            QStringLiteral("ACL at offset %1 claims %2 bytes, %3 are there").arg(at).arg(size).arg(bytes.size() - at));
     qsizetype pos = at + AclHeaderSize;
     for (int i = 0; i < count; ++i) {
         if (pos + AceHeaderSize + 4 > end)
@@ -174,7 +186,8 @@ bool decodeAcl(QByteArrayView bytes, qsizetype at, quint8 *revision, QList<Ace> 
         entry.flags = quint8(bytes[pos + 1]);
         const qsizetype aceSize = le16(bytes, pos + 2);
         if (aceSize < AceHeaderSize + 4 || aceSize % 4 || pos + aceSize > end)
-            return fail(error, QStringLiteral("entry %1 has size %2, which does not fit the ACL").arg(i + 1).arg(aceSize));
+            return fail(error,
+                        QStringLiteral("entry %1 has size %2, which does not fit the ACL").arg(i + 1).arg(aceSize));
         entry.mask = le32(bytes, pos + AceHeaderSize);
         if (hasPlainSid(entry.type)) {
             QString sidError;
@@ -192,8 +205,8 @@ bool decodeAcl(QByteArrayView bytes, qsizetype at, quint8 *revision, QList<Ace> 
 
 quint32 lockDeniedMask(Target target)
 {
-    quint32 mask = Access::WriteData | Access::AppendData | Access::WriteEa | Access::WriteAttributes
-                   | Access::Delete | Access::WriteDac | Access::WriteOwner;
+    quint32 mask = Access::WriteData | Access::AppendData | Access::WriteEa | Access::WriteAttributes | Access::Delete
+                   | Access::WriteDac | Access::WriteOwner;
     // Delete child only has a meaning on a folder, where it guards the
     // entries inside against removal even when they allow it themselves.
     if (target == Target::Folder)
@@ -272,7 +285,9 @@ QByteArray lockDescriptor(Target target)
 std::optional<Descriptor> decode(QByteArrayView bytes, QString *error)
 {
     if (bytes.size() < HeaderSize) {
-        fail(error, QStringLiteral("%1 bytes are shorter than a descriptor's %2-byte header").arg(bytes.size()).arg(HeaderSize));
+        fail(error, QStringLiteral("%1 bytes are shorter than a descriptor's %2-byte header")
+                        .arg(bytes.size())
+                        .arg(HeaderSize));
         return std::nullopt;
     }
     Descriptor result;
@@ -283,7 +298,8 @@ std::optional<Descriptor> decode(QByteArrayView bytes, QString *error)
         return std::nullopt;
     }
     if (!(result.control & Control::SelfRelative)) {
-        fail(error, QStringLiteral("the descriptor is not self-relative (control 0x%1)").arg(result.control, 4, 16, QLatin1Char('0')));
+        fail(error, QStringLiteral("the descriptor is not self-relative (control 0x%1)")
+                        .arg(result.control, 4, 16, QLatin1Char('0')));
         return std::nullopt;
     }
     const qsizetype ownerOffset = le32(bytes, 4);
@@ -348,7 +364,9 @@ QString Descriptor::toText() const
         flags << QStringLiteral("SACL present");
 
     QStringList parts;
-    parts << QStringLiteral("control 0x%1 (%2)").arg(control, 4, 16, QLatin1Char('0')).arg(flags.join(QStringLiteral(", ")));
+    parts << QStringLiteral("control 0x%1 (%2)")
+                 .arg(control, 4, 16, QLatin1Char('0'))
+                 .arg(flags.join(QStringLiteral(", ")));
     parts << QStringLiteral("owner %1").arg(named(owner)) << QStringLiteral("group %1").arg(named(group));
     if (!hasDacl) {
         parts << QStringLiteral("no DACL (everyone may do anything)");

@@ -11,19 +11,19 @@ namespace Platform {
 // one of its partitions.
 struct BlockFacts
 {
-    QString device;              // "/dev/sdb1"
-    quint64 deviceNumber = 0;    // as stat() gives st_dev for files on it
-    quint64 size = 0;            // bytes
-    QString idUsage;             // "filesystem", "raid", "crypto", "other" or empty
-    QString idType;              // "vfat", "ntfs", "LVM2_member", ...
+    QString device;           // "/dev/sdb1"
+    quint64 deviceNumber = 0; // as stat() gives st_dev for files on it
+    quint64 size = 0;         // bytes
+    QString idUsage;          // "filesystem", "raid", "crypto", "other" or empty
+    QString idType;           // "vfat", "ntfs", "LVM2_member", ...
     QString idLabel;
     QStringList mountPoints;
-    bool hasFilesystem = false;  // the service can mount it
+    bool hasFilesystem = false; // the service can mount it
     bool activeSwap = false;
     bool hintSystem = false;
     bool hintIgnore = false;
     bool isPartition = false;
-    bool isContainer = false;    // an extended partition, which holds others
+    bool isContainer = false; // an extended partition, which holds others
     int partitionNumber = 0;
 };
 

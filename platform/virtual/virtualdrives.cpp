@@ -123,8 +123,8 @@ std::unique_ptr<VirtualDrives> VirtualDrives::open(const QString &directory, QSt
     const QString canonical = info.canonicalFilePath();
     const QString metadata = canonical + u'/' + MetadataFolder;
     if (!QDir().mkpath(metadata) || !QFileInfo(metadata).isWritable()) {
-        setError(error, tr("virtual pens folder \"%1\": cannot make its metadata folder \"%2\"")
-                            .arg(directory, metadata));
+        setError(error,
+                 tr("virtual pens folder \"%1\": cannot make its metadata folder \"%2\"").arg(directory, metadata));
         return nullptr;
     }
     return std::unique_ptr<VirtualDrives>(new VirtualDrives(canonical));
@@ -259,15 +259,21 @@ bool VirtualDrives::volumeSizes(QChar letter, quint64 *totalBytes, quint64 *free
     if (root.isEmpty())
         return false;
 
-    struct stat rootStat {};
-    struct stat dirStat {};
+    struct stat rootStat
+    {
+    };
+    struct stat dirStat
+    {
+    };
     if (::stat(QFile::encodeName(root).constData(), &rootStat) != 0
         || ::stat(QFile::encodeName(m_directory).constData(), &dirStat) != 0)
         return false;
     if (rootStat.st_dev != dirStat.st_dev) {
         // A file system of its own (mounted there, or reached through a link):
         // its real sizes, as a real pen would report them.
-        struct statvfs fs {};
+        struct statvfs fs
+        {
+        };
         if (::statvfs(QFile::encodeName(root).constData(), &fs) != 0)
             return false;
         *totalBytes = quint64(fs.f_blocks) * fs.f_frsize;
@@ -336,7 +342,8 @@ bool VirtualDrives::format(QChar letter, FileSystem fileSystem, const QString &l
     }
     const QChar upper = DriveLetter::normalized(letter);
     QDir dir(root);
-    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
                                                                  : QFile::remove(entry.filePath());
@@ -348,9 +355,8 @@ bool VirtualDrives::format(QChar letter, FileSystem fileSystem, const QString &l
     QMutexLocker locker(&m_metadataLock);
     QFile::remove(volumeFile(upper));
     qCDebug(lcVirtualDrives) << "formatted" << upper << fileSystemName(fileSystem) << label;
-    return writeVolume(upper,
-                       {{QStringLiteral("fileSystem"), fileSystemName(fileSystem)}, {QStringLiteral("label"), label}},
-                       error);
+    return writeVolume(
+        upper, {{QStringLiteral("fileSystem"), fileSystemName(fileSystem)}, {QStringLiteral("label"), label}}, error);
 }
 
 bool VirtualDrives::setLabel(QChar letter, const QString &label, QString *error)
@@ -412,7 +418,9 @@ bool VirtualDrives::lockFile(QChar letter, const QString &path, QString *error)
         return false;
     }
     const QByteArray native = QFile::encodeName(info.absoluteFilePath());
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(native.constData(), &st) != 0
         || ::chmod(native.constData(), st.st_mode & 07777 & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) != 0) {
         setError(error, tr("pen %1: cannot make \"%2\" read-only").arg(upper).arg(path));
@@ -420,7 +428,8 @@ bool VirtualDrives::lockFile(QChar letter, const QString &path, QString *error)
     }
     const QString relative = QDir(QFileInfo(root).canonicalFilePath()).relativeFilePath(info.canonicalFilePath());
     QMutexLocker locker(&m_metadataLock);
-    QStringList locked = QSettings(volumeFile(upper), QSettings::IniFormat).value(QStringLiteral("locked")).toStringList();
+    QStringList locked =
+        QSettings(volumeFile(upper), QSettings::IniFormat).value(QStringLiteral("locked")).toStringList();
     if (!locked.contains(relative))
         locked.append(relative);
     return writeVolume(upper, {{QStringLiteral("locked"), locked}}, error);

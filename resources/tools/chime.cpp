@@ -40,16 +40,10 @@ const Chime endJob{{{0.00, 659.26, 0.55, 0.8}, {0.12, 783.99, 0.55, 0.8}, {0.24,
                    3.0};
 
 // Two-note "ding-dong" that asks for a hand at the ports without alarm.
-const Chime removePens{{{0.00, 880.00, 0.60, 1.0}, {0.30, 659.26, 0.90, 1.0}},
-                       1.25,
-                       {1.0, 0.25, 0.10, 0.04},
-                       2.0};
+const Chime removePens{{{0.00, 880.00, 0.60, 1.0}, {0.30, 659.26, 0.90, 1.0}}, 1.25, {1.0, 0.25, 0.10, 0.04}, 2.0};
 
 // Low falling pair of fuller tones: clearly a problem, yet not harsh.
-const Chime errorMessage{{{0.00, 329.63, 0.42, 1.0}, {0.28, 246.94, 0.70, 1.0}},
-                         1.05,
-                         {1.0, 0.45, 0.30, 0.15},
-                         1.2};
+const Chime errorMessage{{{0.00, 329.63, 0.42, 1.0}, {0.28, 246.94, 0.70, 1.0}}, 1.05, {1.0, 0.45, 0.30, 0.15}, 1.2};
 
 double envelope(double t, double length)
 {
@@ -80,7 +74,8 @@ std::vector<double> render(const Chime &chime)
             double value = 0.0;
             for (int h = 0; h < 4; ++h) {
                 const double brightness = std::exp(-chime.brightnessDecay * h * t / note.length);
-                value += chime.harmonics[h] * brightness * std::sin(2.0 * std::numbers::pi * note.frequency * (h + 1) * t);
+                value +=
+                    chime.harmonics[h] * brightness * std::sin(2.0 * std::numbers::pi * note.frequency * (h + 1) * t);
             }
             samples[i] += note.gain * base * value;
         }

@@ -35,12 +35,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("label");
-        QTest::newRow("usual spelling") << "[autorun]\r\nopen=setup.exe\r\nlabel=EXPO\r\n" << "EXPO";
-        QTest::newRow("mixed case") << "[AutoRun]\nLabel = EXPO 2026\n" << "EXPO 2026";
-        QTest::newRow("quoted") << "[AUTORUN]\nLABEL=\"EXPO\"\n" << "EXPO";
-        QTest::newRow("other section") << "[Content]\nlabel=NOT\n[autorun]\nicon=a.ico\n" << "";
-        QTest::newRow("comment") << "[autorun]\n;label=NOT\n" << "";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("usual spelling") << "[autorun]\r\nopen=setup.exe\r\nlabel=EXPO\r\n"
+                                        << "EXPO";
+        QTest::newRow("mixed case") << "[AutoRun]\nLabel = EXPO 2026\n"
+                                    << "EXPO 2026";
+        QTest::newRow("quoted") << "[AUTORUN]\nLABEL=\"EXPO\"\n"
+                                << "EXPO";
+        QTest::newRow("other section") << "[Content]\nlabel=NOT\n[autorun]\nicon=a.ico\n"
+                                       << "";
+        QTest::newRow("comment") << "[autorun]\n;label=NOT\n"
+                                 << "";
+        QTest::newRow("none") << ""
+                              << "";
     }
 
     void autorunLabel()
@@ -112,12 +118,18 @@ private Q_SLOTS:
         QTest::addColumn<quint64>("bytes");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
-        QTest::newRow("one byte") << quint64(1) << "en_GB" << "1 byte";
-        QTest::newRow("bytes") << quint64(1022) << "en_GB" << "1,022 bytes";
-        QTest::newRow("KB") << quint64(1023) << "en_GB" << "1 KB";
-        QTest::newRow("MB") << quint64(3 * 1024 * 1024) << "en_GB" << "3.00 MB";
-        QTest::newRow("MB in Spanish") << quint64(3 * 1024 * 1024) << "es_ES" << "3,00 MB";
-        QTest::newRow("GB in Portuguese") << quint64(5ULL << 30) << "pt_PT" << "5,00 GB";
+        QTest::newRow("one byte") << quint64(1) << "en_GB"
+                                  << "1 byte";
+        QTest::newRow("bytes") << quint64(1022) << "en_GB"
+                               << "1,022 bytes";
+        QTest::newRow("KB") << quint64(1023) << "en_GB"
+                            << "1 KB";
+        QTest::newRow("MB") << quint64(3 * 1024 * 1024) << "en_GB"
+                            << "3.00 MB";
+        QTest::newRow("MB in Spanish") << quint64(3 * 1024 * 1024) << "es_ES"
+                                       << "3,00 MB";
+        QTest::newRow("GB in Portuguese") << quint64(5ULL << 30) << "pt_PT"
+                                          << "5,00 GB";
     }
 
     void sizes()
@@ -162,11 +174,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lastJobFile");
         QTest::addColumn<QString>("documents");
         QTest::addColumn<QString>("start");
-        QTest::newRow("last job file wins") << "/srv/jobs/expo.vexojob" << "/home/op/Documents"
+        QTest::newRow("last job file wins") << "/srv/jobs/expo.vexojob"
+                                            << "/home/op/Documents"
                                             << "/srv/jobs/expo.vexojob";
-        QTest::newRow("first time: documents") << "" << "/home/op/Documents" << "/home/op/Documents";
-        QTest::newRow("no documents: home") << "" << "/home/op" << "/home/op";
-        QTest::newRow("backslashes become slashes") << "" << "C:\\Users\\op\\Documents"
+        QTest::newRow("first time: documents") << ""
+                                               << "/home/op/Documents"
+                                               << "/home/op/Documents";
+        QTest::newRow("no documents: home") << ""
+                                            << "/home/op"
+                                            << "/home/op";
+        QTest::newRow("backslashes become slashes") << ""
+                                                    << "C:\\Users\\op\\Documents"
                                                     << "C:/Users/op/Documents";
     }
 
@@ -189,9 +207,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("spoken");
-        QTest::newRow("mnemonic") << "Number of &copies" << "Number of copies";
-        QTest::newRow("literal ampersand") << "Save && &quit" << "Save & quit";
-        QTest::newRow("plain") << "USB ports" << "USB ports";
+        QTest::newRow("mnemonic") << "Number of &copies"
+                                  << "Number of copies";
+        QTest::newRow("literal ampersand") << "Save && &quit"
+                                           << "Save & quit";
+        QTest::newRow("plain") << "USB ports"
+                               << "USB ports";
     }
 
     void plainTextForScreenReaders()

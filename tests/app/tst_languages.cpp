@@ -42,10 +42,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env.setUp();
-    }
+    void initTestCase() { env.setUp(); }
 
     void init() { env.forgetSettings(); }
 
@@ -75,8 +72,8 @@ private Q_SLOTS:
         QStringList entries;
         for (QAction *action : window.form()->menuLanguage->actions())
             entries << action->text();
-        QCOMPARE(entries, (QStringList{QStringLiteral("English"), QStringLiteral("Spanish"),
-                                       QStringLiteral("Portuguese")}));
+        QCOMPARE(entries,
+                 (QStringList{QStringLiteral("English"), QStringLiteral("Spanish"), QStringLiteral("Portuguese")}));
     }
 
     void firstRunIsEnglishAndStored()
@@ -90,12 +87,14 @@ private Q_SLOTS:
 
     void storedLanguageAppliesAtStart()
     {
-        QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("es_ES"));
+        QSettings(settingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("es_ES"));
         PenCopier window(env.drives());
         QCOMPARE(checkedEntries(window), QStringList{QStringLiteral("Spanish")});
         // The translator's language-change event reaches the window through the event loop.
         QTRY_COMPARE(window.form()->page1goTo2->text(), QStringLiteral("Siguiente paso"));
-        QCOMPARE(window.form()->labelTotalSize->text(), QStringLiteral("Espacio necesario en cada pendrive USB: 0 bytes"));
+        QCOMPARE(window.form()->labelTotalSize->text(),
+                 QStringLiteral("Espacio necesario en cada pendrive USB: 0 bytes"));
 
         // Back to English so that later windows start from the source texts.
         window.form()->menuLanguage->actions().at(0)->trigger();
@@ -104,7 +103,8 @@ private Q_SLOTS:
 
     void unknownStoredLanguageFallsBack()
     {
-        QSettings(settingsFile(), QSettings::IniFormat).setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("fr_FR"));
+        QSettings(settingsFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("fr_FR"));
         PenCopier window(env.drives());
         const QString expected = LanguageAction::availableLanguages().contains(QLocale::system().name())
                                      ? QLocale::system().name()
@@ -127,8 +127,7 @@ private Q_SLOTS:
         spanish->trigger();
         QCOMPARE(storedLanguage(), QStringLiteral("es_ES"));
         QTRY_COMPARE(ui->commandLinkButtonSource->text(), QStringLiteral("Configuración"));
-        QCOMPARE(ui->btMoreDetails->toolTip(),
-                 QStringLiteral("Haga clic para ocultar el registro del trabajo."));
+        QCOMPARE(ui->btMoreDetails->toolTip(), QStringLiteral("Haga clic para ocultar el registro del trabajo."));
         QVERIFY(!ui->textEditDoneLog->isHidden());
         QCOMPARE(ui->labelConfTotalPens->text(), QStringLiteral("Copias: 3"));
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Etiqueta: Sin definir"));
@@ -207,9 +206,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("english");
         QTest::newRow("writer") << TextSource([] { return TargetWriter::tr("the pen is full"); })
                                 << QStringLiteral("the pen is full");
-        QTest::newRow("integrity check")
-            << TextSource([] { return QCoreApplication::translate("IntegrityCheck", "%1 differs from the source"); })
-            << QStringLiteral("%1 differs from the source");
+        QTest::newRow("integrity check") << TextSource([] {
+            return QCoreApplication::translate("IntegrityCheck", "%1 differs from the source");
+        }) << QStringLiteral("%1 differs from the source");
         QTest::newRow("pen path") << TextSource([] {
             QString refusal;
             Platform::PenPath::join(QByteArray(), "a", &refusal);
@@ -227,12 +226,10 @@ private Q_SLOTS:
                 drives->reachRoot(QChar(u'E'), &reason);
             return reason;
         }) << QStringLiteral("the pen is not present");
-        QTest::newRow("linux backend")
-            << TextSource([] {
-                   return QCoreApplication::translate("Platform::LinuxDrives",
-                                                      "it has no file system that Linux can mount; format it first");
-               })
-            << QStringLiteral("it has no file system that Linux can mount; format it first");
+        QTest::newRow("linux backend") << TextSource([] {
+            return QCoreApplication::translate("Platform::LinuxDrives",
+                                               "it has no file system that Linux can mount; format it first");
+        }) << QStringLiteral("it has no file system that Linux can mount; format it first");
     }
 
     void jobLogReasonsFollowTheLanguage()

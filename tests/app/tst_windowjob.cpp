@@ -8,15 +8,15 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QCommandLinkButton>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStatusBar>
-#include <QCommandLinkButton>
-#include <QMenu>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -45,7 +45,6 @@ private Q_SLOTS:
         writeFile(sourceDir.filePath(QStringLiteral("slides/day one.pdf")), QByteArray(300 * 1024, 'p'));
         writeFile(sourceDir.filePath(QStringLiteral("slides/extra/notes.md")), "# notes\n");
     }
-
 
     void wholeJobThroughTheWidgets()
     {
@@ -111,7 +110,8 @@ private Q_SLOTS:
             const qsizetype red = history.indexOf(PenModel::PluggedIn);
             const qsizetype yellow = history.indexOf(PenModel::OnCopy, red);
             const qsizetype grey = history.indexOf(PenModel::Free, yellow);
-            QVERIFY2(red >= 0 && yellow > red && grey > yellow, qPrintable(letter + QStringLiteral(": ") + QDebug::toString(history)));
+            QVERIFY2(red >= 0 && yellow > red && grey > yellow,
+                     qPrintable(letter + QStringLiteral(": ") + QDebug::toString(history)));
         }
     }
 
@@ -215,23 +215,26 @@ private Q_SLOTS:
 
         // Quit while the pen's set is being worked on.
         QString informative;
-        connect(window->controller(), &Monitor::setPenOnCopy, window, [&] {
-            QTimer::singleShot(0, window, [&] {
-                QTimer::singleShot(0, qApp, [&] {
-                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                    QVERIFY(box);
-                    informative = box->informativeText();
-                    QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
-                    box->button(QMessageBox::Yes)->click();
+        connect(
+            window->controller(), &Monitor::setPenOnCopy, window,
+            [&] {
+                QTimer::singleShot(0, window, [&] {
+                    QTimer::singleShot(0, qApp, [&] {
+                        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                        QVERIFY(box);
+                        informative = box->informativeText();
+                        QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                        box->button(QMessageBox::Yes)->click();
+                    });
+                    QElapsedTimer clock;
+                    clock.start();
+                    QVERIFY(window->close());
+                    delete window;
+                    window = nullptr;
+                    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
                 });
-                QElapsedTimer clock;
-                clock.start();
-                QVERIFY(window->close());
-                delete window;
-                window = nullptr;
-                QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-            });
-        }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
         plug(u'E');
         QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
         QCOMPARE(informative, QStringLiteral("The USB pen E will be left incomplete."));
@@ -250,10 +253,13 @@ private Q_SLOTS:
         startJob(window, 3, sourceDir.path());
         plug(u'H');
         QTRY_COMPARE_WITH_TIMEOUT(ui->labelOverall->text(), QStringLiteral("Overall 1/3"), 30000);
-        connect(window.controller(), &Monitor::setPenOnCopy, &window, [&] {
-            answerNextMessageBox(QMessageBox::Yes);
-            QTest::mouseClick(ui->btAbort, Qt::LeftButton);
-        }, Qt::QueuedConnection);
+        connect(
+            window.controller(), &Monitor::setPenOnCopy, &window,
+            [&] {
+                answerNextMessageBox(QMessageBox::Yes);
+                QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+            },
+            Qt::QueuedConnection);
         plug(u'J');
         QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidgetSteps->currentWidget(), ui->tabReport, 10000);
         QVERIFY(!window.isJobRunning());

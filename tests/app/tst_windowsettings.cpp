@@ -44,20 +44,16 @@ private:
     static Form read(PenCopier &window)
     {
         auto *ui = window.form();
-        return {ui->groupBoxIntegrity->isChecked(), ui->radioButtonCheckQuick->isChecked(),
+        return {ui->groupBoxIntegrity->isChecked(),   ui->radioButtonCheckQuick->isChecked(),
                 ui->radioButtonCheckMd5->isChecked(), ui->groupBoxFormat->isChecked(),
-                ui->radioButtonFat32->isChecked(), ui->radioButtonNtfs->isChecked(),
-                ui->groupBoxVirusProt->isChecked(), ui->groupBoxVirusProt->isEnabled(),
-                ui->spinBoxTotalCopies->value(), ui->spinBoxThreadNum->value(),
-                window.sourceField()->enteredText(), window.labelField()->enteredText()};
+                ui->radioButtonFat32->isChecked(),    ui->radioButtonNtfs->isChecked(),
+                ui->groupBoxVirusProt->isChecked(),   ui->groupBoxVirusProt->isEnabled(),
+                ui->spinBoxTotalCopies->value(),      ui->spinBoxThreadNum->value(),
+                window.sourceField()->enteredText(),  window.labelField()->enteredText()};
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env.setUp();
-    }
-
+    void initTestCase() { env.setUp(); }
 
     void roundTripKeepsEveryChoice()
     {
@@ -112,8 +108,8 @@ private Q_SLOTS:
             << QStringLiteral("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n"
                               "groupBoxVirusProt=true\n")
             << true << true << true << true << 1;
-        QTest::newRow("text for a number") << QStringLiteral("[General]\nspinBoxTotalCopies=many\n") << false << false
-                                           << false << false << 1;
+        QTest::newRow("text for a number")
+            << QStringLiteral("[General]\nspinBoxTotalCopies=many\n") << false << false << false << false << 1;
     }
 
     void loadRules()
@@ -201,8 +197,9 @@ private Q_SLOTS:
         QCOMPARE(ui->radioButtonFat32->isEnabled(), fat32Enabled);
         window.showReview();
         QCOMPARE(ui->labelConfFileSystem->text(),
-                 formatOn ? QStringLiteral("Format: %1").arg(ntfsFirst ? QStringLiteral("NTFS") : QStringLiteral("FAT32"))
-                          : QStringLiteral("Format: No"));
+                 formatOn
+                     ? QStringLiteral("Format: %1").arg(ntfsFirst ? QStringLiteral("NTFS") : QStringLiteral("FAT32"))
+                     : QStringLiteral("Format: No"));
     }
 
     void copiesBoundThePorts()
@@ -225,9 +222,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << QByteArray() << QStringLiteral("cannot be read");
         QTest::newRow("foreign") << QByteArray("\x01\x02 garbage") << QStringLiteral("is not a Vexo job");
-        QTest::newRow("lock on FAT32")
-            << QByteArray("[General]\ngroupBoxFormat=true\ngroupBoxVirusProt=true\nspinBoxTotalCopies=2\n")
-            << QStringLiteral("the lock needs NTFS");
+        QTest::newRow("lock on FAT32") << QByteArray(
+            "[General]\ngroupBoxFormat=true\ngroupBoxVirusProt=true\nspinBoxTotalCopies=2\n")
+                                       << QStringLiteral("the lock needs NTFS");
     }
 
     void refusedJobFileSaysWhyAndChangesNothing()
@@ -302,15 +299,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("advice");
         QTest::addColumn<QString>("reviewed");
         QTest::addColumn<bool>("startable");
-        QTest::newRow("ampersand") << "A&B" << 2 << "cannot hold the character \"&\"" << "A&B" << false;
-        QTest::newRow("percent") << "50%" << 1 << "cannot hold the character \"%\"" << "50%" << false;
-        QTest::newRow("quote") << "say\"hi" << 0 << "cannot hold the character \"\"\"" << "say\"hi" << false;
-        QTest::newRow("pipe") << "a|b" << 2 << "cannot hold the character \"|\"" << "a|b" << false;
-        QTest::newRow("plus on FAT32") << "A+B" << 1 << "cannot hold the character \"+\"" << "A+B" << false;
-        QTest::newRow("plus on NTFS") << "A+B" << 2 << "NTFS keeps up to 32 characters" << "A+B" << true;
+        QTest::newRow("ampersand") << "A&B" << 2 << "cannot hold the character \"&\""
+                                   << "A&B" << false;
+        QTest::newRow("percent") << "50%" << 1 << "cannot hold the character \"%\""
+                                 << "50%" << false;
+        QTest::newRow("quote") << "say\"hi" << 0 << "cannot hold the character \"\"\""
+                               << "say\"hi" << false;
+        QTest::newRow("pipe") << "a|b" << 2 << "cannot hold the character \"|\""
+                              << "a|b" << false;
+        QTest::newRow("plus on FAT32") << "A+B" << 1 << "cannot hold the character \"+\""
+                                       << "A+B" << false;
+        QTest::newRow("plus on NTFS") << "A+B" << 2 << "NTFS keeps up to 32 characters"
+                                      << "A+B" << true;
         QTest::newRow("FAT32 cuts") << "EXPO 2026 MADRID" << 1 << "FAT32 keeps the first 11 characters: \"EXPO 2026 M\""
                                     << "EXPO 2026 M" << true;
-        QTest::newRow("FAT32 fits") << "EXPO" << 1 << "FAT32 keeps up to 11 characters" << "EXPO" << true;
+        QTest::newRow("FAT32 fits") << "EXPO" << 1 << "FAT32 keeps up to 11 characters"
+                                    << "EXPO" << true;
         QTest::newRow("NTFS keeps it") << "EXPO 2026 MADRID" << 2 << "NTFS keeps up to 32 characters"
                                        << "EXPO 2026 MADRID" << true;
         QTest::newRow("no format") << "EXPO 2026 MADRID" << 0 << "A FAT32 pen keeps the first 11 characters"

@@ -57,11 +57,7 @@ private:
     void store(const QString &key, const QString &value) { env.store(key, value); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        env.setUp();
-    }
-
+    void initTestCase() { env.setUp(); }
 
     void init() { env.forgetSettings(); }
 
@@ -100,7 +96,8 @@ private Q_SLOTS:
     void longPensFolderFitsTheStartButton()
     {
         QTemporaryDir base;
-        const QString folder = base.path() + QStringLiteral("/a-rather-long-folder-name-for-the-pens/and-another-level/pens");
+        const QString folder =
+            base.path() + QStringLiteral("/a-rather-long-folder-name-for-the-pens/and-another-level/pens");
         QVERIFY(QDir().mkpath(folder));
         QString error;
         const auto drives = Platform::VirtualDrives::open(folder, &error);
@@ -128,21 +125,21 @@ private Q_SLOTS:
         const Navigation finished{false, false, false, true, Page::Report};
 
         QTest::newRow("reset") << allOn << NavigationEvent::Reset << reset;
-        QTest::newRow("next step / review") << reset << NavigationEvent::ShowReview
-                                            << Navigation{true, true, false, false, Page::Review};
+        QTest::newRow("next step / review")
+            << reset << NavigationEvent::ShowReview << Navigation{true, true, false, false, Page::Review};
         QTest::newRow("review keeps copy and report")
             << Navigation{true, false, true, true, Page::Source} << NavigationEvent::ShowReview
             << Navigation{true, true, true, true, Page::Review};
         QTest::newRow("start") << Navigation{true, true, false, true, Page::Review} << NavigationEvent::StartJob
                                << Navigation{false, false, true, true, Page::Copy};
         QTest::newRow("abort confirmed") << running << NavigationEvent::AbortConfirmed << finished;
-        QTest::newRow("job finished") << Navigation{true, true, true, false, Page::Copy}
-                                      << NavigationEvent::JobFinished << finished;
+        QTest::newRow("job finished") << Navigation{true, true, true, false, Page::Copy} << NavigationEvent::JobFinished
+                                      << finished;
         QTest::newRow("restart") << finished << NavigationEvent::Restart
                                  << Navigation{true, true, false, false, Page::Source};
-        QTest::newRow("restart keeps copy") << Navigation{false, false, true, true, Page::Report}
-                                            << NavigationEvent::Restart
-                                            << Navigation{true, true, true, false, Page::Source};
+        QTest::newRow("restart keeps copy")
+            << Navigation{false, false, true, true, Page::Report} << NavigationEvent::Restart
+            << Navigation{true, true, true, false, Page::Source};
         QTest::newRow("new job") << finished << NavigationEvent::NewJob << reset;
     }
 

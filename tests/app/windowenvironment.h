@@ -2,8 +2,8 @@
 
 #include "app/lineedit.h"
 #include "app/pencopier.h"
-#include "ui_pencopier.h"
 #include "platform/virtual/virtualdrives.h"
+#include "ui_pencopier.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 QMap<QString, QByteArray> tree(const QString &folder)
 {
     QMap<QString, QByteArray> result;
@@ -23,7 +22,8 @@ QMap<QString, QByteArray> tree(const QString &folder)
         const QString path = it.next();
         const QString relative = QDir(folder).relativeFilePath(path);
         QFile file(path);
-        result.insert(relative, it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray("/") : file.readAll());
+        result.insert(relative,
+                      it.fileInfo().isDir() || !file.open(QIODevice::ReadOnly) ? QByteArray("/") : file.readAll());
     }
     return result;
 }
@@ -70,10 +70,7 @@ private:
         return process.exitCode();
     }
 
-    QStringList ejected() const
-    {
-        return QDir(m_pens + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    }
+    QStringList ejected() const { return QDir(m_pens + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
 private Q_SLOTS:
     void init()

@@ -17,7 +17,7 @@ namespace {
 QVariantList fields(const JobParameters &p)
 {
     return {p.format, p.fileSystem, p.virusProtection, p.integrity, p.integrityMd5,
-            p.label, p.sourcePath, p.totalCopies, p.portsUsb};
+            p.label,  p.sourcePath, p.totalCopies,     p.portsUsb};
 }
 
 } // namespace
@@ -82,10 +82,10 @@ private Q_SLOTS:
         QTest::newRow("missing keys take the defaults")
             << QByteArray("[General]\nspinBoxTotalCopies=4\n_sourcePath=%1\n") << none
             << QVariantList{false, 0, false, false, 0, "", source, 4, 1} << QString();
-        QTest::newRow("quick check")
-            << QByteArray("[General]\ngroupBoxIntegrity=true\nradioButtonCheckQuick=true\nradioButtonCheckMd5=false\n"
-                          "_sourcePath=%1\n")
-            << none << QVariantList{false, 0, false, true, 0, "", source, 1, 1} << QString();
+        QTest::newRow("quick check") << QByteArray(
+            "[General]\ngroupBoxIntegrity=true\nradioButtonCheckQuick=true\nradioButtonCheckMd5=false\n"
+            "_sourcePath=%1\n") << none
+                                     << QVariantList{false, 0, false, true, 0, "", source, 1, 1} << QString();
         QTest::newRow("both file systems ticked is FAT32")
             << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=true\nradioButtonNtfs=true\n"
                           "_sourcePath=%1\n")
@@ -104,8 +104,8 @@ private Q_SLOTS:
         QTest::newRow("a count that is no number")
             << QByteArray("[General]\nspinBoxTotalCopies=many\n_sourcePath=%1\n") << none
             << QVariantList{false, 0, false, false, 0, "", source, 0, 1} << "copies";
-        QTest::newRow("no source named") << QByteArray("[General]\nspinBoxTotalCopies=2\nspinBoxThreadNum=2\n")
-                                         << none << QVariantList{false, 0, false, false, 0, "", "", 2, 2}
+        QTest::newRow("no source named") << QByteArray("[General]\nspinBoxTotalCopies=2\nspinBoxThreadNum=2\n") << none
+                                         << QVariantList{false, 0, false, false, 0, "", "", 2, 2}
                                          << "names no source folder";
     }
 

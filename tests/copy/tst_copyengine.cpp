@@ -42,8 +42,7 @@ void writeFile(const QString &path, qint64 size, char seed = 'a')
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
     QMap<QString, QByteArray> result;
-    QDirIterator it(root, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(root.size() + 1);
@@ -214,8 +213,8 @@ private Q_SLOTS:
         QueuedSpy slept(worker, &AbstractThread::threadGoSleep);
         QueuedSpy woke(worker, &AbstractThread::threadWakeUp);
         std::atomic<int> worked{-1};
-        QObject::connect(worker, &AbstractThread::threadGoSleep, worker, [&] { worked = worker->worked; },
-                         Qt::DirectConnection);
+        QObject::connect(
+            worker, &AbstractThread::threadGoSleep, worker, [&] { worked = worker->worked; }, Qt::DirectConnection);
         pool.start(worker);
         QTRY_COMPARE(slept.count(), 1);
         QCOMPARE(worked.load(), 5);
@@ -320,7 +319,8 @@ private Q_SLOTS:
         writeFile(source.filePath(QStringLiteral("readonly.txt")), 12);
         QFile::setPermissions(source.filePath(QStringLiteral("readonly.txt")), QFile::ReadOwner);
         QVERIFY(QDir().mkpath(source.filePath(QStringLiteral("empty folder/inner"))));
-        QVERIFY(QFile::link(source.filePath(QStringLiteral("docs/a b.txt")), source.filePath(QStringLiteral("link.txt"))));
+        QVERIFY(
+            QFile::link(source.filePath(QStringLiteral("docs/a b.txt")), source.filePath(QStringLiteral("link.txt"))));
         QVERIFY(QFile::link(source.filePath(QStringLiteral("gone")), source.filePath(QStringLiteral("broken"))));
         const QString longName(120, u'L');
         writeFile(source.filePath(QStringList(5, longName).join(u'/') + QStringLiteral("/long.txt")), 9);
@@ -345,12 +345,14 @@ private Q_SLOTS:
             int units = 0;
             for (const QList<QVariant> &signal : engine.copied.at(n)->calls())
                 units += signal.at(0).toInt();
-            const FileEntry &brokenEntry = *std::find_if(list.entries().cbegin(), list.entries().cend(),
-                                                         [](const FileEntry &e) { return e.targetPath.endsWith(u"broken"); });
+            const FileEntry &brokenEntry =
+                *std::find_if(list.entries().cbegin(), list.entries().cend(),
+                              [](const FileEntry &e) { return e.targetPath.endsWith(u"broken"); });
             QCOMPARE(units, list.totalUnits() - brokenEntry.sizepc);
         }
         const QString copy = pen(u'F') + QStringLiteral("/readonly.txt");
-        QCOMPARE(Platform::FileAttributes::derived(copy), Platform::FileAttributes::derived(source.filePath(QStringLiteral("readonly.txt"))));
+        QCOMPARE(Platform::FileAttributes::derived(copy),
+                 Platform::FileAttributes::derived(source.filePath(QStringLiteral("readonly.txt"))));
         QVERIFY(Platform::FileAttributes::derived(copy) & Platform::Attribute::ReadOnly);
         QVERIFY(!QFileInfo(pen(u'E') + QStringLiteral("/link.txt")).isSymLink());
         // Both writers went idle, ready for the next set.
@@ -489,8 +491,8 @@ private Q_SLOTS:
         writeFile(pen(u'E') + QStringLiteral("/docs/ro.txt"), 5000, 'z');
         const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                               | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-        for (const QString &folder : {source.path(), source.filePath(QStringLiteral("docs")), m_pens.path(),
-                                      pen(u'E'), pen(u'E') + QStringLiteral("/docs")})
+        for (const QString &folder : {source.path(), source.filePath(QStringLiteral("docs")), m_pens.path(), pen(u'E'),
+                                      pen(u'E') + QStringLiteral("/docs")})
             QVERIFY(QFile::setPermissions(folder, everyone));
         QVERIFY(QFile::setPermissions(source.filePath(QStringLiteral("docs/ro.txt")),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));

@@ -55,9 +55,8 @@ private Q_SLOTS:
         FileList list;
         list.build(source.path(), nullptr);
         list.computeUnits();
-        QCOMPARE(targets(list),
-                 QStringList({QStringLiteral("%1:/B"), QStringLiteral("%1:/b.txt"), QStringLiteral("%1:/B/c.txt"),
-                              QStringLiteral("%1:/b_x")}));
+        QCOMPARE(targets(list), QStringList({QStringLiteral("%1:/B"), QStringLiteral("%1:/b.txt"),
+                                             QStringLiteral("%1:/B/c.txt"), QStringLiteral("%1:/b_x")}));
         const FileEntry *c = find(list, QStringLiteral("%1:/B/c.txt"));
         QVERIFY(c);
         QCOMPARE(c->sourcePath, source.filePath(QStringLiteral("B/c.txt")));

@@ -41,7 +41,9 @@ void walk(int dirFd, const QByteArray &relative, Tree &tree)
         if (name == "." || name == "..")
             continue;
         const QByteArray path = relative.isEmpty() ? name : relative + '/' + name;
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
@@ -123,7 +125,7 @@ bool makeLink(const QByteArray &root, const QByteArray &relative, const QByteArr
 bool makeSocket(const QByteArray &path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (fd < 0 || size_t(path.size()) >= sizeof address.sun_path)
         return false;
@@ -261,7 +263,8 @@ private Q_SLOTS:
         QString refusal;
         QCOMPARE(Platform::PenPath::join("/p/E", relative, &refusal), joined);
         QCOMPARE(refusal.isEmpty(), !joined.isEmpty());
-        QCOMPARE(Platform::DriveBackend::joinOnPen(QStringLiteral("/p/E"), QStringLiteral("%1:/") + QFile::decodeName(relative)),
+        QCOMPARE(Platform::DriveBackend::joinOnPen(QStringLiteral("/p/E"),
+                                                   QStringLiteral("%1:/") + QFile::decodeName(relative)),
                  QFile::decodeName(joined));
         QVERIFY(!Platform::PenPath::isInside("/p/E", "/p/EF/x"));
         QVERIFY(!Platform::PenPath::isInside("/p/E", "/p/E/../F"));
@@ -276,7 +279,8 @@ private Q_SLOTS:
         // What happens to the entry: "copied" byte for byte on both pens,
         // "skipped" with a log line, or "fails" the set naming it.
         QTest::addColumn<QString>("expected");
-        QTest::newRow("backslash traversal") << "file" << QByteArray("..\\..\\src\\victim.txt") << QByteArray() << "copied";
+        QTest::newRow("backslash traversal")
+            << "file" << QByteArray("..\\..\\src\\victim.txt") << QByteArray() << "copied";
         QTest::newRow("backslash out of the pens") << "file" << QByteArray("..\\..\\..\\x") << QByteArray() << "copied";
         QTest::newRow("lone backslash") << "file" << QByteArray("\\") << QByteArray() << "copied";
         QTest::newRow("backslash folder") << "file" << QByteArray("a\\b/..\\c") << QByteArray() << "copied";
@@ -285,8 +289,10 @@ private Q_SLOTS:
         QTest::newRow("not UTF-8 folder") << "file" << QByteArray("\xc3\x28/x.txt") << QByteArray() << "copied";
         QTest::newRow("longest name") << "file" << QByteArray(255, 'n') << QByteArray() << "copied";
         QTest::newRow("path beyond the limit") << "file" << longPath() << QByteArray() << "copied";
-        QTest::newRow("link to a file outside") << "link" << QByteArray("l") << QByteArray("../outside.txt") << "copied";
-        QTest::newRow("dangling link, backslash") << "link" << QByteArray("..\\l") << QByteArray("../../pens") << "skipped";
+        QTest::newRow("link to a file outside")
+            << "link" << QByteArray("l") << QByteArray("../outside.txt") << "copied";
+        QTest::newRow("dangling link, backslash")
+            << "link" << QByteArray("..\\l") << QByteArray("../../pens") << "skipped";
         QTest::newRow("dangling link") << "link" << QByteArray("dangling") << QByteArray("nowhere") << "skipped";
         QTest::newRow("link loop") << "link" << QByteArray("loop") << QByteArray("loop") << "skipped";
         QTest::newRow("link to its own folder") << "link" << QByteArray("d/up") << QByteArray("..") << "skipped";
@@ -320,8 +326,8 @@ private Q_SLOTS:
         Tree outsideAfter = snapshot(top());
         for (Tree *tree : {&outsideBefore, &outsideAfter}) {
             for (auto it = tree->begin(); it != tree->end();) {
-                const bool inside = it.key().startsWith("src/") || it.key().startsWith("pens/E/")
-                                    || it.key().startsWith("pens/F/");
+                const bool inside =
+                    it.key().startsWith("src/") || it.key().startsWith("pens/E/") || it.key().startsWith("pens/F/");
                 it = inside ? tree->erase(it) : std::next(it);
             }
         }

@@ -31,7 +31,8 @@ bool run(const QString &program, const QStringList &arguments, QString *error)
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        *error = program + u' ' + arguments.join(u' ') + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError());
+        *error = program + u' ' + arguments.join(u' ') + QStringLiteral(": ")
+                 + QString::fromLocal8Bit(process.readAllStandardError());
         return false;
     }
     return true;
@@ -226,8 +227,9 @@ private Q_SLOTS:
     {
         QVERIFY(QDir().mkpath(path(QStringLiteral("small"))));
         QString error;
-        QVERIFY2(run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                QStringLiteral("size=8m"), QStringLiteral("tmpfs"), path(QStringLiteral("small"))},
+        QVERIFY2(run(QStringLiteral("mount"),
+                     {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=8m"),
+                      QStringLiteral("tmpfs"), path(QStringLiteral("small"))},
                      &error),
                  qPrintable(error));
         m_mounts.prepend(path(QStringLiteral("small")));
@@ -255,7 +257,8 @@ private Q_SLOTS:
         QVERIFY(file.resize(64 * MiB));
         file.close();
         QString error;
-        QVERIFY2(run(QStringLiteral("mkntfs"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-Q"), image}, &error),
+        QVERIFY2(run(QStringLiteral("mkntfs"),
+                     {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-Q"), image}, &error),
                  qPrintable(error));
         const QString point = path(QStringLiteral("pens/E"));
         QVERIFY(QDir().mkpath(point));
@@ -275,8 +278,10 @@ private Q_SLOTS:
         QCOMPARE(failures.size(), 1);
         QCOMPARE(failures.first().at(1).toString(), QStringLiteral("docs/\\xff\\xfe.txt"));
         QCOMPARE(failures.first().at(2).toString(), QStringLiteral("the pen's file system cannot hold this name"));
-        QCOMPARE(QDir(path(QStringLiteral("pens/E/docs"))).entryList(QDir::Files), QStringList{QStringLiteral("target.bin")});
-        QVERIFY(::access((QFile::encodeName(path(QStringLiteral("pens/F/docs/"))) + "\xff\xfe.txt").constData(), F_OK) == 0);
+        QCOMPARE(QDir(path(QStringLiteral("pens/E/docs"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("target.bin")});
+        QVERIFY(::access((QFile::encodeName(path(QStringLiteral("pens/F/docs/"))) + "\xff\xfe.txt").constData(), F_OK)
+                == 0);
     }
 };
 

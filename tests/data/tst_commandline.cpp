@@ -61,9 +61,9 @@ void TestCommandLine::answers_data()
     const QString window = QStringLiteral(VEXO_WINDOW);
     const QString cli = QStringLiteral(VEXO_CLI);
     const QString versionLine = QStringLiteral(" " VEXO_VERSION "\n");
-    const QStringList windowHelp{QStringLiteral("usage: vexo "), QStringLiteral("--drives=virtual:DIR"),
+    const QStringList windowHelp{QStringLiteral("usage: vexo "),    QStringLiteral("--drives=virtual:DIR"),
                                  QStringLiteral("--drives=system"), QStringLiteral("--help"),
-                                 QStringLiteral("--version"), QStringLiteral("JOBFILE")};
+                                 QStringLiteral("--version"),       QStringLiteral("JOBFILE")};
     const QStringList cliHelp{QStringLiteral("vexo-cli [options] JOBFILE"), QStringLiteral("--drives"),
                               QStringLiteral("--auto-pens"), QStringLiteral("--help"), QStringLiteral("--version")};
 

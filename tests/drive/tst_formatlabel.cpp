@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using Platform::FileSystem;
 using Platform::Attribute::Hidden;
 using Platform::Attribute::ReadOnly;
-using Platform::FileSystem;
 
 Q_DECLARE_METATYPE(FakeDrives::Outcome)
 
@@ -33,7 +33,6 @@ private:
     {
         return QSettings(m_virtual->volumeFile('E'), QSettings::IniFormat).value(key).toString();
     }
-
 
     static QByteArray read(const QString &path)
     {
@@ -65,25 +64,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("header, open, old label")
-            << "[AutoRun]\nopen=setup.exe\nLabel=OLD" << "[AutoRun]\nlabel=NEW\nopen=setup.exe\n\n";
-        QTest::newRow("same with a final line feed")
-            << "[AutoRun]\nopen=setup.exe\nLabel=OLD\n" << "[AutoRun]\nlabel=NEW\nopen=setup.exe\n\n";
-        QTest::newRow("carriage returns dropped")
-            << "[autorun]\r\nopen=x.exe\r\n" << "[autorun]\nlabel=NEW\nopen=x.exe\n\n";
-        QTest::newRow("no header keeps every line") << "open=a.exe\nlabel=X\n" << "open=a.exe\nlabel=X\n\n";
-        QTest::newRow("label before the first header stays")
-            << "label=KEEP\n[autorun]\nicon=a.ico\n" << "label=KEEP\n[autorun]\nlabel=NEW\nicon=a.ico\n\n";
-        QTest::newRow("a new label after each header")
-            << "[autorun]\nlabel=A\n[AUTORUN]\nLABEL=B\n" << "[autorun]\nlabel=NEW\n[AUTORUN]\nlabel=NEW\n\n";
-        QTest::newRow("a section that only resembles the header")
-            << "[autorun]\n[AutoRun.amd64]\nlabel=B\n" << "[autorun]\nlabel=NEW\n[AutoRun.amd64]\n\n";
-        QTest::newRow("label keys dropped in any later section")
-            << "[autorun]\n[Content]\nmylabel=1\nshell=x\n" << "[autorun]\nlabel=NEW\n[Content]\nshell=x\n\n";
-        QTest::newRow("header anywhere in the line")
-            << "  ; [AutoRUN] here\n" << "  ; [AutoRUN] here\nlabel=NEW\n\n";
-        QTest::newRow("empty file") << "" << "\n";
-        QTest::newRow("blank last line gains another") << "[autorun]\n\n" << "[autorun]\nlabel=NEW\n\n\n";
+        QTest::newRow("header, open, old label") << "[AutoRun]\nopen=setup.exe\nLabel=OLD"
+                                                 << "[AutoRun]\nlabel=NEW\nopen=setup.exe\n\n";
+        QTest::newRow("same with a final line feed") << "[AutoRun]\nopen=setup.exe\nLabel=OLD\n"
+                                                     << "[AutoRun]\nlabel=NEW\nopen=setup.exe\n\n";
+        QTest::newRow("carriage returns dropped") << "[autorun]\r\nopen=x.exe\r\n"
+                                                  << "[autorun]\nlabel=NEW\nopen=x.exe\n\n";
+        QTest::newRow("no header keeps every line") << "open=a.exe\nlabel=X\n"
+                                                    << "open=a.exe\nlabel=X\n\n";
+        QTest::newRow("label before the first header stays") << "label=KEEP\n[autorun]\nicon=a.ico\n"
+                                                             << "label=KEEP\n[autorun]\nlabel=NEW\nicon=a.ico\n\n";
+        QTest::newRow("a new label after each header") << "[autorun]\nlabel=A\n[AUTORUN]\nLABEL=B\n"
+                                                       << "[autorun]\nlabel=NEW\n[AUTORUN]\nlabel=NEW\n\n";
+        QTest::newRow("a section that only resembles the header") << "[autorun]\n[AutoRun.amd64]\nlabel=B\n"
+                                                                  << "[autorun]\nlabel=NEW\n[AutoRun.amd64]\n\n";
+        QTest::newRow("label keys dropped in any later section") << "[autorun]\n[Content]\nmylabel=1\nshell=x\n"
+                                                                 << "[autorun]\nlabel=NEW\n[Content]\nshell=x\n\n";
+        QTest::newRow("header anywhere in the line") << "  ; [AutoRUN] here\n"
+                                                     << "  ; [AutoRUN] here\nlabel=NEW\n\n";
+        QTest::newRow("empty file") << ""
+                                    << "\n";
+        QTest::newRow("blank last line gains another") << "[autorun]\n\n"
+                                                       << "[autorun]\nlabel=NEW\n\n\n";
     }
 
     void relabelAutorun()
@@ -175,7 +177,8 @@ private Q_SLOTS:
         QVERIFY(labelDrive('E', "NEW", m_fake.get(), FileSystem::Fat32, AutorunFile::Write));
         QCOMPARE(read(autorun()), QByteArray("[AutoRun]\nlabel=NEW\nopen=setup.exe\n\n"));
         QCOMPARE(m_fake->attributes(autorun()), former);
-        QCOMPARE(m_fake->calls(), (QStringList{"label E NEW", "attributes autorun.inf 0x80", "attributes autorun.inf 0x26"}));
+        QCOMPARE(m_fake->calls(),
+                 (QStringList{"label E NEW", "attributes autorun.inf 0x80", "attributes autorun.inf 0x26"}));
     }
 
     void emptyLabelDoesNothing()

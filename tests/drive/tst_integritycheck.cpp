@@ -25,7 +25,6 @@ private:
     QString source() const { return m_dir->path() + QLatin1String("/source"); }
     QString pen() const { return m_dir->path() + QLatin1String("/pens/E"); }
 
-
     // The source tree as the copy leaves it on the pen.
     void copyToPen()
     {

@@ -15,8 +15,8 @@
 class ProbedOperationsThread : public OperationsThread
 {
 public:
-    using OperationsThread::OperationsThread;
     using OperationsThread::hasWork;
+    using OperationsThread::OperationsThread;
 };
 
 class TestOperationsThread : public QObject
@@ -49,23 +49,41 @@ private:
                                                        {PenOperation::VirusProtection, "VirusProtection"},
                                                        {PenOperation::Integrity, "Integrity"},
                                                        {PenOperation::Eject, "Eject"}};
-        connect(m_worker, &OperationsThread::operationStarted, m_receiver,
-                [this](QChar letter, PenOperation operation, quint64 ticket) {
-                    QCOMPARE(ticket, m_ticket);
-                    record(QStringLiteral("start%1 %2").arg(names.value(operation)).arg(letter));
-                }, queued);
-        connect(m_worker, &OperationsThread::operationFinished, m_receiver,
-                [this](QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket) {
-                    QCOMPARE(ticket, m_ticket);
-                    // A failure always says why, a success never has a reason.
-                    QCOMPARE(reason.isEmpty(), ok);
-                    record(QStringLiteral("do%1Result %2 %3").arg(names.value(operation)).arg(letter).arg(ok ? "true" : "false"));
-                }, queued);
-        connect(m_worker, &OperationsThread::beforeCopyFinished, m_receiver,
-                [this](QChar, quint64 ticket) { QCOMPARE(ticket, m_ticket); record("finishedOperationsStep1"); }, queued);
-        connect(m_worker, &OperationsThread::afterCopyFinished, m_receiver,
-                [this](QChar, quint64 ticket) { QCOMPARE(ticket, m_ticket); record("finishedOperationsStep2"); }, queued);
-        connect(m_worker, &AbstractThread::threadGoSleep, m_receiver, [this] { record("sleep"); }, queued);
+        connect(
+            m_worker, &OperationsThread::operationStarted, m_receiver,
+            [this](QChar letter, PenOperation operation, quint64 ticket) {
+                QCOMPARE(ticket, m_ticket);
+                record(QStringLiteral("start%1 %2").arg(names.value(operation)).arg(letter));
+            },
+            queued);
+        connect(
+            m_worker, &OperationsThread::operationFinished, m_receiver,
+            [this](QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket) {
+                QCOMPARE(ticket, m_ticket);
+                // A failure always says why, a success never has a reason.
+                QCOMPARE(reason.isEmpty(), ok);
+                record(QStringLiteral("do%1Result %2 %3")
+                           .arg(names.value(operation))
+                           .arg(letter)
+                           .arg(ok ? "true" : "false"));
+            },
+            queued);
+        connect(
+            m_worker, &OperationsThread::beforeCopyFinished, m_receiver,
+            [this](QChar, quint64 ticket) {
+                QCOMPARE(ticket, m_ticket);
+                record("finishedOperationsStep1");
+            },
+            queued);
+        connect(
+            m_worker, &OperationsThread::afterCopyFinished, m_receiver,
+            [this](QChar, quint64 ticket) {
+                QCOMPARE(ticket, m_ticket);
+                record("finishedOperationsStep2");
+            },
+            queued);
+        connect(
+            m_worker, &AbstractThread::threadGoSleep, m_receiver, [this] { record("sleep"); }, queued);
     }
 
     // Waits until the worker has gone back to sleep after its step and

@@ -138,7 +138,9 @@ private Q_SLOTS:
         QVERIFY(QFile::link(elsewhere.path(), pen('M')));
         m_drives->rescan();
         PenProtection watcher(m_drives.get());
-        struct statvfs fs {};
+        struct statvfs fs
+        {
+        };
         QCOMPARE(::statvfs(QFile::encodeName(elsewhere.path()).constData(), &fs), 0);
         QCOMPARE(watcher.totalBytes('M', true), quint64(fs.f_blocks) * fs.f_frsize);
         QVERIFY(watcher.freeBytes('M', false) > 0);

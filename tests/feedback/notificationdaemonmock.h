@@ -126,7 +126,8 @@ private:
     {
         const QDeadlineTimer deadline(15000);
         while (!deadline.hasExpired()) {
-            if (QDBusConnection::sessionBus().interface()->isServiceRegistered(QString::fromLatin1(Service)).value() == present)
+            if (QDBusConnection::sessionBus().interface()->isServiceRegistered(QString::fromLatin1(Service)).value()
+                == present)
                 return true;
             QThread::msleep(50);
         }

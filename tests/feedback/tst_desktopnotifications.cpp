@@ -57,9 +57,8 @@ QList<NotifyCall> notifyCalls()
         if (arguments.size() != 8)
             continue;
         result.append({arguments.at(0).toString(), arguments.at(1).toUInt(), arguments.at(2).toString(),
-                       arguments.at(3).toString(), arguments.at(4).toString(),
-                       qdbus_cast<QStringList>(arguments.at(5)), qdbus_cast<QVariantMap>(arguments.at(6)),
-                       arguments.at(7).toInt()});
+                       arguments.at(3).toString(), arguments.at(4).toString(), qdbus_cast<QStringList>(arguments.at(5)),
+                       qdbus_cast<QVariantMap>(arguments.at(6)), arguments.at(7).toInt()});
     }
     return result;
 }
@@ -236,12 +235,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("answered");
         QTest::addColumn<bool>("stillShown");
 
-        QTest::newRow("clicked") << "ActionInvoked" << "us" << true << QVariant(QStringLiteral("default")) << true << true;
-        QTest::newRow("dismissed") << "NotificationClosed" << "uu" << true << QVariant(2u) << true << false;
-        QTest::newRow("expired") << "NotificationClosed" << "uu" << true << QVariant(1u) << false << false;
-        QTest::newRow("another action") << "ActionInvoked" << "us" << true << QVariant(QStringLiteral("other")) << false << true;
-        QTest::newRow("another program's notification dismissed") << "NotificationClosed" << "uu" << false << QVariant(2u) << false << true;
-        QTest::newRow("another program's notification clicked") << "ActionInvoked" << "us" << false << QVariant(QStringLiteral("default")) << false << true;
+        QTest::newRow("clicked") << "ActionInvoked"
+                                 << "us" << true << QVariant(QStringLiteral("default")) << true << true;
+        QTest::newRow("dismissed") << "NotificationClosed"
+                                   << "uu" << true << QVariant(2u) << true << false;
+        QTest::newRow("expired") << "NotificationClosed"
+                                 << "uu" << true << QVariant(1u) << false << false;
+        QTest::newRow("another action") << "ActionInvoked"
+                                        << "us" << true << QVariant(QStringLiteral("other")) << false << true;
+        QTest::newRow("another program's notification dismissed") << "NotificationClosed"
+                                                                  << "uu" << false << QVariant(2u) << false << true;
+        QTest::newRow("another program's notification clicked")
+            << "ActionInvoked"
+            << "us" << false << QVariant(QStringLiteral("default")) << false << true;
     }
 
     void operatorsAnswer()

@@ -123,29 +123,41 @@ void TestPenModel::lowestFreeSlot_data()
     QTest::addColumn<QString>("letters");
     QTest::addColumn<QString>("hidden");
 
-    QTest::newRow("plug into an empty layout") << QStringList{"+E"} << QList<int>{1, 0, 0} << "E.." << "";
-    QTest::newRow("pens fill slots in arrival order")
-        << QStringList{"+E", "+F", "+G"} << QList<int>{1, 1, 1} << "EFG" << "";
+    QTest::newRow("plug into an empty layout") << QStringList{"+E"} << QList<int>{1, 0, 0} << "E.."
+                                               << "";
+    QTest::newRow("pens fill slots in arrival order") << QStringList{"+E", "+F", "+G"} << QList<int>{1, 1, 1} << "EFG"
+                                                      << "";
     QTest::newRow("freed slot 0 is taken by the next pen")
-        << QStringList{"=2:EF", "-E", "+G"} << QList<int>{1, 1} << "GF" << "E";
+        << QStringList{"=2:EF", "-E", "+G"} << QList<int>{1, 1} << "GF"
+        << "E";
     QTest::newRow("gap in the middle is filled first")
-        << QStringList{"=3:EFG", "-F", "+H"} << QList<int>{1, 1, 1} << "EHG" << "F";
+        << QStringList{"=3:EFG", "-F", "+H"} << QList<int>{1, 1, 1} << "EHG"
+        << "F";
     QTest::newRow("lowest of two gaps first")
-        << QStringList{"=4:EFGH", "-G", "-E", "+J", "+K"} << QList<int>{1, 1, 1, 1} << "JFKH" << "EG";
-    QTest::newRow("plug with all slots taken") << QStringList{"=2:EF", "+G"} << QList<int>{1, 1} << "EF" << "G";
-    QTest::newRow("mark a plugged pen") << QStringList{"=2:EF", "*F"} << QList<int>{1, 2} << "EF" << "";
-    QTest::newRow("mark places an unplaced pen first")
-        << QStringList{"=2:", "*E"} << QList<int>{2, 0} << "E." << "";
-    QTest::newRow("mark without a free slot") << QStringList{"=1:E", "*F"} << QList<int>{1} << "E" << "F";
-    QTest::newRow("layout shows only the first pens")
-        << QStringList{"=2:EFG"} << QList<int>{1, 1} << "EF" << "G";
+        << QStringList{"=4:EFGH", "-G", "-E", "+J", "+K"} << QList<int>{1, 1, 1, 1} << "JFKH"
+        << "EG";
+    QTest::newRow("plug with all slots taken") << QStringList{"=2:EF", "+G"} << QList<int>{1, 1} << "EF"
+                                               << "G";
+    QTest::newRow("mark a plugged pen") << QStringList{"=2:EF", "*F"} << QList<int>{1, 2} << "EF"
+                                        << "";
+    QTest::newRow("mark places an unplaced pen first") << QStringList{"=2:", "*E"} << QList<int>{2, 0} << "E."
+                                                       << "";
+    QTest::newRow("mark without a free slot") << QStringList{"=1:E", "*F"} << QList<int>{1} << "E"
+                                              << "F";
+    QTest::newRow("layout shows only the first pens") << QStringList{"=2:EFG"} << QList<int>{1, 1} << "EF"
+                                                      << "G";
     QTest::newRow("pulled pen leaves its letter behind a grey lamp")
-        << QStringList{"=2:EF", "-F"} << QList<int>{1, 0} << "EF" << "F";
-    QTest::newRow("yellow pen pulled out") << QStringList{"=2:EF", "*E", "-E"} << QList<int>{0, 1} << "EF" << "E";
-    QTest::newRow("pulling an unknown pen") << QStringList{"=2:E", "-Z"} << QList<int>{1, 0} << "E." << "Z";
+        << QStringList{"=2:EF", "-F"} << QList<int>{1, 0} << "EF"
+        << "F";
+    QTest::newRow("yellow pen pulled out") << QStringList{"=2:EF", "*E", "-E"} << QList<int>{0, 1} << "EF"
+                                           << "E";
+    QTest::newRow("pulling an unknown pen") << QStringList{"=2:E", "-Z"} << QList<int>{1, 0} << "E."
+                                            << "Z";
     QTest::newRow("new layout keeps old letters of free slots")
-        << QStringList{"=3:EFG", "=3:H"} << QList<int>{1, 0, 0} << "HFG" << "EFG";
-    QTest::newRow("no slots at all") << QStringList{"=0:E", "+F", "*G"} << QList<int>{} << "" << "EFG";
+        << QStringList{"=3:EFG", "=3:H"} << QList<int>{1, 0, 0} << "HFG"
+        << "EFG";
+    QTest::newRow("no slots at all") << QStringList{"=0:E", "+F", "*G"} << QList<int>{} << ""
+                                     << "EFG";
 }
 
 void TestPenModel::lowestFreeSlot()

@@ -264,8 +264,10 @@ void TestSystemTray::answeringTheNotificationStopsRepetition_data()
     QTest::addColumn<QString>("signal");
     QTest::addColumn<QString>("signature");
     QTest::addColumn<QVariant>("detail");
-    QTest::newRow("clicked") << "ActionInvoked" << "us" << QVariant(QStringLiteral("default"));
-    QTest::newRow("dismissed") << "NotificationClosed" << "uu" << QVariant(2u);
+    QTest::newRow("clicked") << "ActionInvoked"
+                             << "us" << QVariant(QStringLiteral("default"));
+    QTest::newRow("dismissed") << "NotificationClosed"
+                               << "uu" << QVariant(2u);
 }
 
 void TestSystemTray::answeringTheNotificationStopsRepetition()
@@ -438,7 +440,8 @@ void TestSystemTray::missingSoundsLeaveBalloonsAlone()
     blocker.close();
     const ScopedEnvironment runtime("XDG_RUNTIME_DIR", QFile::encodeName(notADirectory));
     for (int i = 0; i < 3; ++i)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error on SystemTray: Create Temporary File for sound\\.")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^Error on SystemTray: Create Temporary File for sound\\.")));
     RecordingTray tray(SystemTray::Channel::Balloon);
 
     QVERIFY(tray.findChildren<QSoundEffect *>().isEmpty());
@@ -461,7 +464,8 @@ void TestSystemTray::soundCopiesStayInTheUsersFolderUntilQuit()
     QTemporaryDir runtimeDir;
     QTemporaryDir cacheDir;
     QVERIFY(runtimeDir.isValid() && cacheDir.isValid());
-    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", loginSession ? QFile::encodeName(runtimeDir.path()) : QByteArray());
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR",
+                                    loginSession ? QFile::encodeName(runtimeDir.path()) : QByteArray());
     const ScopedEnvironment cache("XDG_CACHE_HOME", QFile::encodeName(cacheDir.path()));
     const QString expectedFolder = loginSession ? runtimeDir.path() : cacheDir.path();
 

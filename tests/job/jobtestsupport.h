@@ -58,7 +58,6 @@ public:
     QList<Tools::PenList> sets;
 };
 
-
 inline QByteArray pattern(int size, char seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);

@@ -32,20 +32,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a good job") << "" << "";
-        QTest::newRow("no copies") << "copies=0,ports=1" << "copies";
-        QTest::newRow("more ports than copies") << "copies=2,ports=3" << "USB port";
-        QTest::newRow("more ports than letters") << "copies=30,ports=27" << "drive letter";
-        QTest::newRow("label FAT cannot hold") << "label=A*B" << "label";
-        QTest::newRow("protection on FAT32") << "protect,label=PEN" << "NTFS";
-        QTest::newRow("protection without a label") << "protect,ntfs" << "give the pens a label";
-        QTest::newRow("protection with a label") << "protect,ntfs,label=PEN" << "";
-        QTest::newRow("no source") << "source=" << "names no source";
-        QTest::newRow("missing source") << "source=nowhere" << "does not exist";
-        QTest::newRow("empty source") << "source=hollow" << "holds no file";
-        QTest::newRow("source is the pens folder") << "source=pens" << "holds, the pens";
-        QTest::newRow("source holds the pens") << "source=." << "holds, the pens";
-        QTest::newRow("source inside a pen") << "source=pens/E" << "holds, the pens";
+        QTest::newRow("a good job") << ""
+                                    << "";
+        QTest::newRow("no copies") << "copies=0,ports=1"
+                                   << "copies";
+        QTest::newRow("more ports than copies") << "copies=2,ports=3"
+                                                << "USB port";
+        QTest::newRow("more ports than letters") << "copies=30,ports=27"
+                                                 << "drive letter";
+        QTest::newRow("label FAT cannot hold") << "label=A*B"
+                                               << "label";
+        QTest::newRow("protection on FAT32") << "protect,label=PEN"
+                                             << "NTFS";
+        QTest::newRow("protection without a label") << "protect,ntfs"
+                                                    << "give the pens a label";
+        QTest::newRow("protection with a label") << "protect,ntfs,label=PEN"
+                                                 << "";
+        QTest::newRow("no source") << "source="
+                                   << "names no source";
+        QTest::newRow("missing source") << "source=nowhere"
+                                        << "does not exist";
+        QTest::newRow("empty source") << "source=hollow"
+                                      << "holds no file";
+        QTest::newRow("source is the pens folder") << "source=pens"
+                                                   << "holds, the pens";
+        QTest::newRow("source holds the pens") << "source=."
+                                               << "holds, the pens";
+        QTest::newRow("source inside a pen") << "source=pens/E"
+                                             << "holds, the pens";
     }
 
     void reasons()

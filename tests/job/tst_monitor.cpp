@@ -104,7 +104,8 @@ private Q_SLOTS:
         const auto on = [](const char *letters) {
             QStringList sources;
             for (const char *c = letters; *c; ++c)
-                sources.append(*c == '-' ? QString() : QStringLiteral("%1/") + QLatin1Char(*c) + QLatin1String("/source"));
+                sources.append(*c == '-' ? QString()
+                                         : QStringLiteral("%1/") + QLatin1Char(*c) + QLatin1String("/source"));
             return sources;
         };
         QTest::newRow("four jobs on D F G H") << on("DFGH") << "CDH";
@@ -114,8 +115,7 @@ private Q_SLOTS:
         QTest::newRow("source on the start-up drive") << on("CC") << "CCC";
         QTest::newRow("source through dot-dot") << QStringList{QStringLiteral("%1/D/../E/source")} << "CE";
         QTest::newRow("source on no pen keeps its slot")
-            << QStringList{QStringLiteral("/usr/share"), QStringLiteral("%1/E/source"),
-                           QStringLiteral("/usr/share")}
+            << QStringList{QStringLiteral("/usr/share"), QStringLiteral("%1/E/source"), QStringLiteral("/usr/share")}
             << "C__";
     }
 
@@ -222,10 +222,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("plugged");
         QTest::addColumn<QString>("manualRemove");
         QTest::addColumn<QString>("effective");
-        QTest::newRow("one to remove") << "EFG" << "F" << "EG";
-        QTest::newRow("none to remove") << "GEF" << "" << "GEF";
-        QTest::newRow("all to remove") << "EF" << "FE" << "";
-        QTest::newRow("removal of an absent pen") << "EG" << "H" << "EG";
+        QTest::newRow("one to remove") << "EFG"
+                                       << "F"
+                                       << "EG";
+        QTest::newRow("none to remove") << "GEF"
+                                        << ""
+                                        << "GEF";
+        QTest::newRow("all to remove") << "EF"
+                                       << "FE"
+                                       << "";
+        QTest::newRow("removal of an absent pen") << "EG"
+                                                  << "H"
+                                                  << "EG";
     }
 
     void effectivePens()

@@ -1,7 +1,7 @@
 #include "cli/autopens.h"
-#include "job/processreport.h"
 #include "copy/targetwriter.h"
 #include "drive/operationsthread.h"
+#include "job/processreport.h"
 #include "jobtestsupport.h"
 
 #include <QRegularExpression>
@@ -52,10 +52,7 @@ private:
         return p;
     }
 
-    void verifyCopy(const QString &folder)
-    {
-        QCOMPARE(tree(folder), tree(m_source->path()));
-    }
+    void verifyCopy(const QString &folder) { QCOMPARE(tree(folder), tree(m_source->path())); }
 
 private Q_SLOTS:
     void init()
@@ -77,9 +74,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pens");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("no pen") << "" << "<b>Please insert 3 more USB pen(s).</b>";
-        QTest::newRow("two pens") << "EF" << "<b>Please insert 1 more USB pen(s).</b>";
-        QTest::newRow("three pens") << "EFG" << "";
+        QTest::newRow("no pen") << ""
+                                << "<b>Please insert 3 more USB pen(s).</b>";
+        QTest::newRow("two pens") << "EF"
+                                  << "<b>Please insert 1 more USB pen(s).</b>";
+        QTest::newRow("three pens") << "EFG"
+                                    << "";
     }
 
     void promptsForMissingPens()
@@ -208,7 +208,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("too small") << true << "1K"
                                    << "The USB pen <E> does not have enough disk space. It should have at least ";
-        QTest::newRow("formatted pens count their capacity") << true << "200K" << "";
+        QTest::newRow("formatted pens count their capacity") << true << "200K"
+                                                             << "";
     }
 
     void penWithoutSpaceIsTurnedAway()
@@ -259,10 +260,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<int>("startsAfter");
         QTest::addColumn<QString>("set");
-        QTest::newRow("arrivals while used pens are in") << "EF" << "EF" << QStringList{"+G", "+H"} << 1 << "GH";
-        QTest::newRow("removals wait for every used pen")
-            << "EFGH" << "EF" << QStringList{"-E", "-F"} << 1 << "GH";
-        QTest::newRow("an arrival does not wait") << "EFG" << "EF" << QStringList{"+H"} << 0 << "GH";
+        QTest::newRow("arrivals while used pens are in") << "EF"
+                                                         << "EF" << QStringList{"+G", "+H"} << 1 << "GH";
+        QTest::newRow("removals wait for every used pen") << "EFGH"
+                                                          << "EF" << QStringList{"-E", "-F"} << 1 << "GH";
+        QTest::newRow("an arrival does not wait") << "EFG"
+                                                  << "EF" << QStringList{"+H"} << 0 << "GH";
     }
 
     void nextSetByArrivalOrRemoval()

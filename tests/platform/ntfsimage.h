@@ -60,9 +60,9 @@ public:
             if (!file.open(QIODevice::WriteOnly) || !file.resize(16 * 1024 * 1024))
                 return QStringLiteral("cannot make %1").arg(image);
             file.close();
-            const QString failure = run(tool(QStringLiteral("mkntfs")),
-                                        {QStringLiteral("-F"), QStringLiteral("-Q"), QStringLiteral("-q"),
-                                         QStringLiteral("-L"), QStringLiteral("PEN"), image});
+            const QString failure =
+                run(tool(QStringLiteral("mkntfs")), {QStringLiteral("-F"), QStringLiteral("-Q"), QStringLiteral("-q"),
+                                                     QStringLiteral("-L"), QStringLiteral("PEN"), image});
             if (!failure.isEmpty())
                 return failure;
             if (!QDir().mkpath(root()))

@@ -125,7 +125,8 @@ private Q_SLOTS:
         QVERIFY(!read);
         QVERIFY(!wrote);
         const QString name = viaDescriptor ? QStringLiteral("descriptor %1").arg(fd) : path;
-        QVERIFY2(readError.startsWith(QStringLiteral("Cannot read the attributes of %1: ").arg(name)), qPrintable(readError));
+        QVERIFY2(readError.startsWith(QStringLiteral("Cannot read the attributes of %1: ").arg(name)),
+                 qPrintable(readError));
         QVERIFY2(readError.contains(reason), qPrintable(readError));
         QVERIFY2(writeError.startsWith(QStringLiteral("Cannot write the attributes of %1: ").arg(name)),
                  qPrintable(writeError));
@@ -161,17 +162,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("viaDescriptor");
         QTest::addColumn<quint32>("written");
         QTest::addColumn<quint32>("expected");
-        QTest::newRow("hidden, system, read-only") << false << false << (A::Hidden | A::System | A::ReadOnly)
-                                                   << (A::Hidden | A::System | A::ReadOnly);
-        QTest::newRow("same through a descriptor") << false << true << (A::Hidden | A::System | A::ReadOnly)
-                                                   << (A::Hidden | A::System | A::ReadOnly);
+        QTest::newRow("hidden, system, read-only")
+            << false << false << (A::Hidden | A::System | A::ReadOnly) << (A::Hidden | A::System | A::ReadOnly);
+        QTest::newRow("same through a descriptor")
+            << false << true << (A::Hidden | A::System | A::ReadOnly) << (A::Hidden | A::System | A::ReadOnly);
         QTest::newRow("archive") << false << false << A::Archive << A::Archive;
         QTest::newRow("normal") << false << false << A::Normal << A::Normal;
         QTest::newRow("nothing is normal") << false << true << 0u << A::Normal;
         QTest::newRow("directory bit is not the caller's") << false << false << (A::Directory | A::Hidden) << A::Hidden;
         QTest::newRow("bits beyond the word are dropped") << false << false << (0x2000u | A::ReadOnly) << A::ReadOnly;
-        QTest::newRow("folder never read-only") << true << false << (A::Hidden | A::System | A::ReadOnly)
-                                                << (A::Directory | A::Hidden | A::System);
+        QTest::newRow("folder never read-only")
+            << true << false << (A::Hidden | A::System | A::ReadOnly) << (A::Directory | A::Hidden | A::System);
         QTest::newRow("folder through a descriptor") << true << true << A::Hidden << (A::Directory | A::Hidden);
     }
 
@@ -237,8 +238,8 @@ private Q_SLOTS:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QString mount = NtfsImage::tool(QStringLiteral("mount"));
         const QString umount = NtfsImage::tool(QStringLiteral("umount"));
-        const QStringList mountArguments = {QStringLiteral("-t"), QStringLiteral("vfat"), QStringLiteral("-o"),
-                                            QStringLiteral("loop"), image, root};
+        const QStringList mountArguments = {
+            QStringLiteral("-t"), QStringLiteral("vfat"), QStringLiteral("-o"), QStringLiteral("loop"), image, root};
         failure = NtfsImage::run(mount, mountArguments);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
 

@@ -74,8 +74,8 @@ QStringList calls()
 struct Fixture
 {
     QString name;
-    QVariantMap drive;                         // empty: no drive
-    QList<LinuxDrives::InterfaceMap> blocks;   // the disk first
+    QVariantMap drive;                       // empty: no drive
+    QList<LinuxDrives::InterfaceMap> blocks; // the disk first
     QStringList blockNames;
 };
 
@@ -95,20 +95,21 @@ LinuxDrives::InterfaceMap block(const QString &device, quint64 number, const QSt
                                 const QString &uuid = QString())
 {
     LinuxDrives::InterfaceMap interfaces;
-    interfaces.insert(BlockIface, {{QStringLiteral("Device"), QByteArray("/dev/" + device.toLatin1() + '\0')},
-                                   {QStringLiteral("DeviceNumber"), number},
-                                   {QStringLiteral("Size"), quint64(4) << 30},
-                                   {QStringLiteral("Drive"), QVariant::fromValue(QDBusObjectPath(
-                                                                 driveName.isEmpty() ? QStringLiteral("/")
-                                                                                     : drivePath(driveName)))},
-                                   {QStringLiteral("IdUsage"), type.isEmpty() ? QString() : QStringLiteral("filesystem")},
-                                   {QStringLiteral("IdType"), type},
-                                   {QStringLiteral("IdLabel"), QString()},
-                                   {QStringLiteral("IdUUID"), type.isEmpty() ? QString()
-                                                              : uuid.isEmpty() ? QStringLiteral("UUID-") + device
-                                                                               : uuid},
-                                   {QStringLiteral("HintSystem"), false},
-                                   {QStringLiteral("HintIgnore"), false}});
+    interfaces.insert(
+        BlockIface,
+        {{QStringLiteral("Device"), QByteArray("/dev/" + device.toLatin1() + '\0')},
+         {QStringLiteral("DeviceNumber"), number},
+         {QStringLiteral("Size"), quint64(4) << 30},
+         {QStringLiteral("Drive"),
+          QVariant::fromValue(QDBusObjectPath(driveName.isEmpty() ? QStringLiteral("/") : drivePath(driveName)))},
+         {QStringLiteral("IdUsage"), type.isEmpty() ? QString() : QStringLiteral("filesystem")},
+         {QStringLiteral("IdType"), type},
+         {QStringLiteral("IdLabel"), QString()},
+         {QStringLiteral("IdUUID"), type.isEmpty()   ? QString()
+                                    : uuid.isEmpty() ? QStringLiteral("UUID-") + device
+                                                     : uuid},
+         {QStringLiteral("HintSystem"), false},
+         {QStringLiteral("HintIgnore"), false}});
     if (!type.isEmpty()) {
         QList<QByteArray> points;
         for (const QByteArray &mount : mounts)
@@ -120,9 +121,10 @@ LinuxDrives::InterfaceMap block(const QString &device, quint64 number, const QSt
 
 LinuxDrives::InterfaceMap partition(LinuxDrives::InterfaceMap interfaces, const QString &table, int number)
 {
-    interfaces.insert(PartitionIface, {{QStringLiteral("Table"), QVariant::fromValue(QDBusObjectPath(blockPath(table)))},
-                                       {QStringLiteral("Number"), uint(number)},
-                                       {QStringLiteral("IsContainer"), false}});
+    interfaces.insert(PartitionIface,
+                      {{QStringLiteral("Table"), QVariant::fromValue(QDBusObjectPath(blockPath(table)))},
+                       {QStringLiteral("Number"), uint(number)},
+                       {QStringLiteral("IsContainer"), false}});
     return interfaces;
 }
 
@@ -158,10 +160,10 @@ bool addUsbPen(const QString &name, int minor, const QString &driveId = QString(
     QVariantMap usb = drive(QStringLiteral("usb"), true, true);
     if (!driveId.isEmpty())
         usb.insert(QStringLiteral("Id"), driveId);
-    return addDisk(name, usb,
-                   {disk, partition(block(name + u'1', fakeNumber(minor + 1), name, QStringLiteral("vfat"), {}, uuid),
-                                    name, 1)},
-                   {name, name + u'1'});
+    return addDisk(
+        name, usb,
+        {disk, partition(block(name + u'1', fakeNumber(minor + 1), name, QStringLiteral("vfat"), {}, uuid), name, 1)},
+        {name, name + u'1'});
 }
 
 // Pulls out the pen that addUsbPen() plugged.
@@ -193,7 +195,8 @@ private:
     {
         QMap<QString, QString> result;
         for (const Platform::VolumeEntry &entry : m_drives->volumes())
-            result.insert(entry.device, entry.refusal.isEmpty() ? QStringLiteral("pen %1").arg(entry.letter) : entry.refusal);
+            result.insert(entry.device,
+                          entry.refusal.isEmpty() ? QStringLiteral("pen %1").arg(entry.letter) : entry.refusal);
         return result;
     }
 
@@ -211,7 +214,8 @@ private Q_SLOTS:
         // bus's pens, which no other suite's job must wait for or refuse.
         const QString runtime = m_dir.filePath("runtime");
         QVERIFY(QDir().mkpath(runtime));
-        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         m_mounts = QStringLiteral("/run/media/vexo-mock-%1").arg(QCoreApplication::applicationPid());
         if (!QDir().mkpath(m_mounts))
@@ -222,7 +226,9 @@ private Q_SLOTS:
         m_source = m_dir.filePath("source");
         writeFile(m_source + "/a.txt", "first file\n");
         writeFile(m_source + "/sub/b.bin", QByteArray(100000, 'b'));
-        struct stat sourceStat {};
+        struct stat sourceStat
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(m_source).constData(), &sourceStat), 0);
 
         QVERIFY(addUsbPen(QStringLiteral("sdb"), 16));
@@ -247,19 +253,19 @@ private Q_SLOTS:
                                QStringLiteral("vfat"), {"/media/ana/SOURCE"})},
                         {QStringLiteral("sdd")}));
         // An optical drive on USB.
-        QVERIFY(addDisk(QStringLiteral("sr0"), drive(QStringLiteral("usb"), true, true, true),
-                        {block(QStringLiteral("sr0"), fakeNumber(64), QStringLiteral("sr0"), QStringLiteral("iso9660"))},
-                        {QStringLiteral("sr0")}));
+        QVERIFY(
+            addDisk(QStringLiteral("sr0"), drive(QStringLiteral("usb"), true, true, true),
+                    {block(QStringLiteral("sr0"), fakeNumber(64), QStringLiteral("sr0"), QStringLiteral("iso9660"))},
+                    {QStringLiteral("sr0")}));
         // A pen with two partitions: the first is the volume.
-        QVERIFY(addDisk(QStringLiteral("sde"), drive(QStringLiteral("usb"), true, true),
-                        {block(QStringLiteral("sde"), fakeNumber(80), QStringLiteral("sde")),
-                         partition(block(QStringLiteral("sde2"), fakeNumber(82), QStringLiteral("sde"),
-                                         QStringLiteral("ext4")),
-                                   QStringLiteral("sde"), 2),
-                         partition(block(QStringLiteral("sde1"), fakeNumber(81), QStringLiteral("sde"),
-                                         QStringLiteral("vfat")),
-                                   QStringLiteral("sde"), 1)},
-                        {QStringLiteral("sde"), QStringLiteral("sde2"), QStringLiteral("sde1")}));
+        QVERIFY(addDisk(
+            QStringLiteral("sde"), drive(QStringLiteral("usb"), true, true),
+            {block(QStringLiteral("sde"), fakeNumber(80), QStringLiteral("sde")),
+             partition(block(QStringLiteral("sde2"), fakeNumber(82), QStringLiteral("sde"), QStringLiteral("ext4")),
+                       QStringLiteral("sde"), 2),
+             partition(block(QStringLiteral("sde1"), fakeNumber(81), QStringLiteral("sde"), QStringLiteral("vfat")),
+                       QStringLiteral("sde"), 1)},
+            {QStringLiteral("sde"), QStringLiteral("sde2"), QStringLiteral("sde1")}));
         // A pen with no file system at all.
         QVERIFY(addDisk(QStringLiteral("sdf"), drive(QStringLiteral("sdio"), false, true),
                         {block(QStringLiteral("sdf"), fakeNumber(96), QStringLiteral("sdf"))},
@@ -284,15 +290,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("usb pen") << "/dev/sdb1" << "pen D";
-        QTest::newRow("pen with two partitions: the first") << "/dev/sde1" << "pen E";
-        QTest::newRow("pen without a file system") << "/dev/sdf" << "pen F";
+        QTest::newRow("usb pen") << "/dev/sdb1"
+                                 << "pen D";
+        QTest::newRow("pen with two partitions: the first") << "/dev/sde1"
+                                                            << "pen E";
+        QTest::newRow("pen without a file system") << "/dev/sdf"
+                                                   << "pen F";
         QTest::newRow("usb disk that says it is fixed")
-            << "/dev/sdc" << "not removable (a fixed disk; --drives=system+fixed takes one on USB)";
-        QTest::newRow("internal sata disk") << "/dev/sda" << "not on USB or a card reader";
-        QTest::newRow("disk holding /") << "/dev/nvme0n1" << "holds /";
-        QTest::newRow("disk holding the source") << "/dev/sdd" << "holds the source folder";
-        QTest::newRow("optical drive") << "/dev/sr0" << "optical drive";
+            << "/dev/sdc"
+            << "not removable (a fixed disk; --drives=system+fixed takes one on USB)";
+        QTest::newRow("internal sata disk") << "/dev/sda"
+                                            << "not on USB or a card reader";
+        QTest::newRow("disk holding /") << "/dev/nvme0n1"
+                                        << "holds /";
+        QTest::newRow("disk holding the source") << "/dev/sdd"
+                                                 << "holds the source folder";
+        QTest::newRow("optical drive") << "/dev/sr0"
+                                       << "optical drive";
     }
 
     void verdicts()
@@ -323,7 +337,8 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 8);
         QVERIFY2(lines.at(0).startsWith(QLatin1String("D  /dev/sdb1")) && lines.at(0).endsWith(QLatin1String("pen")),
                  qPrintable(out));
-        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("\\n-\\s+/dev/nvme0n1\\s+4.0 GiB\\s.*not a pen: holds /\\n"))),
+        QVERIFY2(out.contains(
+                     QRegularExpression(QStringLiteral("\\n-\\s+/dev/nvme0n1\\s+4.0 GiB\\s.*not a pen: holds /\\n"))),
                  qPrintable(out));
         QVERIFY(out.contains(QLatin1String("not a pen: optical drive")));
         QVERIFY(out.contains(QLatin1String("not a pen: not removable")));
@@ -339,7 +354,8 @@ private Q_SLOTS:
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         const QString withJob = QString::fromUtf8(process.readAllStandardOutput());
-        QVERIFY2(withJob.contains(QRegularExpression(QStringLiteral("\\n-\\s+/dev/sdd\\s.*not a pen: holds the source folder\\n"))),
+        QVERIFY2(withJob.contains(
+                     QRegularExpression(QStringLiteral("\\n-\\s+/dev/sdd\\s.*not a pen: holds the source folder\\n"))),
                  qPrintable(withJob));
     }
 
@@ -404,7 +420,8 @@ private Q_SLOTS:
     {
         QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
         QString error;
-        QVERIFY2(m_drives->format(u'D', Platform::FileSystem::Ntfs, QStringLiteral("VEXO PEN"), &error), qPrintable(error));
+        QVERIFY2(m_drives->format(u'D', Platform::FileSystem::Ntfs, QStringLiteral("VEXO PEN"), &error),
+                 qPrintable(error));
         const QString root = m_drives->rootPath(u'D');
         QCOMPARE(root, m_mounts + "/sdb1");
         QVERIFY(QFileInfo(root).isDir());
@@ -508,7 +525,9 @@ private Q_SLOTS:
             QVERIFY(callMock(QStringLiteral("RemoveDevice"), {path}).type() == QDBusMessage::ReplyMessage);
 
         // The job asks for a pen to replace the failed one.
-        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QRegularExpression(QStringLiteral("insert \\d+ more"))), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (out += QString::fromUtf8(cli.readAll())).contains(QRegularExpression(QStringLiteral("insert \\d+ more"))),
+            60000);
         QVERIFY(addUsbPen(QStringLiteral("sdj"), 160));
         const bool finished = cli.waitForFinished(60000);
         out += QString::fromUtf8(cli.readAll());

@@ -51,8 +51,8 @@ QByteArray readAll(const QString &path)
 
 QString blkid(const QString &device, const QString &tag)
 {
-    return run(QStringLiteral("blkid"), {QStringLiteral("-p"), QStringLiteral("-o"), QStringLiteral("value"),
-                                         QStringLiteral("-s"), tag, device})
+    return run(QStringLiteral("blkid"),
+               {QStringLiteral("-p"), QStringLiteral("-o"), QStringLiteral("value"), QStringLiteral("-s"), tag, device})
         .out.trimmed();
 }
 
@@ -79,8 +79,8 @@ private:
             return {};
         file.close();
         if (mkfs == QLatin1String("ntfs")
-            && run(QStringLiteral("mkntfs"), {QStringLiteral("-F"), QStringLiteral("-Q"), QStringLiteral("-L"),
-                                              QStringLiteral("SRC NTFS"), path})
+            && run(QStringLiteral("mkntfs"),
+                   {QStringLiteral("-F"), QStringLiteral("-Q"), QStringLiteral("-L"), QStringLiteral("SRC NTFS"), path})
                        .status
                    != 0)
             return {};
@@ -92,7 +92,8 @@ private:
 
     QString attach(const QString &imagePath)
     {
-        const Run result = run(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), imagePath});
+        const Run result =
+            run(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), imagePath});
         const QString device = result.out.trimmed();
         if (result.status != 0 || !device.startsWith(QLatin1String("/dev/loop")))
             return {};
@@ -102,8 +103,8 @@ private:
 
     bool attached(const QString &device) const
     {
-        return run(QStringLiteral("losetup"), {QStringLiteral("--noheadings"), QStringLiteral("-O"),
-                                               QStringLiteral("NAME")})
+        return run(QStringLiteral("losetup"),
+                   {QStringLiteral("--noheadings"), QStringLiteral("-O"), QStringLiteral("NAME")})
             .out.split(u'\n')
             .contains(device);
     }
@@ -141,10 +142,11 @@ private Q_SLOTS:
             QSKIP("needs root: loop devices are set up and the disk service formats them");
         for (const char *tool : {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()
-                && QStandardPaths::findExecutable(QString::fromLatin1(tool), {QStringLiteral("/usr/sbin"),
-                                                                             QStringLiteral("/sbin")})
+                && QStandardPaths::findExecutable(QString::fromLatin1(tool),
+                                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
                        .isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(QLatin1String(tool))));
+                QSKIP(qPrintable(
+                    QStringLiteral("%1 is not installed (scripts/deps.sh installs it)").arg(QLatin1String(tool))));
         }
         QVERIFY(m_dir.isValid());
         LinuxDrives::Options options;
@@ -295,7 +297,9 @@ private Q_SLOTS:
         QVERIFY(ntfsRead.waitForFinished(60000));
         QCOMPARE(QCryptographicHash::hash(ntfsRead.readAllStandardOutput(), QCryptographicHash::Md5), expected);
         const QString dumped = m_dir.filePath(QStringLiteral("b-from-ext4.bin"));
-        QCOMPARE(run(QStringLiteral("debugfs"), {QStringLiteral("-R"), QStringLiteral("dump /sub/b.bin ") + dumped, ext4Image}).status,
+        QCOMPARE(run(QStringLiteral("debugfs"),
+                     {QStringLiteral("-R"), QStringLiteral("dump /sub/b.bin ") + dumped, ext4Image})
+                     .status,
                  0);
         QFile dump(dumped);
         QVERIFY(dump.open(QIODevice::ReadOnly));
@@ -398,8 +402,9 @@ private Q_SLOTS:
         QVERIFY(cli.waitForStarted());
         QString out;
         // The first set is copied and ejected; the job then asks for a pen.
-        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).contains(QRegularExpression(QStringLiteral("insert \\d+ more"))),
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (out += QString::fromUtf8(cli.readAll())).contains(QRegularExpression(QStringLiteral("insert \\d+ more"))),
+            60000);
         QVERIFY(!attached(first));
         const QString second = attach(secondImage);
         QVERIFY(!second.isEmpty());
@@ -410,7 +415,8 @@ private Q_SLOTS:
         QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(out));
         QTRY_VERIFY_WITH_TIMEOUT(!attached(second), 10000);
         for (const QString &imagePath : {firstImage, secondImage}) {
-            const Run listing = run(QStringLiteral("debugfs"), {QStringLiteral("-R"), QStringLiteral("cat /readme.txt"), imagePath});
+            const Run listing =
+                run(QStringLiteral("debugfs"), {QStringLiteral("-R"), QStringLiteral("cat /readme.txt"), imagePath});
             QVERIFY2(listing.out.contains(QLatin1String("one file")), qPrintable(imagePath + listing.out));
         }
     }

@@ -84,7 +84,8 @@ private Q_SLOTS:
         QVERIFY(!NtfsAcl::lock(link, &error));
         QVERIFY2(error.contains(QLatin1String("symbolic link")), qPrintable(error));
         QVERIFY(!NtfsAcl::lock(dir.filePath(QStringLiteral("missing")), &error));
-        QVERIFY2(error.contains(QLatin1String("missing")) && error.contains(qt_error_string(ENOENT)), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("missing")) && error.contains(qt_error_string(ENOENT)),
+                 qPrintable(error));
     }
 
     void lockedFileCanBeReadButNotChanged()
@@ -107,7 +108,9 @@ private Q_SLOTS:
         QVERIFY2(NtfsAcl::read(path, &kept, &error), qPrintable(error));
         QCOMPARE(kept.toHex(' '), NtfsSecurity::lockDescriptor(NtfsSecurity::Target::File).toHex(' '));
 
-        struct stat st {};
+        struct stat st
+        {
+        };
         QCOMPARE(::stat(native.constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0555));
 
@@ -118,7 +121,8 @@ private Q_SLOTS:
         QCOMPARE(asNobody([&] { return ::chmod(native.constData(), 0666) == 0 ? 0 : errno; }), EPERM);
         const QByteArray open = NtfsSecurity::lockDescriptor(NtfsSecurity::Target::File).left(20);
         QCOMPARE(asNobody([&] {
-                     return ::lsetxattr(native.constData(), NtfsAcl::AttributeName, open.constData(), open.size(), 0) == 0
+                     return ::lsetxattr(native.constData(), NtfsAcl::AttributeName, open.constData(), open.size(), 0)
+                                    == 0
                                 ? 0
                                 : errno;
                  }),
@@ -235,7 +239,8 @@ private Q_SLOTS:
         const QString report = NtfsImage::output(audit, {QStringLiteral("-vv"), path}, &exitCode);
         // Without a user mapping file on the volume the tool counts that as
         // its one error; anything else it finds wrong fails the test.
-        const bool onlyMappingMissing = exitCode == 1 && report.contains(QLatin1String("Could not find the user mapping file"))
+        const bool onlyMappingMissing = exitCode == 1
+                                        && report.contains(QLatin1String("Could not find the user mapping file"))
                                         && report.contains(QLatin1String("** 1 error was found"));
         QVERIFY2(exitCode == 0 || onlyMappingMissing, qPrintable(report));
 
@@ -254,8 +259,8 @@ private Q_SLOTS:
         QVERIFY2(has(entries[1], "Access denied") && has(entries[1], R"(Acc rgts 0xd0116)")
                      && has(entries[1], "World SID") && has(entries[1], "Summary : deny w applied"),
                  qPrintable(entries[1]));
-        for (const char *right : {"Write data", "Append data", "Write EA", "Write attributes", "Delete", "Write DAC",
-                                  "Write owner"})
+        for (const char *right :
+             {"Write data", "Append data", "Write EA", "Write attributes", "Delete", "Write DAC", "Write owner"})
             QVERIFY2(has(entries[1], right), right);
         QVERIFY2(has(entries[2], "Access allowed") && has(entries[2], R"(Acc rgts 0x1200a9)")
                      && has(entries[2], "World SID") && has(entries[2], "grant rx applied"),

@@ -22,13 +22,12 @@ void putLe(QByteArray &bytes, int offset, quint32 value, int width)
 // What ntfs-3g gave a file root made on a fresh volume, as read from its
 // "system.ntfs_acl" attribute: owner and group Administrators and five allow
 // entries for Administrators, Everyone and SYSTEM.
-const QByteArray madeByNtfs3g = QByteArray::fromHex(
-    "010004908c0000009c000000000000001400000002007800050000000004180"
-    "09f011f0001020000000000052000000020020000000418008900120001020000"
-    "000000052000000020020000000414008900120001010000000000010000000000"
-    "041800bf011f000102000000000005200000002002000000041400bf011f000101"
-    "000000000005120000000102000000000005200000002002000001020000000000"
-    "052000000020020000");
+const QByteArray madeByNtfs3g = QByteArray::fromHex("010004908c0000009c000000000000001400000002007800050000000004180"
+                                                    "09f011f0001020000000000052000000020020000000418008900120001020000"
+                                                    "000000052000000020020000000414008900120001010000000000010000000000"
+                                                    "041800bf011f000102000000000005200000002002000000041400bf011f000101"
+                                                    "000000000005120000000102000000000005200000002002000001020000000000"
+                                                    "052000000020020000");
 
 const QByteArray everyone = QByteArray::fromHex("010100000000000100000000");
 const QByteArray ownerRights = QByteArray::fromHex("010100000000000304000000");
@@ -132,14 +131,17 @@ private Q_SLOTS:
     void textNamesEveryEntry()
     {
         const QString text = decode(lockDescriptor(Target::File))->toText();
-        QVERIFY2(text.contains(QLatin1String("control 0x9004 (self-relative, DACL present, DACL protected)")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("control 0x9004 (self-relative, DACL present, DACL protected)")),
+                 qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("owner S-1-5-32-544 (Administrators)")), qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("deny 0x000d0116 [write data, append data, write EA, write attributes, delete, "
-                                             "write DAC, write owner] to S-1-1-0 (Everyone)")),
-                 qPrintable(text));
-        QVERIFY2(text.contains(QLatin1String("allow 0x001200a9 [read data, read EA, execute, read attributes, read control, "
-                                             "synchronize] to S-1-1-0 (Everyone)")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains(QLatin1String("deny 0x000d0116 [write data, append data, write EA, write attributes, delete, "
+                                        "write DAC, write owner] to S-1-1-0 (Everyone)")),
+            qPrintable(text));
+        QVERIFY2(
+            text.contains(QLatin1String("allow 0x001200a9 [read data, read EA, execute, read attributes, read control, "
+                                        "synchronize] to S-1-1-0 (Everyone)")),
+            qPrintable(text));
         QVERIFY2(text.indexOf(QLatin1String("deny")) < text.indexOf(QLatin1String("allow")), qPrintable(text));
     }
 
@@ -217,8 +219,8 @@ private Q_SLOTS:
         QTest::newRow("Everyone") << "S-1-1-0" << everyone;
         QTest::newRow("Owner Rights") << "S-1-3-4" << ownerRights;
         QTest::newRow("Administrators") << "S-1-5-32-544" << administrators;
-        QTest::newRow("large authority, big-endian") << "S-1-1099511627776-7"
-                                                     << QByteArray::fromHex("010101000000000007000000");
+        QTest::newRow("large authority, big-endian")
+            << "S-1-1099511627776-7" << QByteArray::fromHex("010101000000000007000000");
         QTest::newRow("no authority") << "S-1" << QByteArray();
         QTest::newRow("not S") << "X-1-1-0" << QByteArray();
         QTest::newRow("revision 2") << "S-2-1-0" << QByteArray();

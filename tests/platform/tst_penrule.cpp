@@ -62,8 +62,8 @@ DiskFacts loopDisk(const QStringList &mounts = {})
 {
     DiskFacts disk;
     disk.kind = DiskFacts::Kind::Loop;
-    disk.blocks = {block(QStringLiteral("/dev/loop3"), 0x703, QStringLiteral("filesystem"), QStringLiteral("ntfs"),
-                         mounts)};
+    disk.blocks = {
+        block(QStringLiteral("/dev/loop3"), 0x703, QStringLiteral("filesystem"), QStringLiteral("ntfs"), mounts)};
     disk.blocks[0].hintSystem = true; // as the service marks root's loops
     return disk;
 }
@@ -98,15 +98,14 @@ private Q_SLOTS:
         sd.removable = false;
         QTest::newRow("sd card, medium removable") << sd << plain << "";
 
-        QTest::newRow("usb pen mounted at /mnt") << usbPen({"/mnt/stick"}) << plain
-                                                 << "has a file system mounted at /mnt/stick";
+        QTest::newRow("usb pen mounted at /mnt")
+            << usbPen({"/mnt/stick"}) << plain << "has a file system mounted at /mnt/stick";
         QTest::newRow("usb pen holding /") << usbPen({"/"}) << plain << "holds /";
         QTest::newRow("usb pen holding /boot/efi") << usbPen({"/boot/efi"}) << plain << "holds /boot";
         QTest::newRow("usb pen holding /home") << usbPen({"/home"}) << plain << "holds /home";
         QTest::newRow("usb pen holding /usr") << usbPen({"/usr"}) << plain << "holds /usr";
         QTest::newRow("usb pen holding /var") << usbPen({"/var"}) << plain << "holds /var";
-        QTest::newRow("a folder named like a system one is not one")
-            << usbPen({"/media/ana/varnish"}) << plain << "";
+        QTest::newRow("a folder named like a system one is not one") << usbPen({"/media/ana/varnish"}) << plain << "";
 
         DiskFacts swap = usbPen();
         swap.blocks[1].activeSwap = true;
@@ -114,12 +113,12 @@ private Q_SLOTS:
 
         PenRuleContext program;
         program.programDevices.insert(0x811);
-        QTest::newRow("usb pen holding the program") << usbPen({"/media/ana/PEN"}) << program
-                                                     << "holds the running program";
+        QTest::newRow("usb pen holding the program")
+            << usbPen({"/media/ana/PEN"}) << program << "holds the running program";
         PenRuleContext source;
         source.sourceDevices.insert(0x811);
-        QTest::newRow("usb pen holding the source") << usbPen({"/media/ana/PEN"}) << source
-                                                    << "holds the source folder";
+        QTest::newRow("usb pen holding the source")
+            << usbPen({"/media/ana/PEN"}) << source << "holds the source folder";
 
         DiskFacts fixedUsb = usbPen();
         fixedUsb.removable = false;
@@ -131,8 +130,7 @@ private Q_SLOTS:
         for (BlockFacts &b : fixedAta.blocks)
             b.hintSystem = false;
         fixedAta.connectionBus = QStringLiteral("ata");
-        QTest::newRow("sata disk even with +fixed") << fixedAta << fixed
-                                                    << "not on USB or a card reader (bus ata)";
+        QTest::newRow("sata disk even with +fixed") << fixedAta << fixed << "not on USB or a card reader (bus ata)";
         QTest::newRow("internal disk holding /") << sataDisk({"/"}) << fixed << "holds /";
         QTest::newRow("internal disk, nothing mounted") << sataDisk({}) << plain << "not on USB or a card reader";
 

@@ -198,7 +198,9 @@ private Q_SLOTS:
         QVERIFY(drives);
         writeFile(drives->settingsFile('M'), "capacity=1M\n");
 
-        struct statvfs fs {};
+        struct statvfs fs
+        {
+        };
         QCOMPARE(::statvfs(QFile::encodeName(elsewhere.path()).constData(), &fs), 0);
         quint64 totalBytes = 0;
         quint64 freeBytes = 0;

@@ -105,9 +105,9 @@ private Q_SLOTS:
         const QSize button(100, 100);
         QTest::newRow("icon") << ":/icon" << QSize(256, 256);
         QTest::newRow("welcome") << ":/painelentrada05.png" << QSize(760, 300);
-        for (const char *name : {":/1pasta_v01.png", ":/3confirmacao_v03.png", ":/4copia_v04.png", ":/5relatorio_v01.png",
-                                 ":/1proximo_v04.png", ":/2copiar_v02.png", ":/3cancelar_v02.png", ":/4novo_v02.png",
-                                 ":/5reiniciar_v02.png", ":/6sair_v02.png"})
+        for (const char *name : {":/1pasta_v01.png", ":/3confirmacao_v03.png", ":/4copia_v04.png",
+                                 ":/5relatorio_v01.png", ":/1proximo_v04.png", ":/2copiar_v02.png",
+                                 ":/3cancelar_v02.png", ":/4novo_v02.png", ":/5reiniciar_v02.png", ":/6sair_v02.png"})
             QTest::newRow(name) << QString::fromLatin1(name) << button;
         for (const char *name : {":/ledGray.png", ":/ledRed.png", ":/ledYellow.png", ":/ledGreen.png"})
             QTest::newRow(name) << QString::fromLatin1(name) << QSize(50, 50);
@@ -148,13 +148,15 @@ private Q_SLOTS:
             for (int dx = -7; dx <= 7; dx += 7) {
                 for (int dy = -8; dy <= 8; dy += 8) {
                     const QColor colour = lamp.pixelColor(25 + dx, 25 + dy);
-                    QVERIFY2(contrastWithBlack(colour) >= 7.0,
-                             qPrintable(QStringLiteral("%1 at (%2,%3)").arg(QLatin1String(name)).arg(25 + dx).arg(25 + dy)));
+                    QVERIFY2(
+                        contrastWithBlack(colour) >= 7.0,
+                        qPrintable(QStringLiteral("%1 at (%2,%3)").arg(QLatin1String(name)).arg(25 + dx).arg(25 + dy)));
                 }
             }
             const QColor centre = lamp.pixelColor(25, 25);
             for (const QColor &other : std::as_const(centres))
-                QVERIFY2(std::abs(other.hue() - centre.hue()) > 20 || std::abs(other.saturation() - centre.saturation()) > 60,
+                QVERIFY2(std::abs(other.hue() - centre.hue()) > 20
+                             || std::abs(other.saturation() - centre.saturation()) > 60,
                          qPrintable(QStringLiteral("%1 looks like another lamp").arg(QLatin1String(name))));
             centres.append(centre);
         }

@@ -90,9 +90,9 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray() << QStringLiteral("cannot be read");
         QTest::newRow("empty") << QByteArray("") << QStringLiteral("is not a Vexo job");
         QTest::newRow("foreign") << QByteArray("[Desktop Entry]\nName=x\n") << QStringLiteral("is not a Vexo job");
-        QTest::newRow("lock on fat32")
-            << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=true\ngroupBoxVirusProt=true\n")
-            << QStringLiteral("the lock needs NTFS");
+        QTest::newRow("lock on fat32") << QByteArray(
+            "[General]\ngroupBoxFormat=true\nradioButtonFat32=true\ngroupBoxVirusProt=true\n")
+                                       << QStringLiteral("the lock needs NTFS");
         QTest::newRow("lock without format is dropped")
             << QByteArray("[General]\ngroupBoxFormat=false\ngroupBoxVirusProt=true\n") << QString();
         QTest::newRow("ntfs without lock") << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\n"
@@ -136,10 +136,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("result");
-        QTest::newRow("bare") << "/home/op/expo" << "/home/op/expo.vexojob";
-        QTest::newRow("has it") << "/home/op/expo.vexojob" << "/home/op/expo.vexojob";
-        QTest::newRow("other") << "/home/op/expo.ini" << "/home/op/expo.ini";
-        QTest::newRow("dotted folder") << "/home/op.d/expo" << "/home/op.d/expo.vexojob";
+        QTest::newRow("bare") << "/home/op/expo"
+                              << "/home/op/expo.vexojob";
+        QTest::newRow("has it") << "/home/op/expo.vexojob"
+                                << "/home/op/expo.vexojob";
+        QTest::newRow("other") << "/home/op/expo.ini"
+                               << "/home/op/expo.ini";
+        QTest::newRow("dotted folder") << "/home/op.d/expo"
+                                       << "/home/op.d/expo.vexojob";
     }
 
     void extensionIsAddedOnlyWhenMissing()
