@@ -105,4 +105,54 @@ inline QStringList texts(const QSignalSpy &logSpy)
     return result;
 }
 
+// A job's folders for a suite of controller tests: virtual pens in a folder
+// of their own, beside a small source. Call setUpFolders() from init() and
+// tearDownFolders() from cleanup().
+class JobFolders
+{
+protected:
+    std::unique_ptr<QTemporaryDir> m_pens;
+    std::unique_ptr<QTemporaryDir> m_source;
+    std::unique_ptr<Platform::VirtualDrives> m_drives;
+    quint64 m_sourceSize = 0;
+
+    void setUpFolders()
+    {
+        m_pens = std::make_unique<QTemporaryDir>();
+        m_source = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_pens->isValid() && m_source->isValid());
+        m_sourceSize = makeSource(m_source->path());
+    }
+
+    void tearDownFolders()
+    {
+        m_drives.reset();
+        m_pens.reset();
+        m_source.reset();
+    }
+
+    QString pen(QChar letter) const { return m_pens->path() + u'/' + letter; }
+
+    // The pens plugged before the backend opens.
+    void openPens(const QString &letters)
+    {
+        for (QChar letter : letters)
+            QVERIFY(QDir().mkpath(pen(letter)));
+        m_drives = Platform::VirtualDrives::open(m_pens->path(), nullptr);
+        QVERIFY(m_drives);
+    }
+
+    // A job of the source, without format.
+    JobParameters job(int copies, int ports) const
+    {
+        JobParameters p;
+        p.format = false;
+        p.sourcePath = m_source->path();
+        p.sourceSize = m_sourceSize;
+        p.totalCopies = copies;
+        p.portsUsb = ports;
+        return p;
+    }
+};
+
 } // namespace JobTest

@@ -1,37 +1,10 @@
 #include "jobtestsupport.h"
+#include "platform/logindinhibitors.h"
 #include "platform/mocksystembus.h"
-
-#include <QDBusArgument>
-#include <QDBusMessage>
 
 using namespace JobTest;
 
 namespace {
-
-// The locks logind holds now, as "what who why mode".
-QStringList inhibitors()
-{
-    const QDBusMessage request = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("ListInhibitors"));
-    const QDBusMessage reply = QDBusConnection::systemBus().call(request, QDBus::Block, 5000);
-    if (reply.type() != QDBusMessage::ReplyMessage)
-        return {QStringLiteral("ListInhibitors failed: ") + reply.errorMessage()};
-    QStringList result;
-    const QDBusArgument argument = reply.arguments().constFirst().value<QDBusArgument>();
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        QString what, who, why, mode;
-        uint uid = 0;
-        uint pid = 0;
-        argument.beginStructure();
-        argument >> what >> who >> why >> mode >> uid >> pid;
-        argument.endStructure();
-        result.append(QStringList{what, who, why, mode}.join(u' '));
-    }
-    argument.endArray();
-    return result;
-}
 
 // Keeps the warnings that say the machine may sleep, and hands every message
 // on to the test framework.
@@ -65,35 +38,12 @@ private:
 // The controller keeps the machine awake from a job's start to its end,
 // through logind as a desktop session has it (python-dbusmock on a private
 // system bus).
-class TestMonitorSleep : public QObject
+class TestMonitorSleep : public QObject, private JobFolders
 {
     Q_OBJECT
 
 private:
     MockSystemBus m_bus;
-    std::unique_ptr<QTemporaryDir> m_pens;
-    std::unique_ptr<QTemporaryDir> m_source;
-    std::unique_ptr<Platform::VirtualDrives> m_drives;
-    quint64 m_sourceSize = 0;
-
-    void openPens(const QString &letters)
-    {
-        for (QChar letter : letters)
-            QVERIFY(QDir().mkpath(m_pens->path() + u'/' + letter));
-        m_drives = Platform::VirtualDrives::open(m_pens->path(), nullptr);
-        QVERIFY(m_drives);
-    }
-
-    JobParameters job(int copies, int ports) const
-    {
-        JobParameters p;
-        p.sourcePath = m_source->path();
-        p.sourceSize = m_sourceSize;
-        p.totalCopies = copies;
-        p.portsUsb = ports;
-        return p;
-    }
-
     static QString heldLock() { return QStringLiteral("sleep:idle Vexo Vexo is copying onto USB pens block"); }
 
 private Q_SLOTS:
@@ -104,20 +54,8 @@ private Q_SLOTS:
         QVERIFY(m_bus.start());
     }
 
-    void init()
-    {
-        m_pens = std::make_unique<QTemporaryDir>();
-        m_source = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_pens->isValid() && m_source->isValid());
-        m_sourceSize = makeSource(m_source->path());
-    }
-
-    void cleanup()
-    {
-        m_drives.reset();
-        m_pens.reset();
-        m_source.reset();
-    }
+    void init() { setUpFolders(); }
+    void cleanup() { tearDownFolders(); }
 
     // Runs first, before logind is on the bus.
     void withoutLogindTheJobRunsAndSaysSoOnce()
@@ -139,7 +77,7 @@ private Q_SLOTS:
     void heldWhileTheJobRunsReleasedWhenItFinishes()
     {
         QVERIFY(m_bus.startMock(QStringLiteral("logind"), QStringLiteral("org.freedesktop.login1")));
-        QCOMPARE(inhibitors(), QStringList());
+        QCOMPARE(logindInhibitors(), QStringList());
         openPens("EF");
         SleepWarnings warnings;
         MonitorProbe monitor(m_drives.get());
@@ -147,16 +85,16 @@ private Q_SLOTS:
         QStringList duringTheCopy;
         connect(&monitor, &Monitor::updateLog, &monitor, [&duringTheCopy](const QString &line) {
             if (line.contains(QLatin1String("Starting the copying process")))
-                duringTheCopy = inhibitors();
+                duringTheCopy = logindInhibitors();
         });
         monitor.setParameters(job(2, 2));
         monitor.start();
-        QCOMPARE(inhibitors(), QStringList{heldLock()});
+        QCOMPARE(logindInhibitors(), QStringList{heldLock()});
         QVERIFY(finished.wait(30000));
         QCOMPARE(finished.at(0), QVariantList({2, 0}));
         QCOMPARE(duringTheCopy, QStringList{heldLock()});
         // logind drops the lock when its descriptor closes.
-        QTRY_COMPARE(inhibitors(), QStringList());
+        QTRY_COMPARE(logindInhibitors(), QStringList());
         QCOMPARE(warnings.texts(), QStringList());
 
         // The next job takes it again.
@@ -164,9 +102,9 @@ private Q_SLOTS:
         m_drives->rescan();
         monitor.setParameters(job(1, 1));
         monitor.start();
-        QCOMPARE(inhibitors(), QStringList{heldLock()});
+        QCOMPARE(logindInhibitors(), QStringList{heldLock()});
         QVERIFY(finished.wait(30000));
-        QTRY_COMPARE(inhibitors(), QStringList());
+        QTRY_COMPARE(logindInhibitors(), QStringList());
     }
 
     void releasedWhenTheJobIsAborted()
@@ -177,9 +115,9 @@ private Q_SLOTS:
         monitor.start();
         // Waiting for pens is part of the job: the machine stays awake.
         QCOMPARE(monitor.m_state, Monitor::WaitingForPens);
-        QCOMPARE(inhibitors(), QStringList{heldLock()});
+        QCOMPARE(logindInhibitors(), QStringList{heldLock()});
         monitor.abortProcess();
-        QTRY_COMPARE(inhibitors(), QStringList());
+        QTRY_COMPARE(logindInhibitors(), QStringList());
     }
 
     void releasedWhenTheControllerGoesMidJob()
@@ -189,9 +127,9 @@ private Q_SLOTS:
             MonitorProbe monitor(m_drives.get());
             monitor.setParameters(job(2, 2));
             monitor.start();
-            QCOMPARE(inhibitors(), QStringList{heldLock()});
+            QCOMPARE(logindInhibitors(), QStringList{heldLock()});
         }
-        QTRY_COMPARE(inhibitors(), QStringList());
+        QTRY_COMPARE(logindInhibitors(), QStringList());
     }
 };
 

@@ -10,17 +10,11 @@ using namespace JobTest;
 
 using Range = QPair<int, int>;
 
-class TestSetPipeline : public QObject
+class TestSetPipeline : public QObject, private JobFolders
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_pens;
-    std::unique_ptr<QTemporaryDir> m_source;
-    std::unique_ptr<Platform::VirtualDrives> m_drives;
-    quint64 m_sourceSize = 0;
-
-    QString pen(QChar letter) const { return m_pens->path() + u'/' + letter; }
     QString ejected(QChar letter, int n = 1) const
     {
         return m_pens->path() + QStringLiteral("/ejected/%1-%2").arg(letter).arg(n);
@@ -33,42 +27,11 @@ private:
         m_drives->rescan();
     }
 
-    void openPens(const QString &letters)
-    {
-        for (QChar letter : letters)
-            QVERIFY(QDir().mkpath(pen(letter)));
-        m_drives = Platform::VirtualDrives::open(m_pens->path(), nullptr);
-        QVERIFY(m_drives);
-    }
-
-    JobParameters job(int copies, int ports) const
-    {
-        JobParameters p;
-        p.format = false;
-        p.sourcePath = m_source->path();
-        p.sourceSize = m_sourceSize;
-        p.totalCopies = copies;
-        p.portsUsb = ports;
-        return p;
-    }
-
     void verifyCopy(const QString &folder) { QCOMPARE(tree(folder), tree(m_source->path())); }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_pens = std::make_unique<QTemporaryDir>();
-        m_source = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_pens->isValid() && m_source->isValid());
-        m_sourceSize = makeSource(m_source->path());
-    }
-
-    void cleanup()
-    {
-        m_drives.reset();
-        m_pens.reset();
-        m_source.reset();
-    }
+    void init() { setUpFolders(); }
+    void cleanup() { tearDownFolders(); }
 
     void promptsForMissingPens_data()
     {
