@@ -12,33 +12,29 @@ ReviewPage::ReviewPage(Ui::PenCopierClass *form, const Platform::DriveBackend *d
     : QObject(parent)
     , ui(form)
     , drives(drives)
+    , lines{{form->labelConfSourceFolder, &ReviewTexts::sourceFolder, {}},
+            {form->labelConfTotalSize, &ReviewTexts::totalSize, {}},
+            {form->labelConfPenLabel, &ReviewTexts::penLabel, {}},
+            {form->labelConfVerification, &ReviewTexts::verification, {}},
+            {form->labelConfFileSystem, &ReviewTexts::fileSystem, {}},
+            {form->labelConfVirusProt, &ReviewTexts::virusProtection, {}},
+            {form->labelConfTotalPens, &ReviewTexts::copies, {}},
+            {form->labelConfPensTime, &ReviewTexts::ports, {}}}
 {
     retranslate();
 }
 
 void ReviewPage::retranslate()
 {
-    templates.sourceFolder = ui->labelConfSourceFolder->text();
-    templates.totalSize = ui->labelConfTotalSize->text();
-    templates.penLabel = ui->labelConfPenLabel->text();
-    templates.verification = ui->labelConfVerification->text();
-    templates.fileSystem = ui->labelConfFileSystem->text();
-    templates.virusProtection = ui->labelConfVirusProt->text();
-    templates.copies = ui->labelConfTotalPens->text();
-    templates.ports = ui->labelConfPensTime->text();
+    for (Line &line : lines)
+        line.format = line.label->text();
 }
 
 void ReviewPage::fill(const JobFile &job, quint64 sourceSize)
 {
     const ReviewTexts review = ReviewTexts::of(job, sourceSize, QLocale());
-    ui->labelConfSourceFolder->setText(templates.sourceFolder.arg(review.sourceFolder));
-    ui->labelConfTotalSize->setText(templates.totalSize.arg(review.totalSize));
-    ui->labelConfPenLabel->setText(templates.penLabel.arg(review.penLabel));
-    ui->labelConfVerification->setText(templates.verification.arg(review.verification));
-    ui->labelConfFileSystem->setText(templates.fileSystem.arg(review.fileSystem));
-    ui->labelConfVirusProt->setText(templates.virusProtection.arg(review.virusProtection));
-    ui->labelConfTotalPens->setText(templates.copies.arg(review.copies));
-    ui->labelConfPensTime->setText(templates.ports.arg(review.ports));
+    for (const Line &line : std::as_const(lines))
+        line.label->setText(line.format.arg(review.*line.value));
     // The form's own rules first, then everything the controller would
     // refuse.
     QString problem = review.problem;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -12,6 +13,8 @@ class DriveBackend;
 }
 
 struct JobFile;
+struct ReviewTexts;
+class QLabel;
 
 // The Review page: the job's settings in words, and what would stop it.
 // Start opens only when neither the form's rules nor the controller's
@@ -32,15 +35,13 @@ private:
     Ui::PenCopierClass *ui;
     const Platform::DriveBackend *drives;
 
-    struct Templates
+    // Each label of the page, the value of a job it shows, and the label's
+    // template in the current language, whose %1 the value fills.
+    struct Line
     {
-        QString sourceFolder;
-        QString totalSize;
-        QString penLabel;
-        QString verification;
-        QString fileSystem;
-        QString virusProtection;
-        QString copies;
-        QString ports;
-    } templates;
+        QLabel *label;
+        QString ReviewTexts::*value;
+        QString format;
+    };
+    QList<Line> lines;
 };
