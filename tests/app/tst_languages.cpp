@@ -5,6 +5,7 @@
 #include "copy/targetwriter.h"
 #include "platform/penpath.h"
 #include "platform/virtual/virtualdrives.h"
+#include "testsupport.h"
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
@@ -155,10 +156,7 @@ private Q_SLOTS:
     void switchMidJobRefillsTheCopyPage()
     {
         QTemporaryDir source;
-        QFile file(source.filePath(QStringLiteral("data.bin")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(3 * 1024 * 1024, 'x'));
-        file.close();
+        writeFile(source.filePath(QStringLiteral("data.bin")), QByteArray(3 * 1024 * 1024, 'x'));
 
         PenCopier window(env.drives());
         auto *ui = window.form();

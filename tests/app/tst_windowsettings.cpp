@@ -495,10 +495,7 @@ private Q_SLOTS:
     void measuringTheSource()
     {
         QTemporaryDir source;
-        QFile file(source.filePath(QStringLiteral("data.bin")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(3 * 1024 * 1024, 'x'));
-        file.close();
+        writeFile(source.filePath(QStringLiteral("data.bin")), QByteArray(3 * 1024 * 1024, 'x'));
 
         PenCopier window(env.drives());
         auto *ui = window.form();
