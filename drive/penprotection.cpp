@@ -19,7 +19,7 @@ PenProtection::PenProtection(Platform::DriveBackend *backend, QObject *parent)
     connect(m_backend, &Platform::DriveBackend::volumeArrived, this, &PenProtection::volumeArrived);
     connect(m_backend, &Platform::DriveBackend::volumeRemoved, this, &PenProtection::volumeRemoved);
     for (QChar letter : m_backend->presentPens())
-        readVolume(letter);
+        m_pens.insert(letter);
     qCDebug(lcPenProtection) << "pens at start:" << drives();
 }
 
@@ -27,38 +27,9 @@ PenProtection::~PenProtection() = default;
 
 QList<QChar> PenProtection::drives() const
 {
-    QList<QChar> letters = m_volumes.keys();
+    QList<QChar> letters = m_pens.values();
     std::sort(letters.begin(), letters.end());
     return letters;
-}
-
-quint64 PenProtection::totalBytes(QChar letter, bool refresh)
-{
-    if (!m_volumes.contains(letter))
-        return 0;
-    if (refresh)
-        readVolume(letter);
-    return m_volumes.value(letter).totalBytes;
-}
-
-quint64 PenProtection::freeBytes(QChar letter, bool refresh)
-{
-    if (!m_volumes.contains(letter))
-        return 0;
-    if (refresh)
-        readVolume(letter);
-    return m_volumes.value(letter).freeBytes;
-}
-
-void PenProtection::readVolume(QChar letter)
-{
-    VolumeInfo info{letter};
-    if (m_backend && !m_backend->volumeSizes(letter, &info.totalBytes, &info.freeBytes)) {
-        info.totalBytes = 0;
-        info.freeBytes = 0;
-    }
-    m_volumes.insert(letter, info);
-    qCDebug(lcPenProtection) << "volume" << letter << "total" << info.totalBytes << "free" << info.freeBytes;
 }
 
 void PenProtection::volumeArrived(QChar letter)
@@ -69,13 +40,13 @@ void PenProtection::volumeArrived(QChar letter)
         qCDebug(lcPenProtection) << "volume" << letter << "arrived but is not a hot-pluggable disk; ignored";
         return;
     }
-    readVolume(letter);
+    m_pens.insert(letter);
     Q_EMIT penPlug(letter);
 }
 
 void PenProtection::volumeRemoved(QChar letter)
 {
-    if (!m_volumes.remove(letter)) {
+    if (!m_pens.remove(letter)) {
         qCDebug(lcPenProtection) << "volume" << letter << "removed but was not registered";
         return;
     }

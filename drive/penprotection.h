@@ -1,26 +1,20 @@
 #pragma once
 
 #include <QChar>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 namespace Platform {
 class DriveBackend;
 }
 
-// Sizes of one volume as last read; both 0 when it could not be read.
-struct VolumeInfo
-{
-    QChar letter;
-    quint64 totalBytes = 0;
-    quint64 freeBytes = 0;
-};
-
 // Watches the drive letters through the platform layer and keeps a registry
-// of the pens present with their sizes. Lives on the GUI thread; the
-// registry is not locked.
+// of the pens present. It never reads a volume: on a real pen that may mean
+// a mount, which must not hold up the GUI thread, and the space check reads
+// sizes when a set needs them. Lives on the GUI thread; the registry is not
+// locked.
 class PenProtection : public QObject
 {
     Q_OBJECT
@@ -33,14 +27,6 @@ public:
     // Letters of the registry, in alphabetical order.
     QList<QChar> drives() const;
 
-    // 0 for a letter the registry does not know; otherwise the stored value,
-    // read again first when refresh is true.
-    quint64 totalBytes(QChar letter, bool refresh);
-    quint64 freeBytes(QChar letter, bool refresh);
-
-    // Reads the volume's sizes and stores or replaces its record.
-    void readVolume(QChar letter);
-
 Q_SIGNALS:
     void penPlug(QChar letter);
     void penUnplug(QChar letter);
@@ -50,5 +36,5 @@ private:
     void volumeRemoved(QChar letter);
 
     QPointer<Platform::DriveBackend> m_backend;
-    QHash<QChar, VolumeInfo> m_volumes;
+    QSet<QChar> m_pens;
 };

@@ -11,6 +11,8 @@
 #include <QSemaphore>
 #include <QStringList>
 
+#include <atomic>
+
 // Pens as folders DIR/E, with outcomes a test chooses: a backend that fails,
 // times out or succeeds, and that records what it was asked to do. Attribute
 // words are kept in memory, so hidden and system show as a real pen keeps
@@ -34,6 +36,9 @@ public:
     bool holdFormat = false;
     QSemaphore formatEntered;
     QSemaphore formatRelease;
+    // How often a volume's sizes were read, which on a real pen may mean a
+    // mount.
+    mutable std::atomic<int> sizeReads = 0;
 
     QStringList calls() const
     {
@@ -61,6 +66,7 @@ public:
 
     bool volumeSizes(QChar, quint64 *totalBytes, quint64 *freeBytes) const override
     {
+        ++sizeReads;
         *totalBytes = 1 << 30;
         *freeBytes = 1 << 30;
         return true;

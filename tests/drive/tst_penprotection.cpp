@@ -1,6 +1,7 @@
 #include "drive/penprotection.h"
 #include "platform/virtual/virtualdrives.h"
 
+#include "fakedrives.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -8,9 +9,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 
 class TestPenProtection : public QObject
 {
@@ -57,7 +55,6 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(watcher.drives(), letters("EF"));
         QCOMPARE(plugged.count() + unplugged.count(), 0);
-        QCOMPARE(watcher.totalBytes('E', false), Platform::VirtualDrives::DefaultCapacity);
     }
 
     void arrivalAndRemoval()
@@ -71,13 +68,11 @@ private Q_SLOTS:
         m_drives->rescan();
         QCOMPARE(spied(plugged), letters("G"));
         QCOMPARE(watcher.drives(), letters("EG"));
-        QCOMPARE(watcher.totalBytes('G', false), Platform::VirtualDrives::DefaultCapacity);
 
         unplug('E');
         m_drives->rescan();
         QCOMPARE(spied(unplugged), letters("E"));
         QCOMPARE(watcher.drives(), letters("G"));
-        QCOMPARE(watcher.totalBytes('E', false), quint64(0));
     }
 
     void volumeThatIsNoPenIsIgnored()
@@ -99,73 +94,32 @@ private Q_SLOTS:
         QCOMPARE(watcher.drives(), letters("E"));
     }
 
-    void secondArrivalReplacesTheRecord()
+    void secondArrivalIsReportedAgain()
     {
         openPens("E");
         PenProtection watcher(m_drives.get());
         QSignalSpy plugged(&watcher, &PenProtection::penPlug);
         Q_EMIT m_drives->volumeArrived('E');
-        writeFile(m_drives->settingsFile('E'), "capacity=2M\n");
         Q_EMIT m_drives->volumeArrived('E');
         QCOMPARE(spied(plugged), letters("EE"));
         QCOMPARE(watcher.drives(), letters("E"));
-        QCOMPARE(watcher.totalBytes('E', false), quint64(2) << 20);
     }
 
-    void sizesAreReadAgainOnlyOnRefresh()
+    // Reading a real pen's sizes may mount it, which must never hold up the
+    // thread the watcher lives on.
+    void volumesAreNeverRead()
     {
-        openPens("E");
-        writeFile(m_drives->settingsFile('E'), "capacity=1M\n");
-        writeFile(pen('E') + QLatin1String("/a.bin"), QByteArray(1000, 'a'));
-        PenProtection watcher(m_drives.get());
-        QCOMPARE(watcher.totalBytes('E', false), quint64(1) << 20);
-        QCOMPARE(watcher.freeBytes('E', false), (quint64(1) << 20) - 1000);
-
-        writeFile(pen('E') + QLatin1String("/b.bin"), QByteArray(24, 'b'));
-        writeFile(m_drives->settingsFile('E'), "capacity=2M\n");
-        QCOMPARE(watcher.freeBytes('E', false), (quint64(1) << 20) - 1000);
-        QCOMPARE(watcher.totalBytes('E', true), quint64(2) << 20);
-        QCOMPARE(watcher.freeBytes('E', false), (quint64(2) << 20) - 1024);
-        QCOMPARE(watcher.freeBytes('E', true), (quint64(2) << 20) - 1024);
-    }
-
-    void penOnItsOwnFileSystemHasItsRealSizes()
-    {
-        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/vexo-pen-XXXXXX"));
-        if (!elsewhere.isValid() || !onDifferentFileSystems(m_dir->path(), elsewhere.path()))
-            QSKIP("no second file system to hold a pen");
         openPens("");
-        QVERIFY(QFile::link(elsewhere.path(), pen('M')));
-        m_drives->rescan();
-        PenProtection watcher(m_drives.get());
-        struct statvfs fs
-        {
-        };
-        QCOMPARE(::statvfs(QFile::encodeName(elsewhere.path()).constData(), &fs), 0);
-        QCOMPARE(watcher.totalBytes('M', true), quint64(fs.f_blocks) * fs.f_frsize);
-        QVERIFY(watcher.freeBytes('M', false) > 0);
-    }
-
-    void unknownLetterHasNoSizes_data()
-    {
-        QTest::addColumn<QChar>("letter");
-        QTest::addColumn<bool>("refresh");
-        QTest::newRow("absent") << QChar('F') << false;
-        QTest::newRow("absent, refresh") << QChar('F') << true;
-        QTest::newRow("present but lower case") << QChar('e') << true;
-        QTest::newRow("folder that is no pen") << QChar('H') << true;
-    }
-
-    void unknownLetterHasNoSizes()
-    {
-        QFETCH(QChar, letter);
-        QFETCH(bool, refresh);
-        writeFile(m_dir->path() + QLatin1String("/.vexo/H.ini"), "hotPluggable=false\n");
-        openPens("EH");
-        PenProtection watcher(m_drives.get());
-        QCOMPARE(watcher.totalBytes(letter, refresh), quint64(0));
-        QCOMPARE(watcher.freeBytes(letter, refresh), quint64(0));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("fake")));
+        FakeDrives fake(m_dir->path() + QLatin1String("/fake"));
+        QVERIFY(QDir(m_dir->path() + QLatin1String("/fake")).mkdir(QStringLiteral("E")));
+        PenProtection watcher(&fake);
+        QVERIFY(QDir(m_dir->path() + QLatin1String("/fake")).mkdir(QStringLiteral("F")));
+        Q_EMIT fake.volumeArrived('F');
+        Q_EMIT fake.volumeArrived('E');
+        Q_EMIT fake.volumeRemoved('F');
         QCOMPARE(watcher.drives(), letters("E"));
+        QCOMPARE(fake.sizeReads.load(), 0);
     }
 
     void ejectedPenIsUnplugged()
