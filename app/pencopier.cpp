@@ -11,7 +11,6 @@
 #include "app/windowaccess.h"
 #include "app/windowmessages.h"
 #include "app/wizardnavigation.h"
-#include "cli/jobfileparameters.h"
 #include "feedback/pendelegate.h"
 #include "feedback/penmodel.h"
 #include "feedback/systemtray.h"
@@ -20,6 +19,7 @@
 #include "job/traynotifier.h"
 #include "platform/drivebackend.h"
 #include "storage/jobfile.h"
+#include "storage/jobfileparameters.h"
 #include "storage/tavrosettings.h"
 #include "ui_pencopier.h"
 

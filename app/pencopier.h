@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/jobparameters.h"
 #include "common/tools.h"
-#include "job/jobparameters.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "app/reviewpage.h"
 
 #include "app/reviewtexts.h"
-#include "cli/jobfileparameters.h"
 #include "job/jobvalidator.h"
 #include "storage/jobfile.h"
+#include "storage/jobfileparameters.h"
 #include "ui_pencopier.h"
 
 #include <QLocale>

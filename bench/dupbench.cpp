@@ -17,6 +17,8 @@
 #include <QTextStream>
 #include <QThreadPool>
 
+#include <optional>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -28,12 +30,18 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     QStringList arguments = app.arguments().mid(1);
-    int check = -1;
+    std::optional<IntegrityMode> check;
+    bool badCheck = false;
     if (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--check="))) {
         const QString mode = arguments.takeFirst().mid(8);
-        check = mode == u"md5" ? IntegrityMd5 : mode == u"quick" ? IntegrityQuick : -2;
+        if (mode == u"md5")
+            check = IntegrityMode::Md5;
+        else if (mode == u"quick")
+            check = IntegrityMode::Quick;
+        else
+            badCheck = true;
     }
-    if (check == -2 || arguments.size() < 2 || arguments.size() > 23) {
+    if (badCheck || arguments.size() < 2 || arguments.size() > 23) {
         err << "usage: vexo-dupbench [--check=md5|quick] SRC DEST1 [DEST2 ...] (at most 22 destinations)\n";
         return 2;
     }
@@ -58,7 +66,7 @@ int main(int argc, char *argv[])
     FileList list;
     list.build(source, &drives);
     list.computeUnits();
-    list.keepDigests(check == IntegrityMd5);
+    list.keepDigests(check == IntegrityMode::Md5);
 
     FifoDataBuffer queue(int(letters.size()));
     QThreadPool *pool = QThreadPool::globalInstance();
@@ -100,11 +108,11 @@ int main(int argc, char *argv[])
     // Every pen is checked at once, each at its own speed, as the operations
     // workers of a set do.
     std::atomic_bool checked = true;
-    if (check >= 0 && allOk) {
+    if (check && allOk) {
         std::vector<std::thread> checks;
         for (QChar letter : letters) {
             checks.emplace_back([&, letter] {
-                IntegrityCheck integrity(&drives, check);
+                IntegrityCheck integrity(&drives, *check);
                 if (!integrity.run(letter, list)) {
                     checked = false;
                     qWarning("check of %s failed: %s", qPrintable(destinations.at(letter.unicode() - u'D')),

@@ -1,14 +1,13 @@
 #include "cli/autopens.h"
 
 #include "job/monitor.h"
-#include "platform/virtual/virtualdrives.h"
+#include "platform/drivebackend.h"
 
-#include <QDir>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAutoPens, "vexo.cli.autopens", QtInfoMsg)
 
-AutoPens::AutoPens(Monitor *monitor, Platform::VirtualDrives *drives, QObject *parent)
+AutoPens::AutoPens(Monitor *monitor, Platform::DriveBackend *drives, QObject *parent)
     : QObject(parent)
     , m_monitor(monitor)
     , m_drives(drives)
@@ -22,24 +21,23 @@ void AutoPens::plugWhatIsMissing()
 {
     if (!m_monitor || !m_drives)
         return;
-    // Ejected pens must be seen leaving first, or a letter plugged again at
-    // once would look as if it had never left.
-    m_drives->rescan();
+    // Ejected pens must be seen leaving first, or the count would miss them.
+    m_drives->refresh();
     int missing = m_monitor->missingPens();
     if (missing == 0)
         return;
-    const QDir folder(m_drives->directory());
+    const QList<QChar> present = m_drives->presentPens();
     for (char16_t c = u'D'; c <= u'Z' && missing > 0; ++c) {
         const QChar letter(c);
-        if (folder.exists(QString(letter)) || m_monitor->isExcluded(letter))
+        if (present.contains(letter) || m_monitor->isExcluded(letter))
             continue;
-        if (!folder.mkdir(QString(letter))) {
-            qCWarning(lcAutoPens) << "cannot plug pen" << letter << "in" << folder.path();
+        QString error;
+        if (!m_drives->plugPen(letter, &error)) {
+            qCWarning(lcAutoPens).noquote() << error;
             continue;
         }
         qCDebug(lcAutoPens) << "plugged" << letter;
         m_plugged.append(letter);
         --missing;
     }
-    m_drives->rescan();
 }

@@ -6,17 +6,18 @@
 class Monitor;
 
 namespace Platform {
-class VirtualDrives;
+class DriveBackend;
 }
 
-// Plays the operator of an unattended run on virtual pens: whenever the
-// controller waits for pens, it plugs as many new ones as it asks for.
+// Plays the operator of an unattended run on pens a program can plug
+// (virtual pens): whenever the controller waits for pens, it plugs as many
+// new ones as it asks for.
 class AutoPens : public QObject
 {
     Q_OBJECT
 
 public:
-    AutoPens(Monitor *monitor, Platform::VirtualDrives *drives, QObject *parent = nullptr);
+    AutoPens(Monitor *monitor, Platform::DriveBackend *drives, QObject *parent = nullptr);
 
     // Letters plugged so far, in order.
     QString plugged() const { return m_plugged; }
@@ -26,6 +27,6 @@ public Q_SLOTS:
 
 private:
     QPointer<Monitor> m_monitor;
-    QPointer<Platform::VirtualDrives> m_drives;
+    QPointer<Platform::DriveBackend> m_drives;
     QString m_plugged;
 };

@@ -1,13 +1,11 @@
 #include "cli/jobrunner.h"
 
 #include "cli/autopens.h"
-#include "cli/jobfileparameters.h"
-#include "copy/filelist.h"
 #include "job/jobvalidator.h"
 #include "job/monitor.h"
 #include "platform/drivebackend.h"
-#include "platform/virtual/virtualdrives.h"
 #include "storage/jobfile.h"
+#include "storage/jobfileparameters.h"
 
 #include <QEventLoop>
 #include <QTextStream>
@@ -53,20 +51,11 @@ bool JobRunner::load(const QString &jobFile, QString *error)
     }
 
     JobParameters parameters = JobFileParameters::of(*job, 0);
-    const QStringList reasons = JobValidator::reasons(parameters, m_drives);
+    const QStringList reasons = JobValidator::reasons(parameters, m_drives, &parameters.sourceSize);
     if (!reasons.isEmpty()) {
         *error = tr("the job cannot run:\n  %1").arg(reasons.join(QStringLiteral("\n  ")));
         return false;
     }
-
-    FileList list;
-    list.build(parameters.sourcePath, m_drives);
-    quint64 size = 0;
-    for (const FileEntry &entry : list.entries()) {
-        if (!(entry.attributes & Platform::Attribute::Directory))
-            size += quint64(entry.size);
-    }
-    parameters.sourceSize = size;
     m_parameters = parameters;
     return true;
 }
@@ -75,8 +64,8 @@ int JobRunner::run(bool autoPens)
 {
     m_monitor = new Monitor(m_drives, &m_report, nullptr, this);
     if (autoPens) {
-        if (auto *virtualDrives = qobject_cast<Platform::VirtualDrives *>(m_drives))
-            new AutoPens(m_monitor, virtualDrives, m_monitor);
+        if (m_drives && m_drives->canPlugPens())
+            new AutoPens(m_monitor, m_drives, m_monitor);
     }
 
     connect(m_monitor, &Monitor::updateLog, this, &JobRunner::printLine);

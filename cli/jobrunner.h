@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job/jobparameters.h"
+#include "common/jobparameters.h"
 #include "job/processreport.h"
 
 #include <QObject>

@@ -3,8 +3,6 @@
 #include "cli/volumelist.h"
 #include "platform/drivebackend.h"
 #include "platform/platform.h"
-#include "platform/virtual/virtualdrives.h"
-#include "platform/volumesurvey.h"
 #include "storage/jobfile.h"
 
 #include <QCommandLineParser>
@@ -34,7 +32,7 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
     // With a job file, the list is the one that job would see.
     if (!jobFiles.isEmpty())
         backend->setSourceFolder(JobFile::load(jobFiles.constFirst()).sourcePath);
-    VolumeList::print(Platform::surveyVolumes(*backend), out);
+    VolumeList::print(backend->volumes(), out);
     return 0;
 }
 
@@ -110,7 +108,7 @@ int main(int argc, char **argv)
         return JobRunner::Usage;
     }
     const bool autoPens = parser.isSet(autoPensOption);
-    if (autoPens && !qobject_cast<Platform::VirtualDrives *>(drives.get())) {
+    if (autoPens && !drives->canPlugPens()) {
         err << "vexo-cli: --auto-pens plugs virtual pens only\n";
         return JobRunner::Usage;
     }

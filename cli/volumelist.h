@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/volumesurvey.h"
+#include "platform/volumeentry.h"
 
 #include <QList>
 #include <QString>

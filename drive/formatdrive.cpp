@@ -16,10 +16,9 @@ bool refuse(QString *reason, const QString &text)
 
 } // namespace
 
-bool formatDrive(QChar letter, int fileSystem, Platform::DriveBackend *backend, QString *reason)
+bool formatDrive(QChar letter, FileSystem chosen, Platform::DriveBackend *backend, QString *reason)
 {
-    const Platform::FileSystem chosen = fileSystem == 1 ? Platform::FileSystem::Ntfs : Platform::FileSystem::Fat32;
-    const char *name = chosen == Platform::FileSystem::Ntfs ? "NTFS" : "FAT32";
+    const char *name = chosen == FileSystem::Ntfs ? "NTFS" : "FAT32";
     if (!backend) {
         qCWarning(lcDrive) << "format of" << letter << ": no drive backend installed";
         return refuse(reason, QCoreApplication::translate("Drive", "no drive backend"));

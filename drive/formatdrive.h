@@ -1,15 +1,16 @@
 #pragma once
 
+#include "common/filesystem.h"
+
 #include <QChar>
+#include <QString>
 
 namespace Platform {
 class DriveBackend;
 }
 
-#include <QString>
-
-// Quick-formats the pen at a letter with the job's file system (1 = NTFS,
-// anything else = FAT32) through a backend. True only when the backend
+// Quick-formats the pen at a letter with the job's file system through a
+// backend. True only when the backend
 // reports that the format took place; otherwise reason (when given) says why.
 // Blocks the calling thread.
-bool formatDrive(QChar letter, int fileSystem, Platform::DriveBackend *backend, QString *reason = nullptr);
+bool formatDrive(QChar letter, FileSystem fileSystem, Platform::DriveBackend *backend, QString *reason = nullptr);

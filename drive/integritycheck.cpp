@@ -53,7 +53,7 @@ int openBelow(int rootFd, const QByteArray &relative, int flags)
 
 } // namespace
 
-IntegrityCheck::IntegrityCheck(Platform::DriveBackend *backend, int mode)
+IntegrityCheck::IntegrityCheck(Platform::DriveBackend *backend, IntegrityMode mode)
     : m_backend(backend)
     , m_mode(mode)
 {
@@ -121,7 +121,7 @@ bool IntegrityCheck::checkEntry(int rootFd, const FileEntry &entry, const FileLi
         ::close(fd);
         return fail(tr("%1 on the pen is no file").arg(name));
     }
-    if (m_mode != IntegrityMd5) {
+    if (m_mode != IntegrityMode::Md5) {
         ::close(fd);
         if (st.st_size != entry.size)
             return fail(tr("%1 has %2 bytes on the pen instead of %3").arg(name).arg(st.st_size).arg(entry.size));

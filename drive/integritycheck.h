@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/filesystem.h"
 #include "copy/fileentry.h"
 
 #include <QByteArray>
@@ -15,11 +16,6 @@ namespace Platform {
 class DriveBackend;
 }
 
-// Modes of the check: compare MD5 digests of source and copy, or only check
-// that each folder and file is there, each file with its exact size.
-inline constexpr int IntegrityMd5 = 1;
-inline constexpr int IntegrityQuick = 0;
-
 // Checks that every entry of a file list arrived on the pen at a letter, and
 // names the first one that did not. Links that the copy left out on purpose
 // are not looked for; an entry that could not be copied fails the check,
@@ -33,7 +29,7 @@ public:
     // it returns true.
     using AbortCheck = std::function<bool()>;
 
-    IntegrityCheck(Platform::DriveBackend *backend, int mode);
+    IntegrityCheck(Platform::DriveBackend *backend, IntegrityMode mode);
 
     void setAbortCheck(AbortCheck aborted) { m_aborted = std::move(aborted); }
 
@@ -51,7 +47,7 @@ private:
     bool stopped() const { return m_aborted && m_aborted(); }
 
     Platform::DriveBackend *m_backend;
-    int m_mode;
+    IntegrityMode m_mode;
     AbortCheck m_aborted;
     QString m_failure;
 };

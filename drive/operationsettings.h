@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/filesystem.h"
 #include "copy/filelist.h"
 
 #include <QString>
@@ -13,11 +14,10 @@ struct OperationSettings
     bool integrityEnabled = false;
     bool virusProtectionEnabled = false;
     bool ejectEnabled = false;
-    // 0 = FAT32, 1 = NTFS; read by the protection even when no format runs.
-    int fileSystem = 0;
+    // What a format makes; read by the protection even when no format runs.
+    FileSystem fileSystem = FileSystem::Fat32;
     FileList files;
-    // 1 = compare MD5 digests; any other value = only check that copies exist.
-    int integrityMode = 0;
+    IntegrityMode integrityMode = IntegrityMode::Quick;
     QString label;
     QString sourcePath;
 };

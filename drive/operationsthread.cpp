@@ -123,9 +123,7 @@ void OperationsThread::runBeforeCopy(const HandOver &work)
         return;
     if (settings.labelEnabled) {
         // Only a pen that this step made NTFS is known to take an NTFS-long label.
-        const Platform::FileSystem fileSystem = settings.formatEnabled && settings.fileSystem == 1
-                                                    ? Platform::FileSystem::Ntfs
-                                                    : Platform::FileSystem::Fat32;
+        const FileSystem fileSystem = settings.formatEnabled ? settings.fileSystem : FileSystem::Fat32;
         const AutorunFile autorun =
             sourceBringsAutorun(settings.files) ? AutorunFile::LeaveToSource : AutorunFile::Write;
         if (!run(work, PenOperation::Label, [&](QString *reason) {

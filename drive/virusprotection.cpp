@@ -17,14 +17,14 @@ bool refuse(QString *reason, const char *text)
 
 } // namespace
 
-bool protectAgainstVirus(QChar letter, int fileSystem, Platform::DriveBackend *backend, QString *reason)
+bool protectAgainstVirus(QChar letter, FileSystem fileSystem, Platform::DriveBackend *backend, QString *reason)
 {
     if (!backend) {
         qCWarning(lcDrive) << "protection of" << letter << ": no drive backend installed";
         return refuse(reason, "no drive backend");
     }
     // The condition is the job's choice, not the pen's actual file system.
-    if (fileSystem != 1) {
+    if (fileSystem != FileSystem::Ntfs) {
         qCWarning(lcDrive) << "protection of" << letter << ": job file system is not NTFS";
         return refuse(reason, "the protection needs NTFS");
     }

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // A few named files tell the operator what to mend; a thousand would hide it.
@@ -36,30 +38,27 @@ QStringList JobValidator::settingsReasons(const JobParameters &p, const Platform
                       nullptr, p.portsUsb)
                        .arg(maxPorts);
 
-    const Platform::FileSystem fileSystem =
-        p.format && p.fileSystem == 1 ? Platform::FileSystem::Ntfs : Platform::FileSystem::Fat32;
+    const FileSystem fileSystem = p.format ? p.fileSystem : FileSystem::Fat32;
     if (!p.label.isEmpty()) {
         const QString refused = VolumeLabel::refusal(p.label, fileSystem);
         if (!refused.isEmpty())
             reasons << tr("The label \"%1\" cannot be written: %2").arg(p.label, refused);
     }
     if (p.format && drives) {
-        const Platform::FileSystem chosen =
-            p.fileSystem == 1 ? Platform::FileSystem::Ntfs : Platform::FileSystem::Fat32;
+        const FileSystem chosen = p.fileSystem;
         if (!drives->canFormat(chosen))
             reasons << tr("Pens cannot be formatted with %1 on this system.")
-                           .arg(chosen == Platform::FileSystem::Ntfs ? QStringLiteral("NTFS")
-                                                                     : QStringLiteral("FAT32"));
+                           .arg(chosen == FileSystem::Ntfs ? QStringLiteral("NTFS") : QStringLiteral("FAT32"));
     }
-    if (p.virusProtection && !(p.format && p.fileSystem == 1))
+    if (p.virusProtection && !(p.format && p.fileSystem == FileSystem::Ntfs))
         reasons << tr("The protection against viruses needs the pens formatted with NTFS.");
-    if (p.integrity && p.integrityMd5 != 0 && p.integrityMd5 != 1)
-        reasons << tr("The job asks for an unknown kind of integrity check.");
     return reasons;
 }
 
-QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveBackend *drives)
+QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveBackend *drives, quint64 *sourceBytes)
 {
+    if (sourceBytes)
+        *sourceBytes = 0;
     QStringList reasons = settingsReasons(p, drives);
 
     if (p.sourcePath.isEmpty()) {
@@ -97,6 +96,8 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
             break;
         case FileEntry::File:
             ++fileCount;
+            if (sourceBytes)
+                *sourceBytes += quint64(std::max<qint64>(0, entry.size));
             if (!QFileInfo(entry.sourcePath).isReadable())
                 unreadable << path;
             break;

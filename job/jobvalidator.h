@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job/jobparameters.h"
+#include "common/jobparameters.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -23,8 +23,10 @@ public:
     static constexpr int MaxPorts = 'Z' - 'D' + 1;
 
     // The reasons the job cannot run, one sentence each; empty when it can.
-    // Reads the source folder's tree (not its files' contents).
-    static QStringList reasons(const JobParameters &parameters, const Platform::DriveBackend *drives);
+    // Reads the source folder's tree (not its files' contents); sourceBytes,
+    // when given, receives the bytes of the files it found.
+    static QStringList reasons(const JobParameters &parameters, const Platform::DriveBackend *drives,
+                               quint64 *sourceBytes = nullptr);
 
     // Only the checks that need no file system: counts, label and options.
     static QStringList settingsReasons(const JobParameters &parameters, const Platform::DriveBackend *drives);

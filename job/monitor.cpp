@@ -1,6 +1,7 @@
 #include "job/monitor.h"
 
 #include "copy/fifodatabuffer.h"
+#include "copy/filelist.h"
 #include "copy/formatsize.h"
 #include "copy/preprocessthread.h"
 #include "copy/sourcereader.h"
@@ -8,6 +9,7 @@
 #include "drive/ejectdrive.h"
 #include "drive/operationsettings.h"
 #include "drive/operationsthread.h"
+#include "drive/penoperation.h"
 #include "drive/penprotection.h"
 #include "job/notifier.h"
 #include "job/processreport.h"
@@ -61,6 +63,7 @@ int filesIn(const FileList &files)
 
 Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier *notifier, QObject *parent)
     : QObject(parent)
+    , m_fileList(std::make_unique<FileList>())
     , m_drives(drives)
     , m_report(report)
     , m_notifier(notifier)
@@ -224,7 +227,7 @@ void Monitor::start()
     m_state = Idle;
     m_copiesDone = 0;
     m_lastSetFailure.clear();
-    m_fileList.clear();
+    m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
 
@@ -269,7 +272,7 @@ void Monitor::startPreparation()
     const QString source = m_parameters.sourcePath;
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
-    const bool digests = m_parameters.integrity && m_parameters.integrityMd5 == 1;
+    const bool digests = m_parameters.integrity && m_parameters.integrityMode == IntegrityMode::Md5;
     auto *thread = new PreProcessThread(
         [result, aborted, source, drives, digests] {
             const FileList::AbortCheck check = [aborted] { return aborted->load(); };
@@ -299,10 +302,10 @@ void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &r
                     .arg(QDir::toNativeSeparators(m_parameters.sourcePath)));
         return;
     }
-    m_fileList = result->files;
+    *m_fileList = result->files;
     if (!m_jobPrepared) {
         m_jobPrepared = true;
-        m_progress.startJob(m_fileList.totalUnits() * m_parameters.totalCopies);
+        m_progress.startJob(m_fileList->totalUnits() * m_parameters.totalCopies);
     }
     formSet();
 }
@@ -331,7 +334,7 @@ void Monitor::formSet()
     // Reading sizes may walk a pen's tree and an eject may retry for a
     // while: both run on the pool, never on this thread.
     m_checkingSpace = true;
-    const quint64 needed = bytesOf(m_fileList);
+    const quint64 needed = bytesOf(*m_fileList);
     const bool format = m_parameters.format;
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
@@ -517,8 +520,8 @@ OperationSettings Monitor::operationSettings() const
     settings.virusProtectionEnabled = m_parameters.virusProtection;
     settings.ejectEnabled = true;
     settings.fileSystem = m_parameters.fileSystem;
-    settings.files = m_fileList;
-    settings.integrityMode = m_parameters.integrityMd5;
+    settings.files = *m_fileList;
+    settings.integrityMode = m_parameters.integrityMode;
     settings.label = m_parameters.label;
     settings.sourcePath = m_parameters.sourcePath;
     return settings;
@@ -530,7 +533,7 @@ void Monitor::beforeCopy()
 
     const int pens = int(m_setPens.size());
     Q_EMIT updateProgressLabel(pens, int(m_report->successfulPens().size()), m_parameters.totalCopies);
-    m_progress.startSet(pens * m_fileList.totalUnits());
+    m_progress.startSet(pens * m_fileList->totalUnits());
     Q_EMIT startProgressBars(m_progress.overallRange(), m_progress.setRange());
     m_progress.emitValues();
 
@@ -576,7 +579,7 @@ void Monitor::copy()
         ++n;
     }
     m_fifo->setConsumers(n);
-    m_reader->setFileList(m_fileList);
+    m_reader->setFileList(*m_fileList);
 }
 
 void Monitor::sourceFileFailed(const QString &sourcePath, const QString &reason)
@@ -674,7 +677,7 @@ void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, c
         recordFailure(letter, OperationTable::name(operation) + QStringLiteral(": ") + why);
     const double weight = OperationTable::weight(operation);
     if (weight > 0)
-        m_progress.add(qRound(m_fileList.totalUnits() * weight));
+        m_progress.add(qRound(m_fileList->totalUnits() * weight));
 }
 
 void Monitor::setDone()
@@ -740,7 +743,7 @@ void Monitor::endJob()
     m_pens.onWork.clear();
     m_setPens.clear();
     m_pending.clear();
-    m_fileList.clear();
+    m_fileList->clear();
     releasePens();
 }
 

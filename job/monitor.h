@@ -1,9 +1,7 @@
 #pragma once
 
+#include "common/jobparameters.h"
 #include "common/tools.h"
-#include "copy/filelist.h"
-#include "drive/penoperation.h"
-#include "job/jobparameters.h"
 #include "job/jobprogress.h"
 #include "job/operationtable.h"
 #include "job/pentable.h"
@@ -21,6 +19,7 @@
 #include <memory>
 
 class FifoDataBuffer;
+class FileList;
 class Notifier;
 class OperationsThread;
 class PenProtection;
@@ -29,6 +28,7 @@ class ProcessReport;
 class SourceReader;
 class TargetWriter;
 struct OperationSettings;
+enum class PenOperation;
 
 namespace Platform {
 class DriveBackend;
@@ -132,7 +132,8 @@ protected:
     JobState m_state = Idle;
     bool m_jobRunning = false;
     int m_copiesDone = 0;
-    FileList m_fileList;
+    // The source as the current set copies it.
+    std::unique_ptr<FileList> m_fileList;
     QList<QPointer<TargetWriter>> m_writers;
     QList<QPointer<OperationsThread>> m_operations;
     QList<QPointer<PreProcessThread>> m_preparations;

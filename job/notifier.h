@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feedback/vexomessagetype.h"
+#include "common/vexomessagetype.h"
 
 #include <QString>
 

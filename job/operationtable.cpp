@@ -1,5 +1,6 @@
 #include "job/operationtable.h"
 
+#include "drive/penoperation.h"
 #include "job/processreport.h"
 
 namespace {

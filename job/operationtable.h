@@ -1,11 +1,10 @@
 #pragma once
 
-#include "drive/penoperation.h"
-
 #include <QCoreApplication>
 #include <QString>
 
 class ProcessReport;
+enum class PenOperation;
 
 // What the controller does when an operation on a pen starts or ends: one row
 // per operation gives the report's column, the job log's texts and the share

@@ -77,6 +77,36 @@ void DriveBackend::setSourceFolder(const QString &)
 {
 }
 
+QList<VolumeEntry> DriveBackend::volumes() const
+{
+    QList<VolumeEntry> pens;
+    for (QChar letter : presentPens()) {
+        VolumeEntry entry;
+        entry.letter = letter;
+        entry.device = rootPath(letter);
+        quint64 freeBytes = 0;
+        volumeSizes(letter, &entry.size, &freeBytes);
+        pens.append(entry);
+    }
+    return pens;
+}
+
+bool DriveBackend::canPlugPens() const
+{
+    return false;
+}
+
+bool DriveBackend::plugPen(QChar, QString *error)
+{
+    if (error)
+        *error = tr("these pens are plugged by hand");
+    return false;
+}
+
+void DriveBackend::refresh()
+{
+}
+
 QString DriveBackend::pathOnPen(QChar letter, const QString &targetTemplate) const
 {
     return joinOnPen(rootPath(letter), targetTemplate);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/filesystem.h"
+#include "platform/volumeentry.h"
+
 #include <QChar>
 #include <QList>
 #include <QObject>
@@ -11,7 +14,7 @@ namespace Platform {
 
 class PenLock;
 
-enum class FileSystem { Fat32 = 0, Ntfs = 1 };
+using ::FileSystem;
 
 // Windows meanings of the attribute word, which the rest of the program speaks.
 namespace Attribute {
@@ -40,6 +43,21 @@ public:
 
     // Letters of the hot-pluggable pens present now, upper case.
     virtual QList<QChar> presentPens() const = 0;
+
+    // Every volume the backend sees, pens by letter first, then the others
+    // with why each is not a pen. The default lists the present pens.
+    virtual QList<VolumeEntry> volumes() const;
+
+    // Whether a program can plug pens here (virtual pens), for a run with
+    // nobody at the ports; the default says only a person can.
+    virtual bool canPlugPens() const;
+    // Plugs a new, empty pen at a free letter; false with the reason when it
+    // cannot.
+    virtual bool plugPen(QChar letter, QString *error);
+    // Reports at once what arrived or left since the last report, for a
+    // caller that must not wait for the backend's own pace. The default has
+    // nothing to catch up with.
+    virtual void refresh();
 
     // Whether the volume at a letter is a hot-pluggable disk, that is a pen;
     // volumeArrived() also reports volumes that are not (a disc, a fixed disk).

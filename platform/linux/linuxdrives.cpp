@@ -707,11 +707,22 @@ QChar LinuxDrives::letterOfPath(const QString &path) const
 
 bool LinuxDrives::canFormat(FileSystem fileSystem) const
 {
+    // The answer changes only when tools are installed or removed, and the
+    // window asks on every change of its form: the service is asked once.
+    QMutexLocker locker(&m_canFormatLock);
+    std::optional<bool> &known = m_canFormat[fileSystem == FileSystem::Ntfs ? 1 : 0];
+    if (!known)
+        known = askCanFormat(fileSystem);
+    return known.value_or(false);
+}
+
+std::optional<bool> LinuxDrives::askCanFormat(FileSystem fileSystem) const
+{
     const QString type = fileSystem == FileSystem::Ntfs ? QStringLiteral("ntfs") : QStringLiteral("vfat");
     const QDBusMessage reply = callService(ManagerPath, ManagerIface, QStringLiteral("CanFormat"), {type}, false);
     if (failed(reply) || reply.arguments().isEmpty()) {
         qCDebug(lcLinuxDrives).noquote() << "cannot ask whether" << type << "can be formatted:" << callError(reply);
-        return false;
+        return std::nullopt;
     }
     const QDBusArgument answer = reply.arguments().constFirst().value<QDBusArgument>();
     bool available = false;

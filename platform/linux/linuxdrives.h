@@ -3,7 +3,6 @@
 #include "platform/drivebackend.h"
 #include "platform/linux/attributeword.h"
 #include "platform/linux/penrule.h"
-#include "platform/volumesurvey.h"
 
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
@@ -70,7 +69,7 @@ public:
     QString volumeIdentity(QChar letter) const override;
 
     // Every disk the service shows, pens first by letter, then the others.
-    QList<VolumeEntry> volumes() const;
+    QList<VolumeEntry> volumes() const override;
 
     void setSourceFolder(const QString &folder) override;
 
@@ -127,6 +126,9 @@ private:
     // Where the attribute word of files on a pen lives, by its file system
     // type; Derived when no pen holds the path.
     AttributeWord::Store storeOfPath(const QString &path) const;
+    // The service's answer whether a file system can be made; none when it
+    // could not be asked.
+    std::optional<bool> askCanFormat(FileSystem fileSystem) const;
 
     const Options m_options;
     PenRuleContext m_context; // GUI thread only, but for the source set
@@ -144,6 +146,10 @@ private:
     QHash<QString, QElapsedTimer> m_settling;
     QSet<QString> m_waitingForLetter; // disks told once that no letter is free
     bool m_settled = false;           // the tree read at start is complete already
+
+    // The service's answers for FAT32 and NTFS, once it gave them.
+    mutable QMutex m_canFormatLock;
+    mutable std::optional<bool> m_canFormat[2];
 };
 
 } // namespace Platform

@@ -207,6 +207,49 @@ QList<QChar> VirtualDrives::presentPens() const
     return pens;
 }
 
+QList<VolumeEntry> VirtualDrives::volumes() const
+{
+    QList<VolumeEntry> pens;
+    QList<VolumeEntry> others;
+    for (QChar letter : lettersIn(m_directory)) {
+        VolumeEntry entry;
+        entry.device = rootPath(letter);
+        quint64 freeBytes = 0;
+        volumeSizes(letter, &entry.size, &freeBytes);
+        const QSettings volume(volumeFile(letter), QSettings::IniFormat);
+        entry.fileSystem = volume.value(QStringLiteral("fileSystem")).toString();
+        entry.label = volume.value(QStringLiteral("label")).toString();
+        if (isHotPluggable(letter)) {
+            entry.letter = letter;
+            pens.append(entry);
+        } else {
+            entry.refusal = QStringLiteral("not hot-pluggable (its settings say so)");
+            others.append(entry);
+        }
+    }
+    return pens + others;
+}
+
+bool VirtualDrives::plugPen(QChar letter, QString *error)
+{
+    // Ejected pens must be seen leaving first, or a letter plugged again at
+    // once would look as if it had never left.
+    rescan();
+    const QChar upper = DriveLetter::normalized(letter);
+    const QString folder = m_directory + u'/' + upper;
+    if (upper.isNull() || QFileInfo::exists(folder) || !QDir().mkdir(folder)) {
+        setError(error, tr("cannot plug pen %1 in \"%2\"").arg(letter).arg(m_directory));
+        return false;
+    }
+    rescan();
+    return true;
+}
+
+void VirtualDrives::refresh()
+{
+    rescan();
+}
+
 bool VirtualDrives::isHotPluggable(QChar letter) const
 {
     if (rootPath(letter).isEmpty())

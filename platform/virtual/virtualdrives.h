@@ -33,6 +33,12 @@ public:
 
     QString description() const override;
     QList<QChar> presentPens() const override;
+    // Every letter folder, with the reason when it is not a pen.
+    QList<VolumeEntry> volumes() const override;
+    bool canPlugPens() const override { return true; }
+    // Makes the letter's folder; false when it exists or cannot be made.
+    bool plugPen(QChar letter, QString *error) override;
+    void refresh() override;
     bool isHotPluggable(QChar letter) const override;
     bool volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const override;
     QString rootPath(QChar letter) const override;

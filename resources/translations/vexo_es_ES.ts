@@ -323,10 +323,6 @@
         <translation>La protección antivirus necesita los pendrives formateados en NTFS.</translation>
     </message>
     <message>
-        <source>The job asks for an unknown kind of integrity check.</source>
-        <translation>El trabajo pide un tipo de comprobación de integridad desconocido.</translation>
-    </message>
-    <message>
         <source>The job names no source folder.</source>
         <translation>El trabajo no indica ninguna carpeta de origen.</translation>
     </message>
@@ -1092,6 +1088,10 @@ Go on with them?</source>
         <source>the pen is not present</source>
         <translation>el pendrive no está conectado</translation>
     </message>
+    <message>
+        <source>these pens are plugged by hand</source>
+        <translation>estos pendrives se conectan a mano</translation>
+    </message>
 </context>
 <context>
     <name>Platform::LinuxDrives</name>
@@ -1205,6 +1205,10 @@ Go on with them?</source>
     <message>
         <source>pen %1: cannot make &quot;%2&quot; read-only</source>
         <translation>pendrive %1: no se puede hacer «%2» de solo lectura</translation>
+    </message>
+    <message>
+        <source>cannot plug pen %1 in &quot;%2&quot;</source>
+        <translation>no se puede conectar el pendrive %1 en «%2»</translation>
     </message>
 </context>
 <context>

@@ -323,10 +323,6 @@
         <translation>A proteção antivírus precisa das pens formatadas em NTFS.</translation>
     </message>
     <message>
-        <source>The job asks for an unknown kind of integrity check.</source>
-        <translation>O trabalho pede um tipo de verificação de integridade desconhecido.</translation>
-    </message>
-    <message>
         <source>The job names no source folder.</source>
         <translation>O trabalho não indica nenhuma pasta de origem.</translation>
     </message>
@@ -1092,6 +1088,10 @@ Continuar com elas?</numerusform>
         <source>the pen is not present</source>
         <translation>a pen não está ligada</translation>
     </message>
+    <message>
+        <source>these pens are plugged by hand</source>
+        <translation>estas pens ligam-se à mão</translation>
+    </message>
 </context>
 <context>
     <name>Platform::LinuxDrives</name>
@@ -1205,6 +1205,10 @@ Continuar com elas?</numerusform>
     <message>
         <source>pen %1: cannot make &quot;%2&quot; read-only</source>
         <translation>pen %1: não é possível tornar «%2» só de leitura</translation>
+    </message>
+    <message>
+        <source>cannot plug pen %1 in &quot;%2&quot;</source>
+        <translation>não é possível ligar a pen %1 em «%2»</translation>
     </message>
 </context>
 <context>

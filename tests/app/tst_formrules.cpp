@@ -5,8 +5,8 @@
 #include "app/sizetext.h"
 #include "app/sourcerules.h"
 #include "app/windowaccess.h"
-#include "cli/jobfileparameters.h"
 #include "storage/jobfile.h"
+#include "storage/jobfileparameters.h"
 
 #include "testsupport.h"
 
@@ -157,8 +157,8 @@ private Q_SLOTS:
         job.spinBoxThreadNum = 3;
         const JobParameters parameters = JobFileParameters::of(job, 1234);
         QVERIFY(parameters.format && parameters.virusProtection && parameters.integrity);
-        QCOMPARE(parameters.integrityMd5, 1);
-        QCOMPARE(parameters.fileSystem, 1);
+        QCOMPARE(parameters.integrityMode, IntegrityMode::Md5);
+        QCOMPARE(parameters.fileSystem, FileSystem::Ntfs);
         QCOMPARE(parameters.label, QStringLiteral("EXPO"));
         QCOMPARE(parameters.sourcePath, QStringLiteral("/srv/expo"));
         QCOMPARE(parameters.totalCopies, 9);
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(parameters.sourceSize, quint64(1234));
         // Both file systems ticked in a hand-made file: FAT32, as the form shows.
         job.radioButtonFat32 = true;
-        QCOMPARE(JobFileParameters::of(job, 0).fileSystem, 0);
+        QCOMPARE(JobFileParameters::of(job, 0).fileSystem, FileSystem::Fat32);
     }
 
     void jobFileDialogsStart_data()

@@ -1,7 +1,7 @@
 #include "app/lineedit.h"
 #include "app/pencopier.h"
-#include "cli/jobfileparameters.h"
 #include "storage/jobfile.h"
+#include "storage/jobfileparameters.h"
 #include "ui_pencopier.h"
 #include "windowenvironment.h"
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QCOMPARE(shown.fileSystem, runner.fileSystem);
         QCOMPARE(shown.virusProtection, runner.virusProtection);
         QCOMPARE(shown.integrity, runner.integrity);
-        QCOMPARE(shown.integrityMd5, runner.integrityMd5);
+        QCOMPARE(shown.integrityMode, runner.integrityMode);
     }
 
     void aHintIsNeverSaved()

@@ -395,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(engine.waitForResults());
         QVERIFY(engine.result(0) && engine.result(1) && engine.result(2));
         for (QChar letter : QStringLiteral("EFG")) {
-            IntegrityCheck check(m_drives.get(), IntegrityMd5);
+            IntegrityCheck check(m_drives.get(), IntegrityMode::Md5);
             QVERIFY2(check.run(letter, list), qPrintable(check.failure()));
         }
         const qint64 read = bytesReadByProcess() - before;
@@ -405,7 +405,7 @@ private Q_SLOTS:
         // A copy that differs from what the set read is caught with the same
         // digests.
         writeFile(pen(u'F') + QStringLiteral("/small/one"), 100, 'j');
-        IntegrityCheck check(m_drives.get(), IntegrityMd5);
+        IntegrityCheck check(m_drives.get(), IntegrityMode::Md5);
         QVERIFY(!check.run(u'F', list));
         QCOMPARE(check.failure(), QStringLiteral("small/one differs from the source"));
     }

@@ -202,7 +202,7 @@ private Q_SLOTS:
         const FileList list = scan(true);
         QCOMPARE(copy(list, QStringLiteral("E")), QList<bool>{true});
 
-        IntegrityCheck check(m_drives.get(), IntegrityMd5);
+        IntegrityCheck check(m_drives.get(), IntegrityMode::Md5);
         const qint64 before = ioCounter("read_bytes");
         QVERIFY(check.run(u'E', list));
         QVERIFY2(ioCounter("read_bytes") - before >= 3 * MiB, "the check's bytes came from memory");
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
         QVERIFY(!check.run(u'E', list));
         QCOMPARE(check.failure(), QStringLiteral("docs/target.bin differs from the source"));
-        QVERIFY(IntegrityCheck(m_drives.get(), IntegrityQuick).run(u'E', list));
+        QVERIFY(IntegrityCheck(m_drives.get(), IntegrityMode::Quick).run(u'E', list));
     }
 
     // The pen's device fails its writes once the memory that backs it is full,

@@ -97,16 +97,15 @@ private Q_SLOTS:
 
     void formatOnVirtualPenEmptiesItAndRecordsFileSystem_data()
     {
-        QTest::addColumn<int>("fileSystem");
+        QTest::addColumn<FileSystem>("fileSystem");
         QTest::addColumn<QString>("recorded");
-        QTest::newRow("1 is NTFS") << 1 << "NTFS";
-        QTest::newRow("0 is FAT32") << 0 << "FAT32";
-        QTest::newRow("any other is FAT32") << 7 << "FAT32";
+        QTest::newRow("NTFS") << FileSystem::Ntfs << "NTFS";
+        QTest::newRow("FAT32") << FileSystem::Fat32 << "FAT32";
     }
 
     void formatOnVirtualPenEmptiesItAndRecordsFileSystem()
     {
-        QFETCH(int, fileSystem);
+        QFETCH(FileSystem, fileSystem);
         QFETCH(QString, recorded);
         QVERIFY(QDir(pen()).mkpath("docs/deep"));
         writeFile(pen() + "/docs/a.txt", "a");
@@ -132,21 +131,21 @@ private Q_SLOTS:
         QFETCH(FakeDrives::Outcome, outcome);
         QFETCH(bool, result);
         m_fake->formatOutcome = outcome;
-        QCOMPARE(formatDrive('E', 1, m_fake.get()), result);
+        QCOMPARE(formatDrive('E', FileSystem::Ntfs, m_fake.get()), result);
         QCOMPARE(m_fake->calls(), QStringList{"format E NTFS "});
     }
 
     void formatFailsWhereTheFileSystemCannotBeMade()
     {
         m_fake->formattable = false;
-        QVERIFY(!formatDrive('E', 0, m_fake.get()));
+        QVERIFY(!formatDrive('E', FileSystem::Fat32, m_fake.get()));
         QVERIFY(m_fake->calls().isEmpty());
     }
 
     void formatFailsWithoutPen()
     {
-        QVERIFY(!formatDrive('F', 0, m_virtual.get()));
-        QVERIFY(!formatDrive('E', 0, nullptr));
+        QVERIFY(!formatDrive('F', FileSystem::Fat32, m_virtual.get()));
+        QVERIFY(!formatDrive('E', FileSystem::Fat32, nullptr));
     }
 
     // The volume label is cut to what FAT holds; the file keeps it whole.

@@ -45,7 +45,7 @@ private:
         QVERIFY(!m_files.isEmpty());
     }
 
-    bool check(int mode, QChar letter = 'E')
+    bool check(IntegrityMode mode, QChar letter = 'E')
     {
         IntegrityCheck check(m_drives.get(), mode);
         const bool passed = check.run(letter, m_files);
@@ -98,8 +98,8 @@ private Q_SLOTS:
     {
         scan();
         copyToPen();
-        QVERIFY(check(IntegrityQuick));
-        QVERIFY(check(IntegrityMd5));
+        QVERIFY(check(IntegrityMode::Quick));
+        QVERIFY(check(IntegrityMode::Md5));
     }
 
     void oneByteChangedFailsMd5Only()
@@ -110,9 +110,9 @@ private Q_SLOTS:
         changed[5000] = 'x';
         QVERIFY(QFile::remove(pen() + "/docs/b.txt"));
         writeFile(pen() + "/docs/b.txt", changed);
-        QVERIFY(!check(IntegrityMd5));
+        QVERIFY(!check(IntegrityMode::Md5));
         QCOMPARE(m_failure, QStringLiteral("docs/b.txt differs from the source"));
-        QVERIFY(check(IntegrityQuick));
+        QVERIFY(check(IntegrityMode::Quick));
         QVERIFY(m_failure.isEmpty());
     }
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
         copyToPen();
         QFile copy(pen() + "/docs/b.txt");
         QVERIFY(copy.resize(9999));
-        QVERIFY(!check(IntegrityQuick));
+        QVERIFY(!check(IntegrityMode::Quick));
         QCOMPARE(m_failure, QStringLiteral("docs/b.txt has 9999 bytes on the pen instead of 10000"));
     }
 
@@ -131,11 +131,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(source() + "/empty/inner"));
         scan();
         copyToPen();
-        QVERIFY(check(IntegrityQuick));
+        QVERIFY(check(IntegrityMode::Quick));
         QVERIFY(QDir(pen() + "/empty/inner").removeRecursively());
-        QVERIFY(!check(IntegrityQuick));
+        QVERIFY(!check(IntegrityMode::Quick));
         QCOMPARE(m_failure, QStringLiteral("the folder empty/inner is missing on the pen"));
-        QVERIFY(!check(IntegrityMd5));
+        QVERIFY(!check(IntegrityMode::Md5));
     }
 
     // A dead link is left out by the copy on purpose; anything that could not
@@ -147,15 +147,15 @@ private Q_SLOTS:
         scan();
         copyToPen();
         QVERIFY(!QFileInfo::exists(pen() + "/dangling"));
-        QVERIFY(check(IntegrityQuick));
-        QVERIFY(check(IntegrityMd5));
+        QVERIFY(check(IntegrityMode::Quick));
+        QVERIFY(check(IntegrityMode::Md5));
 
         QCOMPARE(::mkfifo(QFile::encodeName(source() + "/pipe").constData(), 0600), 0);
         m_files.clear();
         scan();
-        QVERIFY(!check(IntegrityQuick));
+        QVERIFY(!check(IntegrityMode::Quick));
         QVERIFY(m_failure.startsWith(QLatin1String("pipe was not copied")));
-        QVERIFY(!check(IntegrityMd5));
+        QVERIFY(!check(IntegrityMode::Md5));
     }
 
     // An abort that comes while one large file is hashed stops the check in
@@ -166,7 +166,7 @@ private Q_SLOTS:
         writeFile(source() + "/big.bin", QByteArray(8 * 1024 * 1024, 'g'));
         scan();
         copyToPen();
-        IntegrityCheck check(m_drives.get(), IntegrityMd5);
+        IntegrityCheck check(m_drives.get(), IntegrityMode::Md5);
         int asked = 0;
         check.setAbortCheck([&asked] { return ++asked > 2; });
         QVERIFY(!check.run('E', m_files));
@@ -179,9 +179,9 @@ private Q_SLOTS:
         scan();
         copyToPen();
         QVERIFY(QFile::remove(pen() + "/docs/deep/c.bin"));
-        QVERIFY(!check(IntegrityQuick));
+        QVERIFY(!check(IntegrityMode::Quick));
         QCOMPARE(m_failure, QStringLiteral("docs/deep/c.bin is missing on the pen"));
-        QVERIFY(!check(IntegrityMd5));
+        QVERIFY(!check(IntegrityMode::Md5));
     }
 
     void directoriesOnlyPassWhenTheyAreThere()
@@ -190,12 +190,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(source() + "/one/two"));
         QVERIFY(QDir().mkpath(source() + "/three"));
         scan();
-        QVERIFY(!check(IntegrityQuick));
-        QVERIFY(!check(IntegrityMd5));
+        QVERIFY(!check(IntegrityMode::Quick));
+        QVERIFY(!check(IntegrityMode::Md5));
         copyToPen();
-        QVERIFY(check(IntegrityQuick));
-        QVERIFY(check(IntegrityMd5));
-        QVERIFY(IntegrityCheck(m_drives.get(), IntegrityMd5).run('E', QList<FileEntry>()));
+        QVERIFY(check(IntegrityMode::Quick));
+        QVERIFY(check(IntegrityMode::Md5));
+        QVERIFY(IntegrityCheck(m_drives.get(), IntegrityMode::Md5).run('E', QList<FileEntry>()));
     }
 
     void zeroByteSource()
@@ -203,10 +203,10 @@ private Q_SLOTS:
         writeFile(source() + "/empty.txt", QByteArray());
         scan();
         copyToPen();
-        QVERIFY(check(IntegrityMd5));
+        QVERIFY(check(IntegrityMode::Md5));
         QVERIFY(QFile::remove(pen() + "/empty.txt"));
-        QVERIFY(!check(IntegrityMd5));
-        QVERIFY(!check(IntegrityQuick));
+        QVERIFY(!check(IntegrityMode::Md5));
+        QVERIFY(!check(IntegrityMode::Quick));
     }
 
     void unreadableSourceFailsMd5()
@@ -214,19 +214,19 @@ private Q_SLOTS:
         scan();
         copyToPen();
         QVERIFY(QFile::remove(source() + "/a.txt"));
-        QVERIFY(!check(IntegrityMd5));
-        QVERIFY(check(IntegrityQuick));
+        QVERIFY(!check(IntegrityMode::Md5));
+        QVERIFY(check(IntegrityMode::Quick));
         QVERIFY(QFile::remove(pen() + "/a.txt"));
-        QVERIFY(!check(IntegrityMd5));
+        QVERIFY(!check(IntegrityMode::Md5));
     }
 
     void absentPenFails()
     {
         scan();
         copyToPen();
-        QVERIFY(!check(IntegrityQuick, 'F'));
+        QVERIFY(!check(IntegrityMode::Quick, 'F'));
         QCOMPARE(m_failure, QStringLiteral("the pen is not present"));
-        QVERIFY(!IntegrityCheck(nullptr, IntegrityQuick).run('E', m_files));
+        QVERIFY(!IntegrityCheck(nullptr, IntegrityMode::Quick).run('E', m_files));
     }
 };
 

@@ -114,8 +114,8 @@ private:
         settings.virusProtectionEnabled = true;
         settings.integrityEnabled = true;
         settings.ejectEnabled = true;
-        settings.fileSystem = 1;
-        settings.integrityMode = 1;
+        settings.fileSystem = FileSystem::Ntfs;
+        settings.integrityMode = IntegrityMode::Md5;
         settings.label = QStringLiteral("HOLIDAY");
         return settings;
     }

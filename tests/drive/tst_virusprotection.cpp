@@ -48,7 +48,7 @@ private Q_SLOTS:
     void ntfsJobLocksAutorunOnVirtualPen()
     {
         makeAutorun();
-        QVERIFY(protectAgainstVirus('E', 1, m_virtual.get()));
+        QVERIFY(protectAgainstVirus('E', FileSystem::Ntfs, m_virtual.get()));
         QVERIFY(m_virtual->attributes(autorun()) & Platform::Attribute::ReadOnly);
         const QStringList locked =
             QSettings(m_virtual->volumeFile('E'), QSettings::IniFormat).value("locked").toStringList();
@@ -58,37 +58,29 @@ private Q_SLOTS:
     void attributesSevenComeBeforeTheLock()
     {
         makeAutorun();
-        QVERIFY(protectAgainstVirus('E', 1, m_fake.get()));
+        QVERIFY(protectAgainstVirus('E', FileSystem::Ntfs, m_fake.get()));
         QCOMPARE(m_fake->calls(), (QStringList{"attributes autorun.inf 0x7", "lock E autorun.inf"}));
-    }
-
-    void fat32JobLeavesTheFileAlone_data()
-    {
-        QTest::addColumn<int>("fileSystem");
-        QTest::newRow("FAT32") << 0;
-        QTest::newRow("unknown") << 5;
     }
 
     void fat32JobLeavesTheFileAlone()
     {
-        QFETCH(int, fileSystem);
         makeAutorun();
-        QVERIFY(!protectAgainstVirus('E', fileSystem, m_fake.get()));
+        QVERIFY(!protectAgainstVirus('E', FileSystem::Fat32, m_fake.get()));
         QVERIFY(m_fake->calls().isEmpty());
     }
 
     void noAutorunFails()
     {
-        QVERIFY(!protectAgainstVirus('E', 1, m_fake.get()));
+        QVERIFY(!protectAgainstVirus('E', FileSystem::Ntfs, m_fake.get()));
         QVERIFY(m_fake->calls().isEmpty());
-        QVERIFY(!protectAgainstVirus('F', 1, m_virtual.get()));
+        QVERIFY(!protectAgainstVirus('F', FileSystem::Ntfs, m_virtual.get()));
     }
 
     void refusedAttributesSkipTheLock()
     {
         makeAutorun();
         m_fake->refuseAttributes = true;
-        QVERIFY(!protectAgainstVirus('E', 1, m_fake.get()));
+        QVERIFY(!protectAgainstVirus('E', FileSystem::Ntfs, m_fake.get()));
         QCOMPARE(m_fake->calls(), QStringList{"attributes autorun.inf 0x7"});
     }
 
@@ -104,7 +96,7 @@ private Q_SLOTS:
         QFETCH(FakeDrives::Outcome, outcome);
         makeAutorun();
         m_fake->lockOutcome = outcome;
-        QVERIFY(!protectAgainstVirus('E', 1, m_fake.get()));
+        QVERIFY(!protectAgainstVirus('E', FileSystem::Ntfs, m_fake.get()));
     }
 };
 

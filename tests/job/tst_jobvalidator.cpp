@@ -82,7 +82,7 @@ private Q_SLOTS:
             else if (key == "protect")
                 p.virusProtection = true;
             else if (key == "ntfs")
-                p.fileSystem = 1;
+                p.fileSystem = FileSystem::Ntfs;
             else if (key == "source")
                 p.sourcePath = value.isEmpty() ? QString() : QDir::cleanPath(m_dir.filePath(value));
         }

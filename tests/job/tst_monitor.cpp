@@ -79,8 +79,8 @@ private Q_SLOTS:
         QVERIFY(!p.virusProtection);
         QVERIFY(p.format);
         QVERIFY(!p.integrity);
-        QCOMPARE(p.integrityMd5, 0);
-        QCOMPARE(p.fileSystem, 0);
+        QCOMPARE(p.integrityMode, IntegrityMode::Quick);
+        QCOMPARE(p.fileSystem, FileSystem::Fat32);
         QVERIFY(p.label.isEmpty() && p.sourcePath.isEmpty());
         QCOMPARE(p.portsUsb, 2);
         QCOMPARE(p.totalCopies, 1);

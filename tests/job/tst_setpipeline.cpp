@@ -146,7 +146,7 @@ private Q_SLOTS:
         JobParameters p = job(3, 2);
         // The protection only works on NTFS pens, so it fails on these.
         p.virusProtection = true;
-        p.fileSystem = 0;
+        p.fileSystem = FileSystem::Fat32;
         monitor.setParameters(p);
         monitor.start();
 
@@ -383,7 +383,7 @@ private Q_SLOTS:
         });
         JobParameters p = job(2, 1);
         p.integrity = integrity;
-        p.integrityMd5 = 1;
+        p.integrityMode = IntegrityMode::Md5;
         monitor.setParameters(p);
         monitor.start();
         QTRY_VERIFY_WITH_TIMEOUT(swapped, 30000);
@@ -434,7 +434,7 @@ private Q_SLOTS:
         });
         JobParameters p = job(2, 2);
         p.integrity = true;
-        p.integrityMd5 = 1;
+        p.integrityMode = IntegrityMode::Md5;
         monitor.setParameters(p);
         monitor.start();
         QTRY_VERIFY_WITH_TIMEOUT(removed, 30000);

@@ -1,6 +1,6 @@
 #include "md5job.h"
 #include "platform/linux/linuxdrives.h"
-#include "platform/volumesurvey.h"
+#include "platform/volumeentry.h"
 #include "storage/jobfile.h"
 
 #include "mocksystembus.h"
@@ -322,6 +322,21 @@ private Q_SLOTS:
         QVERIFY(m_drives->isHotPluggable(u'D'));
         QVERIFY(!m_drives->isHotPluggable(u'G'));
         QVERIFY(m_drives->description().contains(QLatin1String("Real USB pens")));
+    }
+
+    void canFormatAsksTheServiceOnce()
+    {
+        const auto asked = [] {
+            const QDBusMessage reply = callMock(QStringLiteral("CanFormatAsked"));
+            return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().constFirst().toUInt() : 1000u;
+        };
+        const uint before = asked();
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(m_drives->canFormat(Platform::FileSystem::Ntfs));
+            QVERIFY(m_drives->canFormat(Platform::FileSystem::Fat32));
+        }
+        // Once per file system at most, whatever asked before.
+        QVERIFY(asked() - before <= 2);
     }
 
     void cliListGivesEveryReason()

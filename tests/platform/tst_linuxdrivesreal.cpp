@@ -3,7 +3,7 @@
 #include "platform/linux/linuxdrives.h"
 #include "platform/linux/ntfsacl.h"
 #include "platform/linux/ntfssecurity.h"
-#include "platform/volumesurvey.h"
+#include "platform/volumeentry.h"
 #include "storage/jobfile.h"
 
 #include "testsupport.h"

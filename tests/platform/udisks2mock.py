@@ -27,6 +27,9 @@ MOUNT_BASE = '/tmp'
 # cures it).
 MOUNT_ERRORS = {}
 FORMATS = [0]
+# How often the service was asked whether a file system can be formatted;
+# apart from CALLS, which names what was done to the disks.
+CAN_FORMAT_ASKED = [0]
 
 
 def record(path, method, argument=''):
@@ -38,7 +41,12 @@ def load(mock, parameters):
     MOUNT_BASE = str(parameters.get('MountBase', '/tmp'))
     mock.AddObject(MAIN_OBJ + '/Manager', MANAGER, {'Version': dbus.String('2.9.4')}, [])
     manager = mockobject.objects[MAIN_OBJ + '/Manager']
-    manager.AddMethod(MANAGER, 'CanFormat', 's', '(bs)', 'ret = (args[0] in ("vfat", "ntfs"), "")')
+    manager.AddMethod(MANAGER, 'CanFormat', 's', '(bs)', can_format)
+
+
+def can_format(self, fs_type):
+    CAN_FORMAT_ASKED[0] += 1
+    return (fs_type in ('vfat', 'ntfs'), '')
 
 
 def props_of(path):
@@ -165,6 +173,12 @@ def SetMountError(self, path, message, format_cures):
         MOUNT_ERRORS[path] = (message, format_cures)
     else:
         MOUNT_ERRORS.pop(path, None)
+
+
+@dbus.service.method(MAIN_IFACE, in_signature='', out_signature='u')
+def CanFormatAsked(self):
+    '''How often CanFormat was called so far.'''
+    return CAN_FORMAT_ASKED[0]
 
 
 @dbus.service.method(MAIN_IFACE, in_signature='', out_signature='')

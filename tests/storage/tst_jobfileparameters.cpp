@@ -1,7 +1,7 @@
-#include "cli/jobfileparameters.h"
 #include "cli/jobrunner.h"
 #include "platform/virtual/virtualdrives.h"
 #include "storage/jobfile.h"
+#include "storage/jobfileparameters.h"
 
 #include "testsupport.h"
 
@@ -16,8 +16,15 @@ namespace {
 // The parameters a job runs with, as one comparable value.
 QVariantList fields(const JobParameters &p)
 {
-    return {p.format, p.fileSystem, p.virusProtection, p.integrity, p.integrityMd5,
-            p.label,  p.sourcePath, p.totalCopies,     p.portsUsb};
+    return {p.format,
+            p.fileSystem == FileSystem::Ntfs ? "NTFS" : "FAT32",
+            p.virusProtection,
+            p.integrity,
+            p.integrityMode == IntegrityMode::Md5 ? "MD5" : "quick",
+            p.label,
+            p.sourcePath,
+            p.totalCopies,
+            p.portsUsb};
 }
 
 } // namespace
@@ -78,34 +85,35 @@ private Q_SLOTS:
             << QByteArray("[General]\ngroupBoxIntegrity=true\nradioButtonCheckQuick=false\nradioButtonCheckMd5=true\n"
                           "groupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\ngroupBoxVirusProt=true\n"
                           "spinBoxTotalCopies=6\nspinBoxThreadNum=3\n_sourcePath=%1\n_penLabel=EXPO\n")
-            << none << QVariantList{true, 1, true, true, 1, "EXPO", source, 6, 3} << QString();
+            << none << QVariantList{true, "NTFS", true, true, "MD5", "EXPO", source, 6, 3} << QString();
         QTest::newRow("missing keys take the defaults")
             << QByteArray("[General]\nspinBoxTotalCopies=4\n_sourcePath=%1\n") << none
-            << QVariantList{false, 0, false, false, 0, "", source, 4, 1} << QString();
+            << QVariantList{false, "FAT32", false, false, "quick", "", source, 4, 1} << QString();
         QTest::newRow("quick check") << QByteArray(
             "[General]\ngroupBoxIntegrity=true\nradioButtonCheckQuick=true\nradioButtonCheckMd5=false\n"
             "_sourcePath=%1\n") << none
-                                     << QVariantList{false, 0, false, true, 0, "", source, 1, 1} << QString();
+                                     << QVariantList{false, "FAT32", false, true, "quick", "", source, 1, 1}
+                                     << QString();
         QTest::newRow("both file systems ticked is FAT32")
             << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=true\nradioButtonNtfs=true\n"
                           "_sourcePath=%1\n")
-            << none << QVariantList{true, 0, false, false, 0, "", source, 1, 1} << QString();
+            << none << QVariantList{true, "FAT32", false, false, "quick", "", source, 1, 1} << QString();
         QTest::newRow("NTFS without the lock stays without it")
             << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n"
                           "groupBoxVirusProt=false\n_sourcePath=%1\n")
-            << none << QVariantList{true, 1, false, false, 0, "", source, 1, 1} << QString();
+            << none << QVariantList{true, "NTFS", false, false, "quick", "", source, 1, 1} << QString();
         QTest::newRow("lock without a format is dropped")
             << QByteArray("[General]\ngroupBoxFormat=false\ngroupBoxVirusProt=true\n_sourcePath=%1\n") << none
-            << QVariantList{false, 0, false, false, 0, "", source, 1, 1} << QString();
+            << QVariantList{false, "FAT32", false, false, "quick", "", source, 1, 1} << QString();
         QTest::newRow("lock on FAT32 is refused")
             << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=true\ngroupBoxVirusProt=true\n"
                           "_sourcePath=%1\n_penLabel=EXPO\n")
             << refused(JobFile::Refusal::Conflict) << QVariantList() << "the lock needs NTFS";
         QTest::newRow("a count that is no number")
             << QByteArray("[General]\nspinBoxTotalCopies=many\n_sourcePath=%1\n") << none
-            << QVariantList{false, 0, false, false, 0, "", source, 0, 1} << "copies";
+            << QVariantList{false, "FAT32", false, false, "quick", "", source, 0, 1} << "copies";
         QTest::newRow("no source named") << QByteArray("[General]\nspinBoxTotalCopies=2\nspinBoxThreadNum=2\n") << none
-                                         << QVariantList{false, 0, false, false, 0, "", "", 2, 2}
+                                         << QVariantList{false, "FAT32", false, false, "quick", "", "", 2, 2}
                                          << "names no source folder";
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/filesystem.h"
+
 #include <QString>
 
 // The settings a job runs with, built by the window when the operator starts
@@ -9,9 +11,9 @@ struct JobParameters
     bool virusProtection = false;
     bool format = true;
     bool integrity = false;
-    int integrityMd5 = 0; // 1: compare MD5 digests, 0: quick presence check
-    int fileSystem = 0;   // 0: FAT32, 1: NTFS
-    QString label;        // empty: pens are not labelled
+    IntegrityMode integrityMode = IntegrityMode::Quick;
+    FileSystem fileSystem = FileSystem::Fat32; // what a format makes
+    QString label;                             // empty: pens are not labelled
     QString sourcePath;
     int portsUsb = 2; // pens in a full set
     int totalCopies = 1;

@@ -1,4 +1,4 @@
-#include "cli/jobfileparameters.h"
+#include "storage/jobfileparameters.h"
 
 #include "storage/jobfile.h"
 
@@ -10,8 +10,8 @@ JobParameters of(const JobFile &job, quint64 sourceSize)
     parameters.virusProtection = job.groupBoxVirusProt;
     parameters.format = job.groupBoxFormat;
     parameters.integrity = job.groupBoxIntegrity;
-    parameters.integrityMd5 = job.md5() ? 1 : 0;
-    parameters.fileSystem = job.ntfs() ? 1 : 0;
+    parameters.integrityMode = job.md5() ? IntegrityMode::Md5 : IntegrityMode::Quick;
+    parameters.fileSystem = job.ntfs() ? FileSystem::Ntfs : FileSystem::Fat32;
     parameters.label = job.penLabel;
     parameters.sourcePath = job.sourcePath;
     parameters.portsUsb = job.spinBoxThreadNum;

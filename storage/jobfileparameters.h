@@ -1,6 +1,6 @@
 #pragma once
 
-#include "job/jobparameters.h"
+#include "common/jobparameters.h"
 
 struct JobFile;
 

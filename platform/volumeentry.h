@@ -1,12 +1,9 @@
 #pragma once
 
 #include <QChar>
-#include <QList>
 #include <QString>
 
 namespace Platform {
-
-class DriveBackend;
 
 // One volume a backend sees, pen or not, with why it is not a pen.
 struct VolumeEntry
@@ -18,8 +15,5 @@ struct VolumeEntry
     QString label;
     QString refusal; // empty for a pen
 };
-
-// Every volume the backend sees: pens by letter first, then the others.
-QList<VolumeEntry> surveyVolumes(const DriveBackend &backend);
 
 } // namespace Platform
