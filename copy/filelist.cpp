@@ -127,6 +127,7 @@ private:
             } else if (S_ISREG(st.st_mode)) {
                 entry.kind = FileEntry::File;
                 entry.size = st.st_size;
+                entry.stamp = FileStamp::of(st);
             } else {
                 entry.kind = FileEntry::Uncopyable;
                 entry.problem = kindProblem(st.st_mode);
