@@ -303,6 +303,8 @@ void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &r
     if (!m_jobPrepared) {
         m_jobPrepared = true;
         m_progress.startJob(m_fileList.totalUnits() * m_parameters.totalCopies);
+    } else {
+        m_progress.resizeJob(m_fileList.totalUnits() * m_parameters.totalCopies);
     }
     formSet();
 }

@@ -397,6 +397,8 @@ private Q_SLOTS:
             now.computeUnits();
             QCOMPARE(bars.size(), 2);
             QCOMPARE(bars.at(1).at(1).value<Range>(), qMakePair(1, now.totalUnits()));
+            QVERIFY(now.totalUnits() != bars.at(0).at(1).value<Range>().second);
+            QCOMPARE(bars.at(1).at(0).value<Range>(), qMakePair(1, 2 * now.totalUnits()));
             return;
         }
         // The pen holds neither state of the source, so it never counts.
