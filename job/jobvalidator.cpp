@@ -2,11 +2,14 @@
 
 #include "common/driveletter.h"
 #include "copy/filelist.h"
+#include "copy/longpath.h"
 #include "platform/drivebackend.h"
 #include "platform/volumelabel.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -97,7 +100,8 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
             break;
         case FileEntry::File:
             ++fileCount;
-            if (!QFileInfo(entry.sourcePath).isReadable())
+            // By the name's bytes and through its folders, as the copy opens it.
+            if (!LongPath::mayAccess(entry.sourceNative, R_OK))
                 unreadable << path;
             break;
         }
