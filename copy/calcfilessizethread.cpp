@@ -2,9 +2,7 @@
 
 #include "common/lockedwait.h"
 #include "copy/copylog.h"
-
-#include <QDirIterator>
-#include <QFileInfo>
+#include "copy/filelist.h"
 
 CalcFilesSizeThread::CalcFilesSizeThread(QObject *parent)
     : QThread(parent)
@@ -48,21 +46,23 @@ void CalcFilesSizeThread::run()
         }
         qCDebug(lcCopy) << "CalcFilesSizeThread calc:" << path;
 
+        // The walk of the copy's own scan: the size shown is what the copy
+        // reads, names that are no text and paths of any depth included.
         quint64 total = 0;
         bool cut = false;
-        QDirIterator it(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            const qint64 size = it.fileInfo().size();
-            total += quint64(size);
-            qCDebug(lcCopy) << "size:" << size << "path:" << it.filePath();
+        FileList::walk(path, nullptr, [this, &total, &cut](FileEntry &&entry) {
             if (m_restart) {
                 qCDebug(lcCopy) << "break calc";
                 cut = true;
-                break;
+                return false;
             }
-            Q_EMIT calcSize(total);
-        }
+            if (entry.kind == FileEntry::File) {
+                total += quint64(entry.size);
+                qCDebug(lcCopy) << "size:" << entry.size << "path:" << entry.sourcePath;
+                Q_EMIT calcSize(total);
+            }
+            return true;
+        });
         if (cut) {
             Q_EMIT calcSize(0);
             continue;

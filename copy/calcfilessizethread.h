@@ -7,8 +7,9 @@
 
 #include <atomic>
 
-// Adds up the size of the folder being chosen, counting again from the start
-// whenever a new path arrives. It stops when destroyed.
+// Adds up the size of the files in the folder being chosen, as the copy's
+// scan lists them, counting again from the start whenever a new path
+// arrives. It stops when destroyed.
 class CalcFilesSizeThread : public QThread
 {
     Q_OBJECT

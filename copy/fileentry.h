@@ -1,5 +1,7 @@
 #pragma once
 
+#include "copy/filestamp.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -27,6 +29,8 @@ struct FileEntry
     // The path relative to the source folder, components joined by '/'.
     QByteArray relativeNative;
     qint64 size = 0;
+    // A file as the scan found it: the set copies that state or fails.
+    FileStamp stamp;
     int sizepc = 0;
     quint32 attributes = 0;
     Kind kind = File;

@@ -46,10 +46,9 @@ QString kindProblem(mode_t mode)
 class FileList::Walk
 {
 public:
-    Walk(FileList &list, Platform::DriveBackend *backend, const AbortCheck &aborted)
-        : m_list(list)
-        , m_backend(backend)
-        , m_aborted(aborted)
+    Walk(Platform::DriveBackend *backend, const Visit &visit)
+        : m_backend(backend)
+        , m_visit(visit)
     {
     }
 
@@ -127,15 +126,14 @@ private:
             } else if (S_ISREG(st.st_mode)) {
                 entry.kind = FileEntry::File;
                 entry.size = st.st_size;
+                entry.stamp = FileStamp::of(st);
             } else {
                 entry.kind = FileEntry::Uncopyable;
                 entry.problem = kindProblem(st.st_mode);
             }
         }
 
-        m_list.m_entries.append(entry);
-        m_list.m_bytesPerUnit = qMax(m_list.m_bytesPerUnit, entry.size);
-        if (m_aborted && m_aborted())
+        if (!m_visit(std::move(entry)))
             m_stopped = true;
 
         if (childFd >= 0) {
@@ -159,9 +157,8 @@ private:
         return derivedWord(st, name);
     }
 
-    FileList &m_list;
     Platform::DriveBackend *m_backend;
-    const AbortCheck &m_aborted;
+    const Visit &m_visit;
     bool m_stopped = false;
 };
 
@@ -182,6 +179,15 @@ void FileList::clear()
 
 void FileList::build(const QString &sourcePath, Platform::DriveBackend *backend, const AbortCheck &aborted)
 {
+    walk(sourcePath, backend, [this, &aborted](FileEntry &&entry) {
+        m_bytesPerUnit = qMax(m_bytesPerUnit, entry.size);
+        m_entries.append(std::move(entry));
+        return !(aborted && aborted());
+    });
+}
+
+void FileList::walk(const QString &sourcePath, Platform::DriveBackend *backend, const Visit &visit)
+{
     QByteArray root = QFile::encodeName(sourcePath);
     while (root.size() > 1 && root.endsWith('/'))
         root.chop(1);
@@ -194,8 +200,7 @@ void FileList::build(const QString &sourcePath, Platform::DriveBackend *backend,
     QList<std::pair<dev_t, ino_t>> ancestors;
     if (::fstat(fd, &st) == 0)
         ancestors.append(std::make_pair(st.st_dev, st.st_ino));
-    Walk walk(*this, backend, aborted);
-    walk.folder(fd, root, QByteArray(), ancestors);
+    Walk(backend, visit).folder(fd, root, QByteArray(), ancestors);
 }
 
 void FileList::computeUnits(const AbortCheck &aborted)

@@ -29,6 +29,10 @@ public:
     // their kind and problem, so that the copy can name them. The attribute
     // words come from the backend (derived when it is null).
     void build(const QString &sourcePath, Platform::DriveBackend *backend, const AbortCheck &aborted = {});
+    // Hands every entry that build() would list to visit, in the walk's
+    // order, without keeping them; the walk stops when visit returns false.
+    using Visit = std::function<bool(FileEntry &&entry)>;
+    static void walk(const QString &sourcePath, Platform::DriveBackend *backend, const Visit &visit);
     // Sorts the entries into copy order and fills the progress units.
     void computeUnits(const AbortCheck &aborted = {});
 

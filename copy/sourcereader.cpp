@@ -4,12 +4,13 @@
 #include "copy/datablock.h"
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
+#include "copy/filestamp.h"
+#include "copy/longpath.h"
 #include "copy/sourcedigester.h"
 #include "copy/sourcedigests.h"
 #include "platform/penpath.h"
 
 #include <cerrno>
-#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,41 +125,12 @@ qint64 readFully(int fd, char *buffer, size_t wanted)
     return qint64(got);
 }
 
-// Opens a path longer than the system's path limit in pieces, through the
-// folders that lead to it.
-int openLong(const QByteArray &path, int flags)
+bool unchangedSince(int fd, const FileStamp &opened)
 {
-    int fd = ::open(path.constData(), flags);
-    if (fd >= 0 || errno != ENAMETOOLONG)
-        return fd;
-    int folder = AT_FDCWD;
-    qsizetype start = 0;
-    while (path.size() - start >= PATH_MAX) {
-        const qsizetype cut = path.lastIndexOf('/', start + PATH_MAX - 2);
-        if (cut <= start) {
-            if (folder != AT_FDCWD)
-                ::close(folder);
-            errno = ENAMETOOLONG;
-            return -1;
-        }
-        const QByteArray piece = path.mid(start, cut - start);
-        const int next = ::openat(folder, piece.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int error = errno;
-        if (folder != AT_FDCWD)
-            ::close(folder);
-        if (next < 0) {
-            errno = error;
-            return -1;
-        }
-        folder = next;
-        start = cut + 1;
-    }
-    fd = ::openat(folder, path.mid(start).constData(), flags);
-    const int error = errno;
-    if (folder != AT_FDCWD)
-        ::close(folder);
-    errno = error;
-    return fd;
+    struct stat st
+    {
+    };
+    return ::fstat(fd, &st) == 0 && FileStamp::of(st) == opened;
 }
 
 } // namespace
@@ -192,27 +164,32 @@ SourceReader::Outcome SourceReader::readEntry(const FileEntry &entry, bool final
 
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; a
     // regular file reads the same with it.
-    const int fd = openLong(entry.sourceNative, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = LongPath::open(entry.sourceNative, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return failSource(block, entry, tr("it cannot be opened: %1").arg(qt_error_string(errno)), final, epoch);
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const QString failure = tr("it is no longer a regular file");
+    QString failure;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        failure = tr("it is no longer a regular file");
+    else if (FileStamp::of(st) != entry.stamp)
+        failure = tr("it changed after the set listed it");
+    if (!failure.isEmpty()) {
         ::close(fd);
         return failSource(block, entry, failure, final, epoch);
     }
-    outcome = readFile(block, fd, qint64(st.st_size), entry, final, epoch);
+    outcome = readFile(block, fd, FileStamp::of(st), entry, final, epoch);
     ::close(fd);
     return outcome;
 }
 
-SourceReader::Outcome SourceReader::readFile(DataBlock &block, int fd, qint64 size, const FileEntry &entry, bool final,
-                                             quint64 epoch)
+SourceReader::Outcome SourceReader::readFile(DataBlock &block, int fd, const FileStamp &opened, const FileEntry &entry,
+                                             bool final, quint64 epoch)
 {
     Outcome outcome;
     QString failure;
+    const qint64 size = opened.size;
     qint64 position = 0;
     do {
         char *buffer = m_queue->reserveBuffer(epoch);
@@ -224,15 +201,20 @@ SourceReader::Outcome SourceReader::readFile(DataBlock &block, int fd, qint64 si
         // would only find its end.
         const size_t wanted = size_t(qMin<qint64>(size - position, FifoDataBuffer::BlockSize));
         const qint64 count = readFully(fd, buffer, wanted);
-        if (count < 0 || (count == 0 && position < size)) {
-            // An error, or a file that shrank under us: never loop on it.
-            failure = count < 0 ? tr("it cannot be read: %1").arg(qt_error_string(errno))
-                                : tr("it ended before its size, changed since the scan");
+        if (count < 0) {
+            failure = tr("it cannot be read: %1").arg(qt_error_string(errno));
             break;
         }
         position += count;
         block.data = m_queue->takeReserved(count);
         block.fileEnd = position >= size;
+        // The end of the file goes out only once the file is known to be as
+        // it was when it was opened: a file written meanwhile, shorter or
+        // longer, would give a torn copy and a digest of nothing real.
+        if ((count == 0 && !block.fileEnd) || (block.fileEnd && !unchangedSince(fd, opened))) {
+            failure = tr("it changed while it was read");
+            break;
+        }
         block.last = final && block.fileEnd;
         if (!m_queue->addBlock(block, epoch)) {
             outcome.refused = true;

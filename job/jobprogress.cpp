@@ -18,6 +18,16 @@ void JobProgress::startJob(int overallUnits)
     m_clockStarted = false;
 }
 
+void JobProgress::resizeJob(int overallUnits)
+{
+    if (overallUnits == m_overallMax)
+        return;
+    const int span = m_overallMax - m_overallMin;
+    const double done = span > 0 ? double(m_overall - m_overallMin) / span : 0.0;
+    m_overallMax = overallUnits;
+    m_overall = m_overallMin + int(qRound64(done * (overallUnits - m_overallMin)));
+}
+
 void JobProgress::startSet(int setUnits)
 {
     m_setMin = 1;

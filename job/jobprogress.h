@@ -16,6 +16,9 @@ public:
 
     // A new job of `overallUnits` units: both bars and the clock start over.
     void startJob(int overallUnits);
+    // The job's source changed its size in units between sets: the whole
+    // job now counts `overallUnits`, and what is done keeps its share of it.
+    void resizeJob(int overallUnits);
     // A set of `setUnits` units starts; the per-set bar starts over.
     void startSet(int setUnits);
     // The per-set bar goes back to its start between sets.

@@ -2,6 +2,7 @@
 
 #include "common/driveletter.h"
 #include "copy/filelist.h"
+#include "copy/longpath.h"
 #include "platform/drivebackend.h"
 #include "platform/volumelabel.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -98,7 +101,8 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
             ++fileCount;
             if (sourceBytes)
                 *sourceBytes += quint64(std::max<qint64>(0, entry.size));
-            if (!QFileInfo(entry.sourcePath).isReadable())
+            // By the name's bytes and through its folders, as the copy opens it.
+            if (!LongPath::mayAccess(entry.sourceNative, R_OK))
                 unreadable << path;
             break;
         }

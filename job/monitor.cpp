@@ -306,6 +306,8 @@ void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &r
     if (!m_jobPrepared) {
         m_jobPrepared = true;
         m_progress.startJob(m_fileList->totalUnits() * m_parameters.totalCopies);
+    } else {
+        m_progress.resizeJob(m_fileList->totalUnits() * m_parameters.totalCopies);
     }
     formSet();
 }
@@ -588,7 +590,7 @@ void Monitor::sourceFileFailed(const QString &sourcePath, const QString &reason)
         return;
     const QString file = QDir::toNativeSeparators(sourcePath);
     m_sourceFailures.append(tr("%1 (%2)").arg(file, reason));
-    messageLog(bold(tr("The source file %1 cannot be read: %2.").arg(file, reason)));
+    messageLog(bold(tr("The source file %1 cannot be copied: %2.").arg(file, reason)));
 }
 
 void Monitor::penLost(QChar letter, const QString &reason)
@@ -630,7 +632,7 @@ void Monitor::copyResult(QChar letter, bool result)
         result = false;
         reason = tr("the pen was removed");
     } else if (!result && !m_sourceFailures.isEmpty()) {
-        reason = tr("the source file %1 could not be read").arg(m_sourceFailures.constFirst());
+        reason = tr("the source file %1 could not be copied").arg(m_sourceFailures.constFirst());
     } else if (!result) {
         reason = m_copyFailures.value(letter);
     }
@@ -687,9 +689,11 @@ void Monitor::setDone()
     m_copiesDone = m_report->successfulCount();
 
     // A failure that does not depend on the pen would fail every pen of
-    // every set: the job stops with its cause instead.
+    // every set, and a source that changes under the copy gives pens that
+    // match no state of it: the job stops with its cause instead.
     if (!m_sourceFailures.isEmpty()) {
-        stopJob(tr("the source file %1 could not be read; every pen would fail the same way")
+        stopJob(tr("the source file %1 could not be copied; the source must stay readable and unchanged while "
+                   "the job runs")
                     .arg(m_sourceFailures.constFirst()));
         return;
     }

@@ -90,7 +90,9 @@ bool isInside(const QByteArray &root, const QByteArray &path)
 
 QString display(const QByteArray &native)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless, so that a sequence cut short at the end is an error rather
+    // than bytes kept for a next call that never comes.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString whole = decoder.decode(native);
     if (!decoder.hasError())
         return whole;
@@ -101,7 +103,7 @@ QString display(const QByteArray &native)
         const uchar c = uchar(native.at(i));
         int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
         if (length > 0 && i + length <= native.size()) {
-            QStringDecoder one(QStringDecoder::Utf8);
+            QStringDecoder one(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
             const QString text = one.decode(native.mid(i, length));
             if (!one.hasError()) {
                 result += text;

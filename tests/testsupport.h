@@ -8,7 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <ftw.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,14 +53,95 @@ inline bool onDifferentFileSystems(const QString &first, const QString &second)
            && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev != b.st_dev;
 }
 
+namespace TestSupport {
+
+// Removes everything inside an open folder, through folder descriptors, so
+// that names need not be text and depth is not bounded by the path limit.
+inline void emptyFolder(int dirFd)
+{
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    QList<QByteArray> names;
+    while (const dirent *item = ::readdir(dir)) {
+        const QByteArray name(item->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    for (const QByteArray &name : std::as_const(names)) {
+        struct stat st
+        {
+        };
+        if (::fstatat(::dirfd(dir), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+            const int child = ::openat(::dirfd(dir), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+            if (child >= 0)
+                emptyFolder(child);
+            ::unlinkat(::dirfd(dir), name.constData(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(::dirfd(dir), name.constData(), 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+// Opens the folder that holds relative below root, making the folders on
+// the way one component at a time, so that paths beyond the system's limit
+// can be made; -1 on failure.
+inline int parentFd(const QByteArray &root, const QByteArray &relative, QByteArray *name)
+{
+    const QList<QByteArray> parts = relative.split('/');
+    int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY);
+    for (qsizetype i = 0; fd >= 0 && i + 1 < parts.size(); ++i) {
+        ::mkdirat(fd, parts.at(i).constData(), 0755);
+        const int next = ::openat(fd, parts.at(i).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        ::close(fd);
+        fd = next;
+    }
+    *name = parts.last();
+    return fd;
+}
+
+} // namespace TestSupport
+
 // Removes a folder and everything below it by the bytes of the names, which
-// QDir cannot do for names that are not valid UTF-8; links are not followed.
+// QDir cannot do for names that are not valid UTF-8 nor for paths beyond the
+// system's limit; links are not followed.
 inline void removeTree(const QString &path)
 {
-    ::nftw(
-        QFile::encodeName(path).constData(),
-        [](const char *entry, const struct stat *, int type, FTW *) {
-            return type == FTW_DP ? ::rmdir(entry) : ::unlink(entry);
-        },
-        16, FTW_DEPTH | FTW_PHYS);
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    TestSupport::emptyFolder(fd);
+    ::rmdir(native.constData());
+}
+
+// Writes a file below root by the exact bytes of its relative path, making
+// its folders, however deep.
+inline bool makeFile(const QByteArray &root, const QByteArray &relative, const QByteArray &content)
+{
+    QByteArray name;
+    const int folder = TestSupport::parentFd(root, relative, &name);
+    if (folder < 0)
+        return false;
+    const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::close(folder);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
+    ::close(fd);
+    return ok;
+}
+
+// A relative path of nineteen folders of 250 bytes and a file: well beyond
+// the system's path limit.
+inline QByteArray pathBeyondTheLimit()
+{
+    QList<QByteArray> parts;
+    for (int i = 0; i < 19; ++i)
+        parts.append(QByteArray(249, 'd') + QByteArray::number(i % 10));
+    parts.append("deep.txt");
+    return parts.join('/');
 }

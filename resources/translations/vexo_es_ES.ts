@@ -446,20 +446,8 @@
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>The source file %1 cannot be read: %2.</source>
-        <translation>No se puede leer el archivo de origen %1: %2.</translation>
-    </message>
-    <message>
         <source>The USB pen %1 left while its set was processed (%2); it counts as failed.</source>
         <translation>El pendrive USB %1 se retiró mientras se procesaba su grupo (%2); cuenta como fallido.</translation>
-    </message>
-    <message>
-        <source>the source file %1 could not be read</source>
-        <translation>no se pudo leer el archivo de origen %1</translation>
-    </message>
-    <message>
-        <source>the source file %1 could not be read; every pen would fail the same way</source>
-        <translation>no se pudo leer el archivo de origen %1; todos los pendrives fallarían igual</translation>
     </message>
     <message>
         <source>every pen of the set failed the same way (%1), so the cause is not the pens</source>
@@ -500,6 +488,18 @@
     <message>
         <source>Drive %1: %2</source>
         <translation>Unidad %1: %2</translation>
+    </message>
+    <message>
+        <source>The source file %1 cannot be copied: %2.</source>
+        <translation>No se puede copiar el archivo de origen %1: %2.</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be copied</source>
+        <translation>no se pudo copiar el archivo de origen %1</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be copied; the source must stay readable and unchanged while the job runs</source>
+        <translation>no se pudo copiar el archivo de origen %1; el origen debe poder leerse y no cambiar mientras dura el trabajo</translation>
     </message>
 </context>
 <context>
@@ -1318,8 +1318,12 @@ Do you want to replace it with the label:
         <translation>no se puede leer: %1</translation>
     </message>
     <message>
-        <source>it ended before its size, changed since the scan</source>
-        <translation>terminó antes de su tamaño; cambió desde el análisis</translation>
+        <source>it changed after the set listed it</source>
+        <translation>cambió después de que el grupo lo listara</translation>
+    </message>
+    <message>
+        <source>it changed while it was read</source>
+        <translation>cambió mientras se leía</translation>
     </message>
 </context>
 <context>

@@ -446,20 +446,8 @@
         <translation>%1 (%2)</translation>
     </message>
     <message>
-        <source>The source file %1 cannot be read: %2.</source>
-        <translation>Não é possível ler o ficheiro de origem %1: %2.</translation>
-    </message>
-    <message>
         <source>The USB pen %1 left while its set was processed (%2); it counts as failed.</source>
         <translation>A pen USB %1 foi retirada enquanto o seu grupo era processado (%2); conta como falhada.</translation>
-    </message>
-    <message>
-        <source>the source file %1 could not be read</source>
-        <translation>não foi possível ler o ficheiro de origem %1</translation>
-    </message>
-    <message>
-        <source>the source file %1 could not be read; every pen would fail the same way</source>
-        <translation>não foi possível ler o ficheiro de origem %1; todas as pens falhariam da mesma forma</translation>
     </message>
     <message>
         <source>every pen of the set failed the same way (%1), so the cause is not the pens</source>
@@ -500,6 +488,18 @@
     <message>
         <source>Drive %1: %2</source>
         <translation>Unidade %1: %2</translation>
+    </message>
+    <message>
+        <source>The source file %1 cannot be copied: %2.</source>
+        <translation>Não é possível copiar o ficheiro de origem %1: %2.</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be copied</source>
+        <translation>não foi possível copiar o ficheiro de origem %1</translation>
+    </message>
+    <message>
+        <source>the source file %1 could not be copied; the source must stay readable and unchanged while the job runs</source>
+        <translation>não foi possível copiar o ficheiro de origem %1; a origem tem de continuar legível e sem alterações enquanto o trabalho decorre</translation>
     </message>
 </context>
 <context>
@@ -1318,8 +1318,12 @@ Quer substituí-lo pelo nome:
         <translation>não pode ser lido: %1</translation>
     </message>
     <message>
-        <source>it ended before its size, changed since the scan</source>
-        <translation>terminou antes do seu tamanho; mudou desde a análise</translation>
+        <source>it changed after the set listed it</source>
+        <translation>mudou depois de o grupo o ter listado</translation>
+    </message>
+    <message>
+        <source>it changed while it was read</source>
+        <translation>mudou enquanto era lido</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "copy/abstractthread.h"
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
+#include "copy/sourcedigests.h"
 #include "copy/sourcereader.h"
 #include "copy/targetwriter.h"
 #include "drive/integritycheck.h"
@@ -63,6 +64,12 @@ FileList scan(const QString &source)
     list.build(source, nullptr);
     list.computeUnits();
     return list;
+}
+
+bool setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
 qint64 bytesReadByProcess()
@@ -461,6 +468,73 @@ private Q_SLOTS:
         QCOMPARE(failed.count(), 1);
         QVERIFY(QFileInfo::exists(pen(u'E') + QStringLiteral("/c")));
         QVERIFY(!QFileInfo::exists(pen(u'E') + QStringLiteral("/b")));
+    }
+
+    void aFileThatChangesWhileItIsCopiedFailsEveryPen_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("whileRead");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("rewritten in place while read")
+            << QStringLiteral("rewritten") << true << QStringLiteral("it changed while it was read");
+        QTest::newRow("grown while read")
+            << QStringLiteral("grown") << true << QStringLiteral("it changed while it was read");
+        QTest::newRow("rewritten in place after the listing")
+            << QStringLiteral("rewritten") << false << QStringLiteral("it changed after the set listed it");
+        QTest::newRow("grown after the listing")
+            << QStringLiteral("grown") << false << QStringLiteral("it changed after the set listed it");
+    }
+
+    void aFileThatChangesWhileItIsCopiedFailsEveryPen()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, whileRead);
+        QFETCH(QString, reason);
+        QTemporaryDir source;
+        // 31 one-block files, then a file whose second block waits for a
+        // free buffer while pen F's writer is held: the file can change
+        // between the reads of its blocks.
+        for (int n = 0; n < 31; ++n)
+            writeFile(source.filePath(QStringLiteral("a%1").arg(n, 2, 10, QLatin1Char('0'))), 100);
+        const QString large = source.filePath(QStringLiteral("b-large"));
+        writeFile(large, 12 * MiB);
+        writeFile(source.filePath(QStringLiteral("c-after")), 100);
+        // A time of its own, so that a change within the clock's tick shows.
+        QVERIFY(setModified(large, QDateTime::currentDateTime().addDays(-1)));
+        FileList list = scan(source.path());
+        list.keepDigests(true);
+        const auto changeIt = [&] {
+            QFile file(large);
+            QVERIFY(file.open(change == u"grown" ? QIODevice::Append : QIODevice::ReadWrite));
+            const QByteArray bytes(change == u"grown" ? 1000 : int(12 * MiB), 'x');
+            QCOMPARE(file.write(bytes), bytes.size());
+        };
+        if (!whileRead)
+            changeIt();
+
+        Engine engine(2, m_drives.get());
+        QueuedSpy failed(engine.reader, &SourceReader::sourceFileFailed);
+        engine.startWriter(engine.writers.at(0));
+        engine.run(QStringLiteral("EF"), list);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.queue.heldBlocks(), FifoDataBuffer::SlotCount, 20000);
+        if (whileRead)
+            changeIt();
+        engine.startWriters();
+        QVERIFY(engine.waitForResults());
+
+        // Neither pen holds the file nor counts, and the check has no digest
+        // of it to pass it with.
+        QVERIFY(!engine.result(0));
+        QVERIFY(!engine.result(1));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.first().at(0).toString(), QStringLiteral("b-large"));
+        QVERIFY2(failed.first().at(1).toString().startsWith(reason), qPrintable(failed.first().at(1).toString()));
+        for (QChar letter : QStringLiteral("EF")) {
+            QVERIFY(!QFileInfo::exists(pen(letter) + QStringLiteral("/b-large")));
+            QVERIFY(QFileInfo::exists(pen(letter) + QStringLiteral("/c-after")));
+        }
+        QVERIFY(list.digests()->digest("b-large").isEmpty());
+        QVERIFY(!list.digests()->digest("c-after").isEmpty());
     }
 
     // Stopping the workers for good lets go of a reader that waits for room

@@ -4,6 +4,9 @@
 #include "copy/preprocessthread.h"
 #include "platform/drivebackend.h"
 
+#include "queuedspy.h"
+#include "testsupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -212,6 +215,35 @@ private Q_SLOTS:
         QTRY_VERIFY(!results.isEmpty() && results.last().at(0).toULongLong() == 12);
         // The first count either finished before the second path or was cut short.
         QVERIFY(results.count() <= 2);
+    }
+
+    // The size the window shows is what the copy reads: names that are no
+    // UTF-8, paths beyond the system's limit and folders reached through a
+    // link count, as the scan lists them.
+    void sizeThreadCountsWhatTheCopyReads()
+    {
+        QTemporaryDir top;
+        QTemporaryDir outside;
+        const QByteArray source = QFile::encodeName(top.path()) + "/source";
+        QCOMPARE(::mkdir(source.constData(), 0755), 0);
+        QVERIFY(makeFile(source, "caf\xe9", QByteArray(100, 'c')));
+        QVERIFY(makeFile(source, pathBeyondTheLimit(), QByteArray(20, 'd')));
+        writeFile(outside.filePath(QStringLiteral("inner")), 3);
+        QVERIFY(QFile::link(outside.path(), top.filePath(QStringLiteral("source/dirlink"))));
+
+        FileList list;
+        list.build(QFile::decodeName(source), nullptr);
+        quint64 listed = 0;
+        for (const FileEntry &entry : list.entries())
+            listed += entry.kind == FileEntry::File ? quint64(entry.size) : 0;
+        QCOMPARE(listed, quint64(123));
+
+        CalcFilesSizeThread thread;
+        QueuedSpy results(&thread, &CalcFilesSizeThread::sizeResult);
+        thread.setPath(QFile::decodeName(source));
+        QTRY_VERIFY_WITH_TIMEOUT(!results.isEmpty(), 10000);
+        removeTree(top.path());
+        QCOMPARE(results.first().at(0).toULongLong(), listed);
     }
 };
 

@@ -81,41 +81,10 @@ Tree snapshot(const QByteArray &root)
     return tree;
 }
 
-// Opens the folder that holds relative below root, walking one component at
-// a time, so that paths beyond the system's limit can be made.
-int parentFd(const QByteArray &root, const QByteArray &relative, QByteArray *name)
-{
-    const QList<QByteArray> parts = relative.split('/');
-    int fd = ::open(root.constData(), O_RDONLY | O_DIRECTORY);
-    for (qsizetype i = 0; fd >= 0 && i + 1 < parts.size(); ++i) {
-        ::mkdirat(fd, parts.at(i).constData(), 0755);
-        const int next = ::openat(fd, parts.at(i).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-        ::close(fd);
-        fd = next;
-    }
-    *name = parts.last();
-    return fd;
-}
-
-bool makeFile(const QByteArray &root, const QByteArray &relative, const QByteArray &content)
-{
-    QByteArray name;
-    const int folder = parentFd(root, relative, &name);
-    if (folder < 0)
-        return false;
-    const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::close(folder);
-    if (fd < 0)
-        return false;
-    const bool ok = ::write(fd, content.constData(), size_t(content.size())) == content.size();
-    ::close(fd);
-    return ok;
-}
-
 bool makeLink(const QByteArray &root, const QByteArray &relative, const QByteArray &target)
 {
     QByteArray name;
-    const int folder = parentFd(root, relative, &name);
+    const int folder = TestSupport::parentFd(root, relative, &name);
     const bool ok = folder >= 0 && ::symlinkat(target.constData(), folder, name.constData()) == 0;
     if (folder >= 0)
         ::close(folder);
@@ -133,16 +102,6 @@ bool makeSocket(const QByteArray &path)
     const bool ok = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     ::close(fd);
     return ok;
-}
-
-QByteArray longPath()
-{
-    // Nineteen folders of 250 bytes: well beyond the system's path limit.
-    QList<QByteArray> parts;
-    for (int i = 0; i < 19; ++i)
-        parts.append(QByteArray(249, 'd') + QByteArray::number(i % 10));
-    parts.append("deep.txt");
-    return parts.join('/');
 }
 
 } // namespace
@@ -271,6 +230,26 @@ private Q_SLOTS:
         QVERIFY(Platform::PenPath::isInside("/p/E", "/p/E/x"));
     }
 
+    void namesShowEveryByte_data()
+    {
+        QTest::addColumn<QByteArray>("native");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("docs/ñandú €.txt") << QStringLiteral("docs/ñandú €.txt");
+        QTest::newRow("Latin-1 at the end") << QByteArray("caf\xe9") << QStringLiteral("caf\\xe9");
+        QTest::newRow("Latin-1 inside") << QByteArray("caf\xe9/menu.txt") << QStringLiteral("caf\\xe9/menu.txt");
+        QTest::newRow("lead byte of four at the end") << QByteArray("x\xf0\x9f") << QStringLiteral("x\\xf0\\x9f");
+        QTest::newRow("stray bytes") << QByteArray("\xff\xfe\x80.bin") << QStringLiteral("\\xff\\xfe\\x80.bin");
+        QTest::newRow("lead byte before ASCII") << QByteArray("\xc3\x28") << QStringLiteral("\\xc3(");
+    }
+
+    // A name that is no UTF-8 reaches the operator with every byte, the
+    // ones that are no text as \xNN, never cut short.
+    void namesShowEveryByte()
+    {
+        QFETCH(QByteArray, native);
+        QTEST(Platform::PenPath::display(native), "shown");
+    }
+
     void hostileNames_data()
     {
         QTest::addColumn<QString>("kind");
@@ -288,7 +267,7 @@ private Q_SLOTS:
         QTest::newRow("not UTF-8") << "file" << QByteArray("\xff\xfe\x80.bin") << QByteArray() << "copied";
         QTest::newRow("not UTF-8 folder") << "file" << QByteArray("\xc3\x28/x.txt") << QByteArray() << "copied";
         QTest::newRow("longest name") << "file" << QByteArray(255, 'n') << QByteArray() << "copied";
-        QTest::newRow("path beyond the limit") << "file" << longPath() << QByteArray() << "copied";
+        QTest::newRow("path beyond the limit") << "file" << pathBeyondTheLimit() << QByteArray() << "copied";
         QTest::newRow("link to a file outside")
             << "link" << QByteArray("l") << QByteArray("../outside.txt") << "copied";
         QTest::newRow("dangling link, backslash")

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestJobValidator : public QObject
 {
     Q_OBJECT
@@ -92,6 +96,77 @@ private Q_SLOTS:
         } else {
             QCOMPARE(reasons.size(), 1);
             QVERIFY2(reasons.first().contains(reason), qPrintable(reasons.first()));
+        }
+    }
+
+    void sourcesTheCopyReadsAreAccepted_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("name");
+        // What the reasons say after the source folder's path; empty when
+        // the job may run.
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("name not UTF-8") << "file" << QByteArray("caf\xe9") << "";
+        QTest::newRow("folder not UTF-8") << "file" << QByteArray("caf\xe9/menu.txt") << "";
+        QTest::newRow("path beyond the limit") << "file" << pathBeyondTheLimit() << "";
+        QTest::newRow("unreadable, name not UTF-8")
+            << "unreadable" << QByteArray("caf\xe9") << "1 source file(s) cannot be read: %1/caf\\xe9";
+        QTest::newRow("unreadable beyond the limit")
+            << "unreadable" << pathBeyondTheLimit()
+            << "1 source file(s) cannot be read: %1/" + QString::fromLatin1(pathBeyondTheLimit());
+        QTest::newRow("FIFO, name not UTF-8")
+            << "fifo" << QByteArray("caf\xe9") << "1 source entry(s) cannot be copied: %1/caf\\xe9 (it is a FIFO";
+    }
+
+    // The check reads names as the bytes they are, relative to open folders,
+    // as the copy does: what the copy reads passes, and what it cannot is
+    // named with every byte.
+    void sourcesTheCopyReadsAreAccepted()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, reason);
+        QTemporaryDir top;
+        QVERIFY(top.isValid());
+        const QByteArray source = QFile::encodeName(top.path()) + "/source";
+        QCOMPARE(::mkdir(source.constData(), 0755), 0);
+        QVERIFY(makeFile(source, "a.txt", "a"));
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo((source + '/' + name).constData(), 0644), 0);
+        } else {
+            QVERIFY(makeFile(source, name, "read me"));
+        }
+        if (kind == u"unreadable") {
+            QByteArray file;
+            const int folder = TestSupport::parentFd(source, name, &file);
+            QVERIFY(folder >= 0);
+            QCOMPARE(::fchmodat(folder, file.constData(), 0, 0), 0);
+            ::close(folder);
+        }
+        JobParameters p;
+        p.totalCopies = 1;
+        p.portsUsb = 1;
+        p.sourcePath = QFile::decodeName(source);
+
+        // Root may read any file, so the check runs as nobody here.
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            QVERIFY(QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                          | QFile::ReadOther | QFile::ExeOther));
+            QCOMPARE(::setegid(65534), 0);
+            QCOMPARE(::seteuid(65534), 0);
+        }
+        const QStringList reasons = JobValidator::reasons(p, m_drives.get());
+        if (root) {
+            QCOMPARE(::seteuid(0), 0);
+            QCOMPARE(::setegid(0), 0);
+        }
+        removeTree(top.path());
+        if (reason.isEmpty()) {
+            QVERIFY2(reasons.isEmpty(), qPrintable(reasons.join('\n')));
+        } else {
+            QCOMPARE(reasons.size(), 1);
+            QVERIFY2(reasons.first().startsWith(reason.arg(p.sourcePath)), qPrintable(reasons.first()));
         }
     }
 };

@@ -330,6 +330,90 @@ private Q_SLOTS:
         QCOMPARE(tree(pen('F')), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
     }
 
+    void sourceChangedBetweenSetsIsCopiedAsItStands_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<IntegrityMode>("mode");
+        // Before the pen comes, the set lists the new state and copies it.
+        QTest::newRow("before the set, md5") << "" << QByteArray("the first file, made longer\n") << IntegrityMode::Md5;
+        QTest::newRow("before the set, quick")
+            << "" << QByteArray("the first file, made longer\n") << IntegrityMode::Quick;
+        // After the set listed the source, a listed file that changed fails
+        // the set visibly, whatever its size.
+        QTest::newRow("after the listing, md5") << "Starting the formatting process for drive F."
+                                                << QByteArray("the first file, made longer\n") << IntegrityMode::Md5;
+        QTest::newRow("after the listing, same size")
+            << "Starting the formatting process for drive F." << QByteArray("FIRST FILE\n") << IntegrityMode::Md5;
+        QTest::newRow("after the listing, quick")
+            << "Starting the formatting process for drive F." << QByteArray("FIRST FILE\n") << IntegrityMode::Quick;
+    }
+
+    void sourceChangedBetweenSetsIsCopiedAsItStands()
+    {
+        QFETCH(QString, moment);
+        QFETCH(QByteArray, content);
+        QFETCH(IntegrityMode, mode);
+        openPens("E");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        QSignalSpy stopped(&monitor, &Monitor::jobStopped);
+        QSignalSpy bars(&monitor, &Monitor::startProgressBars);
+        // A time of its own, so that a rewrite within the clock's tick shows.
+        QFile old(m_source->path() + "/a.txt");
+        QVERIFY(old.open(QIODevice::ReadWrite)
+                && old.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        old.close();
+        JobParameters p = job(2, 1);
+        p.format = true;
+        p.integrity = true;
+        p.integrityMode = mode;
+        monitor.setParameters(p);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        const auto first = tree(m_source->path());
+        QVERIFY(first.value("a.txt").size() == 11);
+
+        const auto change = [&] {
+            writeFile(m_source->path() + "/a.txt", content);
+            writeFile(m_source->path() + "/docs/new.txt", pattern(5000, 'n'));
+        };
+        if (moment.isEmpty())
+            change();
+        else
+            connect(&monitor, &Monitor::updateLog, &monitor, [&](const QString &line) {
+                if (line.endsWith(moment))
+                    change();
+            });
+        plug("F");
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(tree(ejected('E')), first);
+        if (moment.isEmpty()) {
+            QCOMPARE(finished.at(0), QVariantList({2, 0}));
+            QCOMPARE(tree(ejected('F')), tree(m_source->path()));
+            // The set's figures are those of what it copied.
+            FileList now;
+            now.build(m_source->path(), nullptr);
+            now.computeUnits();
+            QCOMPARE(bars.size(), 2);
+            QCOMPARE(bars.at(1).at(1).value<Range>(), qMakePair(1, now.totalUnits()));
+            QVERIFY(now.totalUnits() != bars.at(0).at(1).value<Range>().second);
+            QCOMPARE(bars.at(1).at(0).value<Range>(), qMakePair(1, 2 * now.totalUnits()));
+            return;
+        }
+        // The pen holds neither state of the source, so it never counts.
+        QCOMPARE(finished.at(0), QVariantList({1, 1}));
+        QCOMPARE(stopped.size(), 1);
+        const QStringList lines = texts(log);
+        QVERIFY2(lines.contains("<b>The source file a.txt cannot be copied: it changed after the set listed it.</b>"),
+                 qPrintable(lines.join('\n')));
+        QVERIFY(lines.contains("<b>Copy process failed for drive F: the source file a.txt (it changed after the set "
+                               "listed it) could not be copied.</b>"));
+        QVERIFY(lines.last().startsWith("<b>The job stops: the source file a.txt (it changed after the set listed "
+                                        "it) could not be copied; the source must stay readable and unchanged"));
+    }
+
     void sourcePenPluggedUnderAnotherLetterIsRefused()
     {
         openPens("EF");
