@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextCursor>
 
 namespace {
 
@@ -131,14 +132,22 @@ void CopyPages::applyDetailsState()
     ui->textEditDoneLog->setVisible(!detailsHidden);
 }
 
-void CopyPages::updateLog(const QString &log)
+void CopyPages::updateLog(const QString &line, bool emphasised)
 {
+    // The line goes in through a cursor, never as markup: a name on a pen
+    // or in the source may look like markup and must read as it is named.
+    QTextCharFormat format;
+    format.setFontWeight(emphasised ? QFont::Bold : QFont::Normal);
     // The report keeps this job's log to its last line, whether the job ends,
     // is aborted or still writes after its report is shown.
     for (QTextEdit *view : {ui->textEditLog, ui->textEditDoneLog}) {
         QScrollBar *bar = view->verticalScrollBar();
         const bool atEnd = bar->value() == bar->maximum();
-        view->append(log);
+        QTextCursor cursor(view->document());
+        cursor.movePosition(QTextCursor::End);
+        if (!view->document()->isEmpty())
+            cursor.insertBlock();
+        cursor.insertText(line, format);
         if (atEnd)
             bar->setValue(bar->maximum());
     }

@@ -47,7 +47,8 @@ public:
     static QString lettersText(const Tools::PenList &pens);
 
 public Q_SLOTS:
-    void updateLog(const QString &log);
+    // Adds a job log line as the plain text it is, in bold when emphasised.
+    void updateLog(const QString &line, bool emphasised);
     void initProgressBars();
     void startProgressBars(QPair<int, int> overall, QPair<int, int> perset);
     void updateProgressBarsCurrentValue(int overall, int perset);

@@ -472,9 +472,9 @@ void PenCopier::updateForce()
     ui->btForceCopy->setEnabled(forceOffered && monitor && monitor->effectivePluginPens() > 0);
 }
 
-void PenCopier::updateLog(QString log)
+void PenCopier::updateLog(QString line, bool emphasised)
 {
-    copyPages->updateLog(log);
+    copyPages->updateLog(line, emphasised);
 }
 
 void PenCopier::initProgressBars()

@@ -73,7 +73,7 @@ public Q_SLOTS:
     virtual void on_btRestart_clicked();
 
     // Driven by the job controller.
-    void updateLog(QString log);
+    void updateLog(QString line, bool emphasised);
     void initProgressBars();
     void startProgressBars(QPair<int, int> overall, QPair<int, int> perset);
     void updateProgressBarsCurrentValue(int overall, int perset);

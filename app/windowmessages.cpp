@@ -8,6 +8,8 @@ namespace WindowMessages {
 void showProblem(QWidget *window, const QString &title, const QString &text)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window);
+    // A problem names files and folders, which are never markup.
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
@@ -17,6 +19,7 @@ bool ask(QWidget *window, const QString &title, const QString &question, const Q
 {
     QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, window);
     box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowIcon(QIcon(QStringLiteral(":/icon")));
     if (!informative.isEmpty())
         box.setInformativeText(informative);

@@ -133,18 +133,28 @@ void JobRunner::interrupt()
     m_loop->quit();
 }
 
-QString JobRunner::plainLine(const QString &line)
+QString JobRunner::printable(const QString &line)
 {
-    QString plain = line;
-    plain.remove(QStringLiteral("<b>"));
-    plain.remove(QStringLiteral("</b>"));
-    return plain;
+    QString text;
+    text.reserve(line.size());
+    for (QChar c : line) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7f && code < 0xa0))
+            text += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
 }
 
-void JobRunner::printLine(const QString &line)
+void JobRunner::printLine(const QString &line, bool emphasised)
 {
     clearProgress();
-    m_out << plainLine(line) << '\n';
+    // On a terminal a line that stands out is bold; a file gets the text alone.
+    if (emphasised && m_progressLine)
+        m_out << "\033[1m" << printable(line) << "\033[0m\n";
+    else
+        m_out << printable(line) << '\n';
     m_out.flush();
     showProgress();
 }

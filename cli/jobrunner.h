@@ -40,15 +40,16 @@ public:
     // returns the exit status. autoPens plugs virtual pens when asked.
     int run(bool autoPens);
 
-    // The job log line as plain text: the bold tags go.
-    static QString plainLine(const QString &line);
+    // A job log line as a terminal may print it: control characters, which
+    // a file's name may hold and a terminal would obey, are shown as \xNN.
+    static QString printable(const QString &line);
 
 public Q_SLOTS:
     // Aborts the job as the window's abort button does.
     void interrupt();
 
 private:
-    void printLine(const QString &line);
+    void printLine(const QString &line, bool emphasised);
     void printReport(int successful, int fail);
     void showProgress();
     void clearProgress();

@@ -33,9 +33,10 @@ struct Monitor::Preparation
 
 namespace {
 
-QString bold(const QString &text)
+// A line that stands out: a failure or a prompt.
+LogText bold(const QString &text)
 {
-    return QStringLiteral("<b>") + text + QStringLiteral("</b>");
+    return {text, true};
 }
 
 // Bytes a pen needs for the list: the files' sizes.
@@ -361,7 +362,7 @@ void Monitor::formSet()
                 drives->volumeSizes(letter, &total, &free);
             const quint64 available = format ? total : free;
             if (available < needed) {
-                verdict.refusal =
+                verdict.refusal.text =
                     needed > total ? tr("The USB pen <%1> does not have enough disk space. It should have at least %2.")
                                          .arg(letter)
                                          .arg(sizeText)
@@ -391,7 +392,7 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         const QChar letter = verdict.letter;
         // A pen that left while it was measured is no candidate any more.
         const bool present = m_pens.plugged.contains(letter) && !m_pens.manualRemove.contains(letter);
-        if (verdict.refusal.isEmpty()) {
+        if (verdict.refusal.text.isEmpty()) {
             if (present)
                 kept.append(letter);
             continue;
@@ -405,7 +406,7 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
             messageLog(bold(tr("Drive %1 is ejected.").arg(letter)));
         else
             messageLog(
-                tr("Drive %1 isn't ejected: %2. <b>Remove it manually.</b>").arg(letter).arg(verdict.ejectFailure));
+                bold(tr("Drive %1 isn't ejected: %2. Remove it manually.").arg(letter).arg(verdict.ejectFailure)));
     }
 
     // Pens that passed stay usable when the set cannot be formed: they are
@@ -843,7 +844,13 @@ void Monitor::waitForThreadsDone()
 
 void Monitor::messageLog(const QString &str)
 {
-    if (str.isEmpty())
+    messageLog(LogText{str});
+}
+
+void Monitor::messageLog(const LogText &line)
+{
+    if (line.text.isEmpty())
         return;
-    Q_EMIT updateLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" : ") + str);
+    Q_EMIT updateLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" : ") + line.text,
+                     line.emphasised);
 }

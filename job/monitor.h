@@ -3,6 +3,7 @@
 #include "common/jobparameters.h"
 #include "common/tools.h"
 #include "job/jobprogress.h"
+#include "job/logtext.h"
 #include "job/operationtable.h"
 #include "job/pentable.h"
 #include "platform/sleepinhibitor.h"
@@ -105,7 +106,9 @@ Q_SIGNALS:
     void updateProgressBarsCurrentValue(int overall, int perset);
     void updateProgressLabel(int currentSet, int nSuccessfulCopies, int totalCopies);
     void updateTime(QString time);
-    void updateLog(QString log);
+    // One job log line: the time, " : " and a plain text (never markup);
+    // emphasised for failures and prompts.
+    void updateLog(QString line, bool emphasised);
 
 public Q_SLOTS:
     void start();
@@ -120,6 +123,7 @@ public Q_SLOTS:
 
     // Emits one time-stamped job log line; the only source of the job log.
     void messageLog(const QString &str);
+    void messageLog(const LogText &line);
 
 protected:
     // The number of pens the next set should have.
@@ -145,7 +149,7 @@ private:
     struct SpaceVerdict
     {
         QChar letter;
-        QString refusal; // empty when the pen has room
+        LogText refusal; // empty when the pen has room
         bool ejected = false;
         QString ejectFailure;
     };

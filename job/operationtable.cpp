@@ -55,11 +55,6 @@ const Row &row(PenOperation operation)
     Q_UNREACHABLE();
 }
 
-QString bold(const QString &text)
-{
-    return QStringLiteral("<b>") + text + QStringLiteral("</b>");
-}
-
 } // namespace
 
 OperationTable::OperationTable(ProcessReport *report)
@@ -77,16 +72,16 @@ QString OperationTable::started(QChar letter, PenOperation operation, const QStr
     return text;
 }
 
-QString OperationTable::finished(QChar letter, PenOperation operation, bool ok, const QString &reason) const
+LogText OperationTable::finished(QChar letter, PenOperation operation, bool ok, const QString &reason) const
 {
     const Row &r = row(operation);
     (m_report->*r.setStatus)(letter, ok ? Successful : Failed);
     if (ok)
-        return tr(r.success).arg(letter);
+        return {tr(r.success).arg(letter)};
     QString text = tr(r.failure).arg(letter);
     if (!reason.isEmpty())
         text += QStringLiteral(": ") + reason;
-    return bold(text + u'.');
+    return {text + u'.', true};
 }
 
 double OperationTable::weight(PenOperation operation)

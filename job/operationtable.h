@@ -1,5 +1,7 @@
 #pragma once
 
+#include "job/logtext.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -20,8 +22,8 @@ public:
     // job's label, which the label operation's line names.
     QString started(QChar letter, PenOperation operation, const QString &label) const;
     // Records the result and returns its log line, which names the reason of
-    // a failure.
-    QString finished(QChar letter, PenOperation operation, bool ok, const QString &reason) const;
+    // a failure and stands out when it is one.
+    LogText finished(QChar letter, PenOperation operation, bool ok, const QString &reason) const;
     // The share of a pen's copy units the operation adds to the progress.
     static double weight(PenOperation operation);
     // The operation's name in the operator's words, for a job log line.

@@ -423,8 +423,8 @@
         <translation>la carpeta de origen %1 ya no existe o ya no contiene archivos; no se ha tocado ningún pendrive</translation>
     </message>
     <message>
-        <source>Drive %1 isn&apos;t ejected: %2. &lt;b&gt;Remove it manually.&lt;/b&gt;</source>
-        <translation>La unidad %1 no se ha expulsado: %2. &lt;b&gt;Retírela a mano.&lt;/b&gt;</translation>
+        <source>Drive %1 isn&apos;t ejected: %2. Remove it manually.</source>
+        <translation>La unidad %1 no se ha expulsado: %2. Retírela a mano.</translation>
     </message>
     <message numerus="yes">
         <source>Please insert %n more USB pen(s).</source>

@@ -423,8 +423,8 @@
         <translation>a pasta de origem %1 já não existe ou já não contém ficheiros; nenhuma pen foi tocada</translation>
     </message>
     <message>
-        <source>Drive %1 isn&apos;t ejected: %2. &lt;b&gt;Remove it manually.&lt;/b&gt;</source>
-        <translation>A unidade %1 não foi ejetada: %2. &lt;b&gt;Retire-a à mão.&lt;/b&gt;</translation>
+        <source>Drive %1 isn&apos;t ejected: %2. Remove it manually.</source>
+        <translation>A unidade %1 não foi ejetada: %2. Retire-a à mão.</translation>
     </message>
     <message numerus="yes">
         <source>Please insert %n more USB pen(s).</source>

@@ -8,12 +8,16 @@
 
 #include <QCommandLinkButton>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
 
 #include <memory>
 
@@ -341,6 +345,35 @@ private Q_SLOTS:
         ui->actionEnable_setting_USB_ports->trigger();
         QVERIFY(ui->spinBoxThreadNum->isEnabled());
         QCOMPARE(ui->spinBoxThreadNum->value(), 3);
+    }
+
+    // Names of files, folders and labels may look like markup; the window
+    // shows them as they are written, in the log and on every page.
+    void namesReadAsTheyAreWritten()
+    {
+        PenCopier window(env.drives());
+        const QList<QPair<QString, bool>> lines = {
+            {QStringLiteral("10:00:00 : Drive E: <b>x</b>.txt: the pen is full."), true},
+            {QStringLiteral("10:00:01 : Copy of a&amp;b<c>.txt and <img src=x>.txt"), false},
+            {QStringLiteral("10:00:02 : The USB pen <E> does not have enough disk space."), false},
+        };
+        for (const auto &[line, emphasised] : lines)
+            window.updateLog(line, emphasised);
+        for (QTextEdit *view : {window.form()->textEditLog, window.form()->textEditDoneLog}) {
+            const QTextDocument *document = view->document();
+            QCOMPARE(document->blockCount(), int(lines.size()));
+            for (int i = 0; i < lines.size(); ++i) {
+                const QTextBlock block = document->findBlockByNumber(i);
+                QCOMPARE(block.text(), lines.at(i).first);
+                const bool bold = block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+                QCOMPARE(bold, lines.at(i).second);
+            }
+        }
+        // Every label of the form shows its text as plain text.
+        const QList<QLabel *> labels = window.findChildren<QLabel *>(QRegularExpression(QStringLiteral("^label")));
+        QVERIFY(labels.size() > 20);
+        for (const QLabel *label : labels)
+            QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "cli/jobrunner.h"
 #include "storage/jobfile.h"
 
 #include "testsupport.h"
@@ -84,6 +85,29 @@ private Q_SLOTS:
         writeFile(m_source + "/readme.txt", "hello\n");
         writeFile(m_source + "/data/table.bin", QByteArray(50000, 'x') + QByteArray(123, 'y'));
         writeFile(m_source + "/data/more/notes.txt", "notes\n");
+    }
+
+    // A job log line names files, and a name may hold what a terminal obeys.
+    void logLinesAreSafeForTerminals_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("markup is text") << "Drive E: <b>x</b>.txt"
+                                        << "Drive E: <b>x</b>.txt";
+        QTest::newRow("escape sequence") << "Drive E: \x1b]0;owned\x07\x1b[2J.txt"
+                                         << "Drive E: \\x1b]0;owned\\x07\\x1b[2J.txt";
+        QTest::newRow("line breaks") << "a\nb\rc\td"
+                                     << "a\\x0ab\\x0dc\\x09d";
+        QTest::newRow("delete and C1 controls") << QStringLiteral("a\u007fb\u009bc") << "a\\x7fb\\x9bc";
+        QTest::newRow("letters of every language stay")
+            << QStringLiteral("café Ğ ü 漢") << QStringLiteral("café Ğ ü 漢");
+    }
+
+    void logLinesAreSafeForTerminals()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, printed);
+        QCOMPARE(JobRunner::printable(line), printed);
     }
 
     void goodJobWithAutoPens()

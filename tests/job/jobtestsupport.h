@@ -96,12 +96,15 @@ inline QMap<QString, QByteArray> tree(const QString &folder)
     return result;
 }
 
-// Parts of a job log line after its time stamp.
+// Parts of a job log line after its time stamp; a line that stands out
+// reads **like this**.
 inline QStringList texts(const QSignalSpy &logSpy)
 {
     QStringList result;
-    for (const QList<QVariant> &arguments : logSpy)
-        result.append(arguments.at(0).toString().mid(11));
+    for (const QList<QVariant> &arguments : logSpy) {
+        const QString text = arguments.at(0).toString().mid(11);
+        result.append(arguments.at(1).toBool() ? QStringLiteral("**") + text + QStringLiteral("**") : text);
+    }
     return result;
 }
 

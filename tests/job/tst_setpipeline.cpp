@@ -38,9 +38,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pens");
         QTest::addColumn<QString>("prompt");
         QTest::newRow("no pen") << ""
-                                << "<b>Please insert 3 more USB pen(s).</b>";
+                                << "**Please insert 3 more USB pen(s).**";
         QTest::newRow("two pens") << "EF"
-                                  << "<b>Please insert 1 more USB pen(s).</b>";
+                                  << "**Please insert 1 more USB pen(s).**";
         QTest::newRow("three pens") << "EFG"
                                     << "";
     }
@@ -100,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(monitor.m_state, Monitor::Finished);
         QVERIFY(!monitor.m_jobRunning);
         // The job's end comes before its last log line.
-        QCOMPARE(texts(log).last(), QStringLiteral("<b>Vexo job finished.</b>"));
+        QCOMPARE(texts(log).last(), QStringLiteral("**Vexo job finished.**"));
 
         QCOMPARE(operatorHands.plugged().size(), 5);
         QStringList copies = QDir(m_pens->path() + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -122,8 +122,8 @@ private Q_SLOTS:
         monitor.start();
 
         QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
-        QVERIFY(texts(log).filter(QRegularExpression("^<b>Copy process failed for drive F")).size() == 1);
-        QCOMPARE(texts(log).last(), "<b>Please remove the USB pens from all drives and insert 1 more pen(s).</b>");
+        QVERIFY(texts(log).filter(QRegularExpression("^\\*\\*Copy process failed for drive F")).size() == 1);
+        QCOMPARE(texts(log).last(), "**Please remove the USB pens from all drives and insert 1 more pen(s).**");
         QCOMPARE(monitor.m_copiesDone, 2);
         QCOMPARE(monitor.step(), 1);
 
@@ -156,12 +156,12 @@ private Q_SLOTS:
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         QVERIFY(finished.wait(30000));
         QVERIFY(texts(log).contains("Copy process finished successfully for drive E."));
-        QVERIFY(texts(log).contains("<b>Virus protection process failed for drive E: the protection needs NTFS.</b>"));
+        QVERIFY(texts(log).contains("**Virus protection process failed for drive E: the protection needs NTFS.**"));
         QCOMPARE(monitor.m_copiesDone, 0);
         QCOMPARE(finished.at(0), QVariantList({0, 2}));
         QCOMPARE(stopped.size(), 1);
         QVERIFY(stopped.at(0).at(0).toString().contains("the protection needs NTFS"));
-        QVERIFY(texts(log).last().startsWith("<b>The job stops: every pen of the set failed the same way"));
+        QVERIFY(texts(log).last().startsWith("**The job stops: every pen of the set failed the same way"));
     }
 
     void penWithoutSpaceIsTurnedAway_data()
@@ -199,9 +199,9 @@ private Q_SLOTS:
             QTRY_COMPARE(monitor.m_state, Monitor::WaitingForPens);
             const QStringList lines = texts(log);
             QVERIFY2(lines.filter(message).size() == 1, qPrintable(lines.join('\n')));
-            QVERIFY(lines.contains("<b>Drive E is ejected.</b>"));
+            QVERIFY(lines.contains("**Drive E is ejected.**"));
             QVERIFY(QFileInfo::exists(ejected('E')));
-            QCOMPARE(lines.last(), "<b>Please insert 1 more USB pen(s).</b>");
+            QCOMPARE(lines.last(), "**Please insert 1 more USB pen(s).**");
             // The pen that passed stays usable: it is not parked, and the
             // prompt counts it.
             QVERIFY(!monitor.m_pens.manualRemove.contains('F'));
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(monitor.m_pens.onWork.isEmpty());
 
         const QStringList lines = texts(log);
-        const qsizetype abortLine = lines.indexOf("<b>Process is aborted.</b>");
+        const qsizetype abortLine = lines.indexOf("**Process is aborted.**");
         QVERIFY(abortLine > 0);
         // The next job starts from an empty queue and an idle reader.
         QDir(pen('E')).removeRecursively();
@@ -294,7 +294,7 @@ private Q_SLOTS:
         // Whatever was still in flight counts as failed, and no step follows.
         const QStringList after = texts(log).mid(abortLine + 1);
         for (const QString &line : after)
-            QVERIFY2(line.startsWith("<b>Copy process failed"), qPrintable(line));
+            QVERIFY2(line.startsWith("**Copy process failed"), qPrintable(line));
         QVERIFY(finished.isEmpty());
         QVERIFY(!texts(log).join('\n').contains("Starting eject"));
         monitor.setParameters(job(2, 2));
@@ -325,7 +325,7 @@ private Q_SLOTS:
         QDir().rename(m_source->path() + "-moved", m_source->path());
         QCOMPARE(stopped.size(), 1);
         QCOMPARE(finished.at(0), QVariantList({1, 0}));
-        QVERIFY(texts(log).last().startsWith("<b>The job stops: the source folder"));
+        QVERIFY(texts(log).last().startsWith("**The job stops: the source folder"));
         // The pen that came after the source went is untouched.
         QCOMPARE(tree(pen('F')), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
     }
@@ -433,8 +433,8 @@ private Q_SLOTS:
         const auto before = tree(source);
         QVERIFY(QDir().rename(pen('E'), pen('G')));
         m_drives->rescan();
-        QTRY_VERIFY(texts(log).contains("<b>The USB pen G holds the source folder or the program; it is not used "
-                                        "as a pen.</b>"));
+        QTRY_VERIFY(texts(log).contains("**The USB pen G holds the source folder or the program; it is not used "
+                                        "as a pen.**"));
         QVERIFY(!monitor.m_pens.plugged.contains('G'));
         QCOMPARE(tree(pen('G') + "/source"), before);
         monitor.abortProcess();
@@ -534,7 +534,7 @@ private Q_SLOTS:
         plug("G");
         QVERIFY(finished.wait(60000));
         QCOMPARE(finished.at(0), QVariantList({2, 1}));
-        QCOMPARE(texts(log).last(), QStringLiteral("<b>Vexo job finished.</b>"));
+        QCOMPARE(texts(log).last(), QStringLiteral("**Vexo job finished.**"));
         verifyCopy(ejected('G'));
         // Only the pen that came back is ejected.
         QCOMPARE(QFileInfo::exists(ejected('E')), pluggedBack);
