@@ -406,11 +406,11 @@ private Q_SLOTS:
         QCOMPARE(finished.at(0), QVariantList({1, 1}));
         QCOMPARE(stopped.size(), 1);
         const QStringList lines = texts(log);
-        QVERIFY2(lines.contains("<b>The source file a.txt cannot be copied: it changed after the set listed it.</b>"),
+        QVERIFY2(lines.contains("**The source file a.txt cannot be copied: it changed after the set listed it.**"),
                  qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains("<b>Copy process failed for drive F: the source file a.txt (it changed after the set "
-                               "listed it) could not be copied.</b>"));
-        QVERIFY(lines.last().startsWith("<b>The job stops: the source file a.txt (it changed after the set listed "
+        QVERIFY(lines.contains("**Copy process failed for drive F: the source file a.txt (it changed after the set "
+                               "listed it) could not be copied.**"));
+        QVERIFY(lines.last().startsWith("**The job stops: the source file a.txt (it changed after the set listed "
                                         "it) could not be copied; the source must stay readable and unchanged"));
     }
 
