@@ -43,6 +43,11 @@ QString DriveBackend::reachRoot(QChar letter, QString *reason) const
     return root;
 }
 
+bool DriveBackend::dropCache(QChar, QString *)
+{
+    return true;
+}
+
 std::unique_ptr<PenLock> DriveBackend::lockPens(QString *error)
 {
     QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));

@@ -68,6 +68,12 @@ public:
     virtual bool setLabel(QChar letter, const QString &label, QString *error) = 0;
     virtual bool eject(QChar letter, QString *error) = 0;
 
+    // Drops what the system keeps in memory of the pen's medium beyond the
+    // pages of its files, which a reader drops through the file itself, so
+    // that what is read next comes from the pen; false with the reason when
+    // that cannot be done. The default keeps nothing more.
+    virtual bool dropCache(QChar letter, QString *error);
+
     // File attribute word (see Attribute); the default derives it from the
     // POSIX mode and name, as on any plain Linux file system.
     virtual quint32 attributes(const QString &path) const;

@@ -20,7 +20,9 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -927,6 +929,59 @@ bool LinuxDrives::eject(QChar letter, QString *error)
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "ejected" << found->letter << found->device;
+    return true;
+}
+
+QDBusUnixFileDescriptor LinuxDrives::openDevice(const Pen &pen, const QString &mode, QString *error) const
+{
+    const QDBusMessage reply = callService(pen.volumePath, BlockIface, QStringLiteral("OpenDevice"),
+                                           {mode, callOptions()}, m_options.interactive);
+    const QDBusUnixFileDescriptor device = failed(reply) || reply.arguments().isEmpty()
+                                               ? QDBusUnixFileDescriptor()
+                                               : reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
+    if (!device.isValid())
+        setError(error, tr("pen %1 (%2): the device cannot be opened: %3")
+                            .arg(pen.letter)
+                            .arg(pen.device, failed(reply) ? callError(reply) : tr("no descriptor came back")));
+    return device;
+}
+
+bool LinuxDrives::dropCache(QChar letter, QString *error)
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        setError(error, tr("pen %1 is not present").arg(letter));
+        return false;
+    }
+    QString why;
+    const QString root = mountPointOf(letter, &why);
+    if (root.isEmpty()) {
+        setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, why));
+        return false;
+    }
+    struct statfs fs
+    {
+    };
+    if (::statfs(QFile::encodeName(root).constData(), &fs) != 0) {
+        setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, qt_error_string(errno)));
+        return false;
+    }
+    // The kernel's own file systems read a file's data from the medium once
+    // the file's pages are gone.
+    if (fs.f_type != FUSE_SUPER_MAGIC)
+        return true;
+    const QDBusUnixFileDescriptor device = openDevice(*found, QStringLiteral("r"), error);
+    if (!device.isValid())
+        return false;
+    // Pages not yet written stay in memory whatever is asked: they are
+    // written first.
+    int failure = ::fsync(device.fileDescriptor()) == 0 ? 0 : errno;
+    if (failure == 0)
+        failure = ::posix_fadvise(device.fileDescriptor(), 0, 0, POSIX_FADV_DONTNEED);
+    if (failure != 0) {
+        setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, qt_error_string(failure)));
+        return false;
+    }
     return true;
 }
 

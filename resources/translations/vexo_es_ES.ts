@@ -207,6 +207,10 @@
         <source>the source file %1 could not be read whole</source>
         <translation>el archivo de origen %1 no se pudo leer entero</translation>
     </message>
+    <message>
+        <source>its copies cannot be read from the medium: %1</source>
+        <translation>sus copias no se pueden leer del soporte: %1</translation>
+    </message>
 </context>
 <context>
     <name>JobFile</name>
@@ -1162,6 +1166,14 @@ Go on with them?</source>
     <message>
         <source>pen %1 (%2): %3</source>
         <translation>pendrive %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the device cannot be opened: %3</source>
+        <translation>pendrive %1 (%2): no se puede abrir el dispositivo: %3</translation>
+    </message>
+    <message>
+        <source>no descriptor came back</source>
+        <translation>no se recibió ningún descriptor</translation>
     </message>
 </context>
 <context>

@@ -207,6 +207,10 @@
         <source>the source file %1 could not be read whole</source>
         <translation>não foi possível ler o ficheiro de origem %1 por inteiro</translation>
     </message>
+    <message>
+        <source>its copies cannot be read from the medium: %1</source>
+        <translation>as suas cópias não podem ser lidas do suporte: %1</translation>
+    </message>
 </context>
 <context>
     <name>JobFile</name>
@@ -1162,6 +1166,14 @@ Continuar com elas?</numerusform>
     <message>
         <source>pen %1 (%2): %3</source>
         <translation>pen %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the device cannot be opened: %3</source>
+        <translation>pen %1 (%2): não é possível abrir o dispositivo: %3</translation>
+    </message>
+    <message>
+        <source>no descriptor came back</source>
+        <translation>não foi devolvido nenhum descritor</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,6 @@
+#include "cli/jobfileparameters.h"
+#include "drive/operationsthread.h"
+#include "job/jobtestsupport.h"
 #include "md5job.h"
 #include "platform/linux/attributeword.h"
 #include "platform/linux/linuxdrives.h"
@@ -15,6 +18,8 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 #include <unistd.h>
 
@@ -47,6 +52,61 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Bytes that differ from block to block, so that a block of a file is found
+// in an image at one place only.
+QByteArray pattern(qsizetype size, quint64 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint64 state = seed;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        bytes[i] = char(state >> 56);
+    }
+    return bytes;
+}
+
+// Overwrites the first `length` bytes of a file's data where they lie in the
+// image behind a loop device, below any file system mounted from it, piece
+// by piece wherever the file system put them; empty when done, else why not.
+QString overwriteInImage(const QString &device, const QString &imagePath, const QByteArray &content, qsizetype length)
+{
+    // What the file system left in the device's cache reaches the image
+    // first; the cache itself stays.
+    QFile flushed(device);
+    if (!flushed.open(QIODevice::ReadOnly) || ::fsync(flushed.handle()) != 0)
+        return QStringLiteral("cannot flush ") + device;
+    QFile image(imagePath);
+    if (!image.open(QIODevice::ReadWrite))
+        return QStringLiteral("cannot open ") + imagePath;
+    const QByteArray bytes = image.readAll();
+    // The smallest block of the file systems used; the pieces of the pattern
+    // are unique.
+    constexpr qsizetype Piece = 1024;
+    qsizetype at = 0;
+    for (qsizetype done = 0; done < length; done += Piece) {
+        while (at + Piece <= bytes.size()
+               && std::memcmp(bytes.constData() + at, content.constData() + done, Piece) != 0)
+            at += Piece;
+        if (at + Piece > bytes.size())
+            return QStringLiteral("byte %1 of the copy is not in %2").arg(done).arg(imagePath);
+        QByteArray changed = content.mid(done, Piece);
+        for (char &byte : changed)
+            byte = char(~byte);
+        if (!image.seek(at) || image.write(changed) != Piece)
+            return QStringLiteral("cannot write ") + imagePath;
+        at += Piece;
+    }
+    return image.flush() ? QString() : QStringLiteral("cannot write ") + imagePath;
+}
+
+// Where a block device is mounted, from the kernel's own table.
+QStringList mountPointsOf(const QString &device)
+{
+    return run(QStringLiteral("findmnt"),
+               {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("TARGET"), QStringLiteral("-S"), device})
+        .out.split(u'\n', Qt::SkipEmptyParts);
 }
 
 QString blkid(const QString &device, const QString &tag)
@@ -140,7 +200,8 @@ private Q_SLOTS:
     {
         if (::geteuid() != 0)
             QSKIP("needs root: loop devices are set up and the disk service formats them");
-        for (const char *tool : {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g"}) {
+        for (const char *tool :
+             {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g", "findmnt"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()
                 && QStandardPaths::findExecutable(QString::fromLatin1(tool),
                                                   {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
@@ -161,9 +222,13 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        // A test that failed half-way may have left a loop device mounted.
         for (const QString &loop : std::as_const(m_loops)) {
-            if (attached(loop))
-                run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop});
+            if (!attached(loop))
+                continue;
+            for (const QString &point : mountPointsOf(loop))
+                run(QStringLiteral("umount"), {point});
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop});
         }
         m_drives.reset();
     }
@@ -419,6 +484,56 @@ private Q_SLOTS:
                 run(QStringLiteral("debugfs"), {QStringLiteral("-R"), QStringLiteral("cat /readme.txt"), imagePath});
             QVERIFY2(listing.out.contains(QLatin1String("one file")), qPrintable(imagePath + listing.out));
         }
+    }
+
+    // The MD5 check reads the copy from the medium: bytes changed below the
+    // mounted file system, after the copy and before the check, fail it, on
+    // NTFS (ntfs-3g reads the pen through the block device's cache) as on
+    // ext4 (the kernel reads it past that cache).
+    void md5CheckReadsTheMedium_data()
+    {
+        QTest::addColumn<QString>("fileSystem");
+        QTest::newRow("ntfs") << QStringLiteral("ntfs");
+        QTest::newRow("ext4") << QStringLiteral("ext4");
+    }
+
+    void md5CheckReadsTheMedium()
+    {
+        QFETCH(QString, fileSystem);
+        const QString source = m_dir.filePath(QStringLiteral("medium-") + fileSystem);
+        const QByteArray content = pattern((4 << 20) + 4096, 0x5eed);
+        writeFile(source + QStringLiteral("/data.bin"), content);
+        const QString imagePath = image(QStringLiteral("medium-") + fileSystem, fileSystem);
+        const QString device = attach(imagePath);
+        QVERIFY(!device.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(device).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        QStringList log;
+        // The worker is held as its check begins, while the copy is changed
+        // on the medium.
+        QString changed = QStringLiteral("the check never began");
+        MonitorProbe monitor(m_drives.get());
+        connect(&monitor, &Monitor::updateLog, &monitor, [&log](const QString &line) { log.append(line); });
+        for (const QPointer<OperationsThread> &worker : std::as_const(monitor.m_operations))
+            connect(
+                worker, &OperationsThread::operationStarted, worker,
+                [&](QChar, PenOperation operation, quint64) {
+                    if (operation == PenOperation::Integrity)
+                        changed = overwriteInImage(device, imagePath, content, 4 << 20);
+                },
+                Qt::DirectConnection);
+        monitor.setParameters(JobFileParameters::of(md5Job(source, 1), quint64(content.size())));
+        monitor.start();
+        const QChar letter = letterOf(device);
+        const QRegularExpression result(
+            QStringLiteral("Integrity check (failed|finished successfully) for drive %1").arg(letter));
+        QTRY_VERIFY2_WITH_TIMEOUT(!log.filter(result).isEmpty(), qPrintable(log.join(u'\n')), 60000);
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
+        QVERIFY2(log.filter(result).constFirst().contains(QLatin1String("Integrity check failed")),
+                 qPrintable(log.join(u'\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(device), 10000);
+        monitor.abortProcess();
     }
 };
 
