@@ -3,6 +3,7 @@
 #include "common/driveletter.h"
 #include "platform/fileattributes.h"
 #include "platform/linux/ntfsacl.h"
+#include "platform/linux/ntfsserial.h"
 #include "platform/volumelabel.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -50,6 +52,7 @@ const QString LoopIface = QStringLiteral("org.freedesktop.UDisks2.Loop");
 const QString ManagerIface = QStringLiteral("org.freedesktop.UDisks2.Manager");
 const QString AlreadyMounted = QStringLiteral("org.freedesktop.UDisks2.Error.AlreadyMounted");
 const QString NotMounted = QStringLiteral("org.freedesktop.UDisks2.Error.NotMounted");
+const QString IdUuid = QStringLiteral("IdUUID");
 
 constexpr int CallTimeout = 60 * 1000;
 // mkfs on a large, slow pen takes a while even for a quick format.
@@ -57,6 +60,8 @@ constexpr int FormatTimeout = 10 * 60 * 1000;
 constexpr quint64 Fat32SmallestSize = 512ull << 20;
 // How long a new pen waits for the system to read its medium, in ms.
 constexpr int SettleTime = 500;
+// How long the service may take to show a volume's new UUID, in ms.
+constexpr int UuidTime = 5000;
 
 void registerTypes()
 {
@@ -580,10 +585,7 @@ QString LinuxDrives::volumeIdentity(QChar letter) const
     const auto found = m_pens.constFind(DriveLetter::normalized(letter));
     if (found == m_pens.cend())
         return {};
-    const QString uuid = m_objects.value(QDBusObjectPath(found->volumePath))
-                             .value(BlockIface)
-                             .value(QStringLiteral("IdUUID"))
-                             .toString();
+    const QString uuid = m_objects.value(QDBusObjectPath(found->volumePath)).value(BlockIface).value(IdUuid).toString();
     // A medium without a file system has no UUID; its block names it until a
     // format gives it one.
     const QString medium = uuid.isEmpty() ? found->volumePath : QStringLiteral("uuid ") + uuid;
@@ -815,6 +817,8 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
         if (auto it = m_pens.find(found->letter); it != m_pens.end() && it->volumePath == found->volumePath)
             it->fileSystem = type;
     }
+    if (!fat && !giveOwnSerial(*found, error))
+        return false;
     // The new file system is mounted now; a kernel that cannot mount it (no
     // vfat module) leaves the pen formatted, and a later use says so.
     const QDBusMessage mounted = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
@@ -944,6 +948,51 @@ QDBusUnixFileDescriptor LinuxDrives::openDevice(const Pen &pen, const QString &m
                             .arg(pen.letter)
                             .arg(pen.device, failed(reply) ? callError(reply) : tr("no descriptor came back")));
     return device;
+}
+
+bool LinuxDrives::giveOwnSerial(const Pen &pen, QString *error)
+{
+    const quint64 serial = NtfsSerial::fresh();
+    {
+        const QDBusUnixFileDescriptor device = openDevice(pen, QStringLiteral("rw"), error);
+        if (!device.isValid())
+            return false;
+        QString why;
+        if (!NtfsSerial::write(device.fileDescriptor(), serial, &why)) {
+            setError(error, tr("pen %1 (%2): the new volume cannot get a serial number of its own: %3")
+                                .arg(pen.letter)
+                                .arg(pen.device, why));
+            return false;
+        }
+    }
+    // The service reads the volume again, so that the new serial is its UUID,
+    // and so the pen's identity, before anything is written on it.
+    const QString uuid = NtfsSerial::uuid(serial);
+    const QDBusMessage rescanned =
+        callService(pen.volumePath, BlockIface, QStringLiteral("Rescan"), {callOptions()}, m_options.interactive);
+    if (failed(rescanned))
+        qCDebug(lcLinuxDrives).noquote() << "cannot have" << pen.device << "read again:" << callError(rescanned);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        refreshBlock(pen.volumePath);
+        QMutexLocker locker(&m_lock);
+        auto object = m_objects.find(QDBusObjectPath(pen.volumePath));
+        if (object == m_objects.end() || !object->contains(BlockIface))
+            break;
+        QVariantMap &block = (*object)[BlockIface];
+        if (block.value(IdUuid).toString().compare(uuid, Qt::CaseInsensitive) == 0)
+            break;
+        if (waited.hasExpired(UuidTime)) {
+            qCInfo(lcLinuxDrives).noquote() << "the service still shows the old UUID of" << pen.device;
+            block.insert(IdUuid, uuid);
+            break;
+        }
+        locker.unlock();
+        QThread::msleep(100);
+    }
+    qCDebug(lcLinuxDrives).noquote() << "gave" << pen.device << "the serial number" << uuid;
+    return true;
 }
 
 bool LinuxDrives::dropCache(QChar letter, QString *error)

@@ -129,7 +129,9 @@ private:
     // The pen's volume opened by the service ("r" or "rw"), so that the
     // system's authorisation decides; invalid with the reason when refused.
     QDBusUnixFileDescriptor openDevice(const Pen &pen, const QString &mode, QString *error) const;
-
+    // The formatting tool seeds an NTFS serial from the clock, so pens
+    // formatted in the same second would share it: each gets a random one.
+    bool giveOwnSerial(const Pen &pen, QString *error);
     // Reads a block's properties from the service now, so that what a call
     // changed is known before the service's signal reaches the GUI thread.
     void refreshBlock(const QString &path);

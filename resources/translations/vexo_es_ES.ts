@@ -511,6 +511,17 @@
     </message>
 </context>
 <context>
+    <name>NtfsSerial</name>
+    <message>
+        <source>the volume ends early</source>
+        <translation>el volumen termina antes de tiempo</translation>
+    </message>
+    <message>
+        <source>the volume holds no NTFS file system</source>
+        <translation>el volumen no contiene un sistema de archivos NTFS</translation>
+    </message>
+</context>
+<context>
     <name>OperationTable</name>
     <message>
         <source>formatting</source>
@@ -1174,6 +1185,10 @@ Go on with them?</source>
     <message>
         <source>no descriptor came back</source>
         <translation>no se recibió ningún descriptor</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the new volume cannot get a serial number of its own: %3</source>
+        <translation>pendrive %1 (%2): el nuevo volumen no puede recibir un número de serie propio: %3</translation>
     </message>
 </context>
 <context>

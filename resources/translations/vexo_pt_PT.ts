@@ -511,6 +511,17 @@
     </message>
 </context>
 <context>
+    <name>NtfsSerial</name>
+    <message>
+        <source>the volume ends early</source>
+        <translation>o volume termina antes do previsto</translation>
+    </message>
+    <message>
+        <source>the volume holds no NTFS file system</source>
+        <translation>o volume não contém um sistema de ficheiros NTFS</translation>
+    </message>
+</context>
+<context>
     <name>OperationTable</name>
     <message>
         <source>formatting</source>
@@ -1174,6 +1185,10 @@ Continuar com elas?</numerusform>
     <message>
         <source>no descriptor came back</source>
         <translation>não foi devolvido nenhum descritor</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the new volume cannot get a serial number of its own: %3</source>
+        <translation>pen %1 (%2): o novo volume não pode receber um número de série próprio: %3</translation>
     </message>
 </context>
 <context>

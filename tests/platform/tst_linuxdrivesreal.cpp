@@ -18,8 +18,10 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cstring>
+#include <thread>
 
 #include <unistd.h>
 
@@ -534,6 +536,69 @@ private Q_SLOTS:
                  qPrintable(log.join(u'\n')));
         QTRY_VERIFY_WITH_TIMEOUT(!attached(device), 10000);
         monitor.abortProcess();
+    }
+
+    // Pens formatted as NTFS at the same moment each get a serial number of
+    // their own, in the boot sector and in its backup; the formatting tool
+    // alone seeds it from the clock.
+    void ntfsPensFormattedTogetherDiffer()
+    {
+        QStringList images;
+        QStringList devices;
+        for (int i = 0; i < 3; ++i) {
+            images.append(image(QStringLiteral("serial-%1").arg(i)));
+            devices.append(attach(images.constLast()));
+        }
+        QVERIFY(!devices.contains(QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(devices.cbegin(), devices.cend(),
+                                              [this](const QString &device) { return letterOf(device).isNull(); }),
+                                 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        QList<QChar> letters;
+        for (const QString &device : std::as_const(devices))
+            letters.append(letterOf(device));
+        QList<bool> formatted(3, false);
+        QStringList errors(3);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3; ++i)
+            threads.emplace_back([&, i] {
+                formatted[i] =
+                    m_drives->format(letters.at(i), Platform::FileSystem::Ntfs, QStringLiteral("SERIAL"), &errors[i]);
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        QVERIFY2(!formatted.contains(false), qPrintable(errors.join(u'\n')));
+
+        QSet<QString> serials;
+        for (int i = 0; i < 3; ++i) {
+            const QString uuid = blkid(devices.at(i), QStringLiteral("UUID"));
+            QVERIFY(!uuid.isEmpty());
+            serials.insert(uuid);
+            // The service reports it as the volume's identity.
+            const QString identity = m_drives->volumeIdentity(letters.at(i));
+            QVERIFY2(identity.startsWith(QStringLiteral("uuid ") + uuid + u' '), qPrintable(identity + u' ' + uuid));
+        }
+        QCOMPARE(serials.size(), 3);
+
+        for (int i = 0; i < 3; ++i) {
+            QString error;
+            QVERIFY2(m_drives->eject(letters.at(i), &error), qPrintable(error));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::none_of(devices.cbegin(), devices.cend(), [this](const QString &device) { return attached(device); }),
+            10000);
+        for (const QString &imagePath : std::as_const(images)) {
+            QFile image(imagePath);
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            const QByteArray boot = image.read(512);
+            const quint64 sectors = qFromLittleEndian<quint64>(boot.constData() + 0x28);
+            const quint16 sectorSize = qFromLittleEndian<quint16>(boot.constData() + 0x0b);
+            QVERIFY(image.seek(qint64(sectors * sectorSize)));
+            const QByteArray backup = image.read(512);
+            QCOMPARE(backup.mid(0x48, 8).toHex(), boot.mid(0x48, 8).toHex());
+            QCOMPARE(backup, boot);
+        }
     }
 };
 
