@@ -48,6 +48,13 @@ bool DriveBackend::dropCache(QChar, QString *)
     return true;
 }
 
+bool DriveBackend::release(QChar, bool *unmounted, QString *)
+{
+    if (unmounted)
+        *unmounted = false;
+    return true;
+}
+
 std::unique_ptr<PenLock> DriveBackend::lockPens(QString *error)
 {
     QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));

@@ -74,6 +74,12 @@ public:
     // that cannot be done. The default keeps nothing more.
     virtual bool dropCache(QChar letter, QString *error);
 
+    // Lets go of a pen that a job leaves before its eject: unmounts what this
+    // program mounted of it, and nothing else, so that it can be pulled out.
+    // False with the reason when that fails; *unmounted tells whether
+    // anything was. The default mounts nothing.
+    virtual bool release(QChar letter, bool *unmounted, QString *error);
+
     // File attribute word (see Attribute); the default derives it from the
     // POSIX mode and name, as on any plain Linux file system.
     virtual quint32 attributes(const QString &path) const;

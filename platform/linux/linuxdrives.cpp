@@ -1034,6 +1034,36 @@ bool LinuxDrives::dropCache(QChar letter, QString *error)
     return true;
 }
 
+bool LinuxDrives::release(QChar letter, bool *unmounted, QString *error)
+{
+    if (unmounted)
+        *unmounted = false;
+    const std::optional<Pen> found = pen(letter);
+    if (!found)
+        return true;
+    QString ours;
+    {
+        QMutexLocker locker(&m_lock);
+        ours = m_mountedByUs.value(found->volumePath);
+    }
+    if (ours.isEmpty())
+        return true;
+    const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("Unmount"),
+                                           {callOptions()}, m_options.interactive);
+    if (failed(reply) && reply.errorName() != NotMounted) {
+        setError(error, tr("pen %1: cannot unmount %2: %3").arg(found->letter).arg(ours, callError(reply)));
+        return false;
+    }
+    {
+        QMutexLocker locker(&m_lock);
+        m_mountedByUs.remove(found->volumePath);
+    }
+    if (unmounted)
+        *unmounted = !failed(reply);
+    qCDebug(lcLinuxDrives).noquote() << "released" << found->letter << found->device << "from" << ours;
+    return true;
+}
+
 AttributeWord::Store LinuxDrives::storeOfPath(const QString &path) const
 {
     const QChar letter = letterOfPath(path);

@@ -64,6 +64,7 @@ public:
     // through the block device's cache: that cache is flushed and dropped,
     // through the device as the service opens it for us.
     bool dropCache(QChar letter, QString *error) override;
+    bool release(QChar letter, bool *unmounted, QString *error) override;
     quint32 attributes(const QString &path) const override;
     bool setAttributes(const QString &path, quint32 word) override;
     bool derivesAttributes(QChar letter) const override;

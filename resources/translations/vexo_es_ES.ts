@@ -297,6 +297,10 @@
         <translation>el trabajo no puede ejecutarse:
   %1</translation>
     </message>
+    <message>
+        <source>USB pens left incomplete: %1</source>
+        <translation>Pendrives USB incompletos: %1</translation>
+    </message>
 </context>
 <context>
     <name>JobValidator</name>
@@ -508,6 +512,18 @@
     <message>
         <source>Drive %1: %2</source>
         <translation>Unidad %1: %2</translation>
+    </message>
+    <message>
+        <source>the job was aborted</source>
+        <translation>el trabajo se interrumpió</translation>
+    </message>
+    <message>
+        <source>Drive %1 is unmounted; it can be taken out.</source>
+        <translation>La unidad %1 se ha desmontado; ya se puede retirar.</translation>
+    </message>
+    <message>
+        <source>Drive %1 stays mounted: %2.</source>
+        <translation>La unidad %1 sigue montada: %2.</translation>
     </message>
 </context>
 <context>

@@ -297,6 +297,10 @@
         <translation>o trabalho não pode ser executado:
   %1</translation>
     </message>
+    <message>
+        <source>USB pens left incomplete: %1</source>
+        <translation>Pens USB incompletas: %1</translation>
+    </message>
 </context>
 <context>
     <name>JobValidator</name>
@@ -508,6 +512,18 @@
     <message>
         <source>Drive %1: %2</source>
         <translation>Unidade %1: %2</translation>
+    </message>
+    <message>
+        <source>the job was aborted</source>
+        <translation>o trabalho foi interrompido</translation>
+    </message>
+    <message>
+        <source>Drive %1 is unmounted; it can be taken out.</source>
+        <translation>A unidade %1 foi desmontada; já pode ser retirada.</translation>
+    </message>
+    <message>
+        <source>Drive %1 stays mounted: %2.</source>
+        <translation>A unidade %1 continua montada: %2.</translation>
     </message>
 </context>
 <context>

@@ -208,6 +208,8 @@ private Q_SLOTS:
         QCOMPARE(run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(1, 1, m_source)}), 0);
     }
 
+    // An interrupt in the middle of a copy ends the job at once: each pen
+    // being written fails with a line of its own, and the report follows.
     void interruptDuringACopyEndsPromptly()
     {
         // Enough data that the copy is still on when the interrupt comes.
@@ -226,6 +228,11 @@ private Q_SLOTS:
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 130);
         QVERIFY2(out.contains("Process is aborted."), out.constData());
+        QVERIFY2(out.contains("Copy process failed for drive D: the job was aborted."), out.constData());
+        QVERIFY2(out.contains("Copy process failed for drive E: the job was aborted."), out.constData());
+        QVERIFY2(out.contains("Number of USB pens copied: 0 / 4\n"), out.constData());
+        QVERIFY2(out.contains("USB pens left incomplete: D, E\n"), out.constData());
+        QVERIFY2(out.contains("Total time: "), out.constData());
     }
 
     void interruptAbortsTheJob()

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <csignal>
 #include <cstring>
 #include <thread>
 
@@ -202,8 +203,8 @@ private Q_SLOTS:
     {
         if (::geteuid() != 0)
             QSKIP("needs root: loop devices are set up and the disk service formats them");
-        for (const char *tool :
-             {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g", "findmnt"}) {
+        for (const char *tool : {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g",
+                                 "findmnt", "udisksctl"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()
                 && QStandardPaths::findExecutable(QString::fromLatin1(tool),
                                                   {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
@@ -599,6 +600,84 @@ private Q_SLOTS:
             QCOMPARE(backup.mid(0x48, 8).toHex(), boot.mid(0x48, 8).toHex());
             QCOMPARE(backup, boot);
         }
+    }
+
+    // SIGTERM (as a service manager sends it) in the middle of a copy: each
+    // pen being written fails with a line, what vexo-cli mounted is
+    // unmounted and nothing else, and the report is printed. tst_cli sends
+    // the other signals on virtual pens.
+    void interruptMidCopyLetsGoOfThePens()
+    {
+        // Many small files: ntfs-3g takes a few milliseconds for each.
+        const QString source = m_dir.filePath(QStringLiteral("many"));
+        for (int i = 0; i < 600; ++i)
+            writeFile(source + QStringLiteral("/%1/f%2.txt").arg(i / 100).arg(i), QByteArray::number(i));
+        const QString mine = attach(image(QStringLiteral("ours"), QStringLiteral("ntfs")));
+        const QString theirs = attach(image(QStringLiteral("theirs"), QStringLiteral("ntfs")));
+        QVERIFY(!mine.isEmpty() && !theirs.isEmpty());
+        // The pens leave with the test, so that a later one finds only its own.
+        const auto unplug = qScopeGuard([&] {
+            for (const QString &device : {mine, theirs}) {
+                for (const QString &point : mountPointsOf(device))
+                    run(QStringLiteral("umount"), {point});
+                run(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(mine).isNull() && !letterOf(theirs).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+        // Pens of the tests before have left.
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 2, 10000);
+        // One pen was mounted by someone else, as a desktop does once the
+        // system has read what the pen holds.
+        Run mounted;
+        for (int tries = 0; tries < 50 && mounted.status != 0; ++tries) {
+            if (tries > 0)
+                QTest::qWait(200);
+            mounted =
+                run(QStringLiteral("udisksctl"),
+                    {QStringLiteral("mount"), QStringLiteral("--no-user-interaction"), QStringLiteral("-b"), theirs});
+        }
+        QVERIFY2(mounted.status == 0, qPrintable(mounted.out));
+        const QStringList theirPoints = mountPointsOf(theirs);
+        QCOMPARE(theirPoints.size(), 1);
+        QVERIFY(mountPointsOf(mine).isEmpty());
+
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        job.sourcePath = source;
+        const QString jobPath = m_dir.filePath(QStringLiteral("interrupted.vexojob"));
+        QVERIFY(job.save(jobPath));
+
+        QProcess cli;
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath});
+        QVERIFY(cli.waitForStarted());
+        QString out;
+        const QRegularExpression copying(QStringLiteral("Starting the copying process for drive ([D-Z])"));
+        QTRY_VERIFY2_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).count(copying) == 2, qPrintable(out),
+                                  60000);
+        QVERIFY(!mountPointsOf(mine).isEmpty());
+        ::kill(pid_t(cli.processId()), SIGTERM);
+        const bool finished = cli.waitForFinished(60000);
+        out += QString::fromUtf8(cli.readAll());
+        QVERIFY2(finished, qPrintable(out));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(cli.exitCode() == 130, qPrintable(out));
+
+        QVERIFY2(out.contains(QLatin1String("Process is aborted.")), qPrintable(out));
+        for (auto it = copying.globalMatch(out); it.hasNext();) {
+            const QString letter = it.next().captured(1);
+            QVERIFY2(out.contains(QStringLiteral("Copy process failed for drive %1: the job was aborted.").arg(letter)),
+                     qPrintable(out));
+        }
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 0 / 2")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("USB pens left incomplete: ")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Total time: ")), qPrintable(out));
+        // Only what vexo-cli mounted is unmounted; nothing is ejected.
+        QVERIFY2(mountPointsOf(mine).isEmpty(), qPrintable(out));
+        QCOMPARE(mountPointsOf(theirs), theirPoints);
+        QVERIFY(attached(mine) && attached(theirs));
     }
 };
 
