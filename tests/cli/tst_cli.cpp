@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -233,6 +234,62 @@ private Q_SLOTS:
         QVERIFY2(out.contains("Number of USB pens copied: 0 / 4\n"), out.constData());
         QVERIFY2(out.contains("USB pens left incomplete: D, E\n"), out.constData());
         QVERIFY2(out.contains("Total time: "), out.constData());
+    }
+
+    // Ctrl+C, SIGTERM and SIGHUP all abort the job as the window's abort
+    // button does, and the report names the pens done so far.
+    void interruptAfterASetReportsThePensDone_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void interruptAfterASetReportsThePensDone()
+    {
+        QFETCH(int, signal);
+        QVERIFY(QDir().mkpath(m_pens + "/E"));
+        QProcess process;
+        process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, jobFile(2, 1, m_source)});
+        QVERIFY(process.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please remove the USB pens"),
+                                 30000);
+        ::kill(pid_t(process.processId()), signal);
+        QVERIFY(process.waitForFinished(30000));
+        out += process.readAllStandardOutput();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QVERIFY2(out.contains("Process is aborted."), out.constData());
+        QVERIFY2(out.contains("Number of USB pens copied: 1 / 2\n"), out.constData());
+        QVERIFY2(out.contains("Number of failed USB pens: 0\n"), out.constData());
+        QVERIFY2(!out.contains("left incomplete"), out.constData());
+        QCOMPARE(ejected(), QStringList{"E-1"});
+    }
+
+    // Every exit status vexo-cli gives is in its manual and in the README.
+    void exitStatusesAreDocumented()
+    {
+        QFile manual(QStringLiteral(VEXO_SOURCE_DIR "/data/vexo-cli.1.scd"));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(manual.readAll());
+        const QString section = page.section(QStringLiteral("# EXIT STATUS"), 1).section(QStringLiteral("\n# "), 0, 0);
+        QVERIFY(!section.isEmpty());
+        QFile readme(QStringLiteral(VEXO_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll()).simplified();
+        const qsizetype sentence = text.indexOf(QLatin1String("It exits with"));
+        QVERIFY(sentence >= 0);
+        const QString exits = text.mid(sentence).section(u'.', 0, 0);
+        const QList<int> statuses{0, 1, 2, 3, 130};
+        for (int status : statuses) {
+            QVERIFY2(section.contains(QStringLiteral("\n*%1*\n").arg(status)), qPrintable(QString::number(status)));
+            QVERIFY2(exits.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(status))),
+                     qPrintable(QString::number(status) + u' ' + exits));
+        }
+        // Nothing else is promised.
+        QCOMPARE(section.count(QRegularExpression(QStringLiteral("\n\\*\\d+\\*\n"))), statuses.size());
     }
 
     void interruptAbortsTheJob()
