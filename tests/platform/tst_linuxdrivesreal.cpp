@@ -181,6 +181,23 @@ private:
         return {};
     }
 
+    // vexo-cli on the loop devices with a job of plain copies, its two
+    // outputs merged; false when the job file cannot be saved or the program
+    // does not start.
+    bool startCli(QProcess &cli, const QString &name, const QString &source, int copies, int ports)
+    {
+        JobFile job;
+        job.spinBoxTotalCopies = copies;
+        job.spinBoxThreadNum = ports;
+        job.sourcePath = source;
+        const QString jobPath = m_dir.filePath(name + QStringLiteral(".vexojob"));
+        if (!job.save(jobPath))
+            return false;
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath});
+        return cli.waitForStarted();
+    }
+
     // True when every pen the backend sees is one of this test's loop devices.
     bool onlyOurLoopsArePens() const
     {
@@ -457,17 +474,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!letterOf(first).isNull(), 10000);
         QVERIFY(onlyOurLoopsArePens());
 
-        JobFile job;
-        job.spinBoxTotalCopies = 2;
-        job.spinBoxThreadNum = 1;
-        job.sourcePath = source;
-        const QString jobPath = m_dir.filePath(QStringLiteral("two-sets.vexojob"));
-        QVERIFY(job.save(jobPath));
-
         QProcess cli;
-        cli.setProcessChannelMode(QProcess::MergedChannels);
-        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath});
-        QVERIFY(cli.waitForStarted());
+        QVERIFY(startCli(cli, QStringLiteral("two-sets"), source, 2, 1));
         QString out;
         // The first set is copied and ejected; the job then asks for a pen.
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -642,17 +650,8 @@ private Q_SLOTS:
         QCOMPARE(theirPoints.size(), 1);
         QVERIFY(mountPointsOf(mine).isEmpty());
 
-        JobFile job;
-        job.spinBoxTotalCopies = 2;
-        job.spinBoxThreadNum = 2;
-        job.sourcePath = source;
-        const QString jobPath = m_dir.filePath(QStringLiteral("interrupted.vexojob"));
-        QVERIFY(job.save(jobPath));
-
         QProcess cli;
-        cli.setProcessChannelMode(QProcess::MergedChannels);
-        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath});
-        QVERIFY(cli.waitForStarted());
+        QVERIFY(startCli(cli, QStringLiteral("interrupted"), source, 2, 2));
         QString out;
         const QRegularExpression copying(QStringLiteral("Starting the copying process for drive ([D-Z])"));
         QTRY_VERIFY2_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).count(copying) == 2, qPrintable(out),
