@@ -71,6 +71,24 @@ private:
         return process.exitCode();
     }
 
+    // Runs vexo-cli until its output holds `cue`, then sends it `signal`;
+    // what it wrote lands in `out`. The test fails unless it then ends by
+    // itself, at once, with 130 after logging the abort.
+    void interrupt(const QStringList &arguments, const QByteArray &cue, int signal, QByteArray *out)
+    {
+        QProcess process;
+        process.start(VEXO_CLI, arguments);
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT((*out += process.readAllStandardOutput()).contains(cue), 60000);
+        ::kill(pid_t(process.processId()), signal);
+        // A hang test: the limit is generous, the exit is expected at once.
+        QVERIFY(process.waitForFinished(20000));
+        *out += process.readAllStandardOutput();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QVERIFY2(out->contains("Process is aborted."), out->constData());
+    }
+
     QStringList ejected() const { return QDir(m_pens + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
 private Q_SLOTS:
@@ -216,19 +234,11 @@ private Q_SLOTS:
         // Enough data that the copy is still on when the interrupt comes.
         for (int i = 0; i < 8; ++i)
             writeFile(m_source + QStringLiteral("/big/%1.bin").arg(i), QByteArray(16 << 20, char('a' + i)));
-        QProcess process;
-        process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, "--auto-pens", jobFile(4, 2, m_source)});
-        QVERIFY(process.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Starting the copying process"),
-                                 60000);
-        ::kill(pid_t(process.processId()), SIGINT);
-        // A hang test: the limit is generous, the exit is expected at once.
-        QVERIFY(process.waitForFinished(20000));
-        out += process.readAllStandardOutput();
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 130);
-        QVERIFY2(out.contains("Process is aborted."), out.constData());
+        interrupt({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(4, 2, m_source)},
+                  "Starting the copying process", SIGINT, &out);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(out.contains("Copy process failed for drive D: the job was aborted."), out.constData());
         QVERIFY2(out.contains("Copy process failed for drive E: the job was aborted."), out.constData());
         QVERIFY2(out.contains("Number of USB pens copied: 0 / 4\n"), out.constData());
@@ -250,18 +260,10 @@ private Q_SLOTS:
     {
         QFETCH(int, signal);
         QVERIFY(QDir().mkpath(m_pens + "/E"));
-        QProcess process;
-        process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, jobFile(2, 1, m_source)});
-        QVERIFY(process.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please remove the USB pens"),
-                                 30000);
-        ::kill(pid_t(process.processId()), signal);
-        QVERIFY(process.waitForFinished(30000));
-        out += process.readAllStandardOutput();
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 130);
-        QVERIFY2(out.contains("Process is aborted."), out.constData());
+        interrupt({"--drives=virtual:" + m_pens, jobFile(2, 1, m_source)}, "Please remove the USB pens", signal, &out);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(out.contains("Number of USB pens copied: 1 / 2\n"), out.constData());
         QVERIFY2(out.contains("Number of failed USB pens: 0\n"), out.constData());
         QVERIFY2(!out.contains("left incomplete"), out.constData());
@@ -295,18 +297,9 @@ private Q_SLOTS:
     void interruptAbortsTheJob()
     {
         // No pen ever comes, so the job waits until it is interrupted.
-        QProcess process;
-        process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, jobFile(2, 2, m_source)});
-        QVERIFY(process.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please insert 2 more USB pens."),
-                                 30000);
-        ::kill(pid_t(process.processId()), SIGINT);
-        QVERIFY(process.waitForFinished(30000));
-        out += process.readAllStandardOutput();
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QVERIFY(process.exitCode() != 0);
-        QVERIFY2(out.contains("Process is aborted."), out.constData());
+        interrupt({"--drives=virtual:" + m_pens, jobFile(2, 2, m_source)}, "Please insert 2 more USB pens.", SIGINT,
+                  &out);
     }
 };
 
