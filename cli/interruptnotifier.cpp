@@ -9,6 +9,7 @@
 namespace {
 
 int signalSockets[2] = {-1, -1};
+const int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void onSignal(int)
 {
@@ -31,14 +32,14 @@ InterruptNotifier::InterruptNotifier(QObject *parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int signal : Signals)
+        sigaction(signal, &action, nullptr);
 }
 
 InterruptNotifier::~InterruptNotifier()
 {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    for (int signal : Signals)
+        std::signal(signal, SIG_DFL);
     delete m_notifier;
     for (int &socket : signalSockets) {
         if (socket >= 0)

@@ -4,8 +4,9 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into a signal on the event loop's thread, where
-// the job may be aborted safely. One instance per process.
+// Turns SIGINT, SIGTERM and SIGHUP (a closed terminal) into a signal on the
+// event loop's thread, where the job may be aborted safely. One instance per
+// process.
 class InterruptNotifier : public QObject
 {
     Q_OBJECT

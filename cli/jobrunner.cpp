@@ -8,6 +8,7 @@
 #include "storage/jobfileparameters.h"
 
 #include <QEventLoop>
+#include <QLocale>
 #include <QTextStream>
 #include <QTime>
 
@@ -88,6 +89,17 @@ int JobRunner::run(bool autoPens)
         if (m_loop)
             m_loop->quit();
     });
+    // An interrupted job ends once it has let go of its pens.
+    Tools::PenList incomplete;
+    connect(m_monitor, &Monitor::abortFinished, this,
+            [&, this](int pensCopied, int pensFailed, const Tools::PenList &left) {
+                successful = pensCopied;
+                fail = pensFailed;
+                incomplete = left;
+                finished = true;
+                if (m_loop)
+                    m_loop->quit();
+            });
     connect(m_monitor, &Monitor::startProgressBars, this, [this](QPair<int, int> overall, QPair<int, int>) {
         m_overallMax = overall.second;
         showProgress();
@@ -117,7 +129,7 @@ int JobRunner::run(bool autoPens)
         m_status = Refused;
     // The report follows the job's last log line, which comes after the end.
     if (finished)
-        printReport(successful, fail);
+        printReport(successful, fail, incomplete);
 
     m_monitor->waitForThreadsDone();
     delete m_monitor;
@@ -126,11 +138,11 @@ int JobRunner::run(bool autoPens)
 
 void JobRunner::interrupt()
 {
-    if (!m_monitor || !m_loop)
+    // A job that ended already, or that is being aborted, has nothing to abort.
+    if (!m_monitor || !m_loop || !m_monitor->isRunning() || m_status == Interrupted)
         return;
-    m_monitor->abortProcess();
     m_status = Interrupted;
-    m_loop->quit();
+    m_monitor->abortProcess();
 }
 
 QString JobRunner::printable(const QString &line)
@@ -159,14 +171,21 @@ void JobRunner::printLine(const QString &line, bool emphasised)
     showProgress();
 }
 
-void JobRunner::printReport(int successful, int fail)
+void JobRunner::printReport(int successful, int fail, const Tools::PenList &incomplete)
 {
     clearProgress();
     const int copies = m_parameters.totalCopies;
     const qint64 ms = m_report.elapsed();
     m_out << tr("Number of USB pens copied: %1 / %2").arg(successful).arg(copies) << '\n'
-          << tr("Number of failed USB pens: %1").arg(fail) << '\n'
-          << tr("Total time: %1").arg(clockText(ms)) << '\n'
+          << tr("Number of failed USB pens: %1").arg(fail) << '\n';
+    if (!incomplete.isEmpty()) {
+        QStringList letters;
+        for (QChar letter : incomplete)
+            letters << QString(letter);
+        // The runner speaks English, so the list is joined the English way.
+        m_out << tr("USB pens left incomplete: %1").arg(QLocale::c().createSeparatedList(letters)) << '\n';
+    }
+    m_out << tr("Total time: %1").arg(clockText(ms)) << '\n'
           << tr("Average time per USB pen: %1").arg(clockText(ms / copies)) << '\n';
     m_out.flush();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/jobparameters.h"
+#include "common/tools.h"
 #include "job/processreport.h"
 
 #include <QObject>
@@ -36,8 +37,9 @@ public:
     bool load(const QString &jobFile, QString *error);
     JobParameters parameters() const { return m_parameters; }
 
-    // Runs the loaded job until it has its copies or is interrupted, and
-    // returns the exit status. autoPens plugs virtual pens when asked.
+    // Runs the loaded job until it has its copies or is interrupted and has
+    // let go of its pens, prints the report, and returns the exit status.
+    // autoPens plugs virtual pens when asked.
     int run(bool autoPens);
 
     // A job log line as a terminal may print it: control characters, which
@@ -45,12 +47,14 @@ public:
     static QString printable(const QString &line);
 
 public Q_SLOTS:
-    // Aborts the job as the window's abort button does.
+    // Aborts the job as the window's abort button does; the report of the
+    // pens done so far follows once the pens are let go.
     void interrupt();
 
 private:
     void printLine(const QString &line, bool emphasised);
-    void printReport(int successful, int fail);
+    // incomplete: the pens an abort left.
+    void printReport(int successful, int fail, const Tools::PenList &incomplete);
     void showProgress();
     void clearProgress();
 

@@ -23,6 +23,12 @@ void AbstractThread::run()
             doWork();
             continue;
         }
+        // Asked for under this lock, so the work looked for above was looked
+        // for after the asking.
+        if (m_idleWanted) {
+            m_idleWanted = false;
+            Q_EMIT idle();
+        }
         Q_EMIT threadGoSleep();
         beforeSleep();
         // done() sets the flag under this lock, so it cannot slip in between
@@ -45,6 +51,13 @@ void AbstractThread::done()
 void AbstractThread::wakeUp()
 {
     QMutexLocker locker(&m_lock);
+    m_wake.wakeAll();
+}
+
+void AbstractThread::reportWhenIdle()
+{
+    QMutexLocker locker(&m_lock);
+    m_idleWanted = true;
     m_wake.wakeAll();
 }
 

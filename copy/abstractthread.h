@@ -21,10 +21,15 @@ public:
 public Q_SLOTS:
     void done();
     void wakeUp();
+    // Asks for one idle() once the worker has nothing left to do: when the
+    // work in hand ends, or at once when it sleeps.
+    void reportWhenIdle();
 
 Q_SIGNALS:
     void threadGoSleep();
     void threadWakeUp();
+    // The worker found no work after reportWhenIdle() was asked.
+    void idle();
 
 protected:
     // Called with m_lock held.
@@ -43,4 +48,5 @@ protected:
 private:
     QWaitCondition m_wake;
     bool m_stop = false;
+    bool m_idleWanted = false;
 };

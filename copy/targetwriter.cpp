@@ -88,7 +88,9 @@ void TargetWriter::abort()
 bool TargetWriter::hasWork()
 {
     QMutexLocker locker(&m_stateLock);
-    if (m_filePen != m_pen && m_inFile)
+    // A pen given up (an abort) is let go at once: an open file or folder
+    // would keep it from being unmounted.
+    if (m_filePen != m_pen && (m_inFile || m_rootFd >= 0))
         return true;
     return m_letter != DriveLetter::None && m_queue->hasBlock(m_sequence);
 }

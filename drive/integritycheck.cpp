@@ -74,6 +74,15 @@ bool IntegrityCheck::run(QChar letter, const FileList &files)
         root.isEmpty() ? -1 : ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd < 0)
         return fail(tr("the pen is not present"));
+    // Digests must be of what the medium holds, not of what the copy left in
+    // the system's memory: each file's pages go as it is opened, and what the
+    // system keeps of the pen beyond them goes here.
+    QString why;
+    if (m_mode == IntegrityMode::Md5 && !m_backend->dropCache(letter, &why)) {
+        ::close(rootFd);
+        qCWarning(lcDrive).noquote() << "integrity of" << letter << "not checked:" << why;
+        return fail(tr("its copies cannot be read from the medium: %1").arg(why));
+    }
     bool passed = true;
     for (const FileEntry &entry : files.entries()) {
         if (stopped()) {
@@ -128,8 +137,6 @@ bool IntegrityCheck::checkEntry(int rootFd, const FileEntry &entry, const FileLi
         return true;
     }
 
-    // Clean pages of the copy are dropped first, so that the digest is of
-    // what the medium holds, not of what the copy left in memory.
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
     QString error;
     const FileHasher hasher(QCryptographicHash::Md5);

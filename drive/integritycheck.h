@@ -20,8 +20,9 @@ class DriveBackend;
 // names the first one that did not. Links that the copy left out on purpose
 // are not looked for; an entry that could not be copied fails the check,
 // which never passes when something is missing. The MD5 mode reads each copy
-// from the medium, and takes the source's digests from the set's read of the
-// source when the list kept them.
+// from the medium, having the backend drop what the system keeps of the pen in
+// memory, and takes the source's digests from the set's read of the source
+// when the list kept them.
 class IntegrityCheck
 {
 public:

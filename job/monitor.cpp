@@ -1,5 +1,6 @@
 #include "job/monitor.h"
 
+#include "copy/abstractthread.h"
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
 #include "copy/formatsize.h"
@@ -12,6 +13,7 @@
 #include "drive/penoperation.h"
 #include "drive/penprotection.h"
 #include "job/notifier.h"
+#include "job/penrelease.h"
 #include "job/processreport.h"
 #include "platform/drivebackend.h"
 #include "platform/penlock.h"
@@ -103,6 +105,12 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
     m_readerPool.start(m_reader);
 
     createWorkers(2);
+
+    m_release = new PenRelease(m_drives, &m_pool, this);
+    connect(m_release, &PenRelease::released, this, [this](const PenRelease::Outcome &outcome) {
+        logUnmounted(outcome);
+        Q_EMIT abortFinished(int(m_report->successfulPens().size()), int(m_report->failedPens().size()), m_incomplete);
+    });
 }
 
 Monitor::~Monitor()
@@ -228,6 +236,8 @@ void Monitor::start()
     m_state = Idle;
     m_copiesDone = 0;
     m_lastSetFailure.clear();
+    m_jobPens.clear();
+    m_release->cancel();
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
@@ -334,6 +344,10 @@ void Monitor::formSet()
         return;
     }
 
+    for (QChar letter : candidates) {
+        if (!m_jobPens.contains(letter))
+            m_jobPens.append(letter);
+    }
     // Reading sizes may walk a pen's tree and an eject may retry for a
     // while: both run on the pool, never on this thread.
     m_checkingSpace = true;
@@ -787,8 +801,31 @@ void Monitor::releasePens()
     m_sleep.release();
 }
 
+PenOperation Monitor::operationInHand(QChar letter) const
+{
+    const PenRecord record = m_report->currentTable().value(letter);
+    const std::pair<PenStatus, PenOperation> operations[] = {
+        {record.format, PenOperation::Format},       {record.label, PenOperation::Label},
+        {record.copy, PenOperation::Copy},           {record.virusProtection, PenOperation::VirusProtection},
+        {record.integrity, PenOperation::Integrity}, {record.eject, PenOperation::Eject}};
+    for (const auto &[status, operation] : operations) {
+        if (status == Processing)
+            return operation;
+    }
+    return record.copy == Successful || record.copy == Failed ? PenOperation::Eject : PenOperation::Copy;
+}
+
 void Monitor::abortProcess()
 {
+    // Pens of the set whose last step had not ended are left unfinished.
+    Tools::PenList unfinished;
+    if (m_state == Running) {
+        for (QChar letter : std::as_const(m_setPens)) {
+            if (!m_copyEnded || m_pending.contains(letter))
+                unfinished.append(letter);
+        }
+    }
+    const int setSize = m_state == Running ? int(m_setPens.size()) : 0;
     m_state = Aborted;
     m_aborted = true;
     m_jobRunning = false;
@@ -804,12 +841,29 @@ void Monitor::abortProcess()
     m_setPens.clear();
     m_pending.clear();
     messageLog(bold(tr("Process is aborted.")));
+    for (QChar letter : std::as_const(unfinished))
+        messageLog(m_table.finished(letter, operationInHand(letter), false, tr("the job was aborted")));
     // The reader drops its files and empties the queue, so the next set
     // starts from a free queue and an idle reader.
     Q_EMIT emitabortProcess();
     m_progress.stopClock();
     m_report->setElapsed(m_progress.elapsedMs());
     releasePens();
+    m_incomplete = unfinished;
+    QList<AbstractThread *> workers;
+    for (int i = 0; i < setSize; ++i)
+        workers << m_writers.value(i) << m_operations.value(i);
+    m_release->start(workers, m_jobPens);
+}
+
+void Monitor::logUnmounted(const PenRelease::Outcome &outcome)
+{
+    for (const auto &[letter, failure] : outcome) {
+        if (failure.isEmpty())
+            messageLog(tr("Drive %1 is unmounted; it can be taken out.").arg(letter));
+        else
+            messageLog(bold(tr("Drive %1 stays mounted: %2.").arg(letter).arg(failure)));
+    }
 }
 
 void Monitor::waitForThreadsDone()
@@ -840,6 +894,9 @@ void Monitor::waitForThreadsDone()
     for (const QPointer<PreProcessThread> &thread : std::as_const(m_preparations))
         if (thread)
             thread->wait();
+    // An abort that had not let go of its pens yet does it now, its workers
+    // being gone.
+    logUnmounted(m_release->finishNow());
 }
 
 void Monitor::messageLog(const QString &str)

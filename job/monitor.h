@@ -24,6 +24,7 @@ class FileList;
 class Notifier;
 class OperationsThread;
 class PenProtection;
+class PenRelease;
 class PreProcessThread;
 class ProcessReport;
 class SourceReader;
@@ -99,6 +100,11 @@ Q_SIGNALS:
     // The job stopped before its copies were made, for a cause that does not
     // depend on the pens; jobFinished() follows with the pens done so far.
     void jobStopped(const QString &reason);
+    // An aborted job has let go of its pens: the operations in hand ended
+    // and what the program mounted for the job is unmounted. The numbers are
+    // those of the sets finished before the abort; incomplete are the pens
+    // the abort left.
+    void abortFinished(int successful, int fail, const Tools::PenList &incomplete);
     void emitabortProcess();
 
     void initProgressBars();
@@ -185,6 +191,11 @@ private:
     void protectVolumeOf(const QString &path);
     OperationSettings operationSettings() const;
     void releasePens();
+    // The operation an abort leaves unfinished on a pen of the set: the one
+    // in hand, else the copy or the eject it waits for.
+    PenOperation operationInHand(QChar letter) const;
+    // A line for each pen an aborted job let go of.
+    void logUnmounted(const QList<std::pair<QChar, QString>> &outcome);
 
     Platform::DriveBackend *const m_drives;
     ProcessReport *const m_report;
@@ -232,6 +243,12 @@ private:
     QStringList m_sourceFailures;
     // The failure that failed every pen of the last set, if one did.
     QString m_lastSetFailure;
+    // Pens whose space the job checked, which may have been mounted for it.
+    Tools::PenList m_jobPens;
+    // What an abort left: the pens it left incomplete, and what lets go of
+    // the pens mounted for the job.
+    Tools::PenList m_incomplete;
+    PenRelease *m_release = nullptr;
     // Volumes that hold the source or the program, by identity.
     QStringList m_protectedVolumes;
     QString m_startFolder;

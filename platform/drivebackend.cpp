@@ -43,6 +43,18 @@ QString DriveBackend::reachRoot(QChar letter, QString *reason) const
     return root;
 }
 
+bool DriveBackend::dropCache(QChar, QString *)
+{
+    return true;
+}
+
+bool DriveBackend::release(QChar, bool *unmounted, QString *)
+{
+    if (unmounted)
+        *unmounted = false;
+    return true;
+}
+
 std::unique_ptr<PenLock> DriveBackend::lockPens(QString *error)
 {
     QString folder = QString::fromLocal8Bit(qgetenv("XDG_RUNTIME_DIR"));

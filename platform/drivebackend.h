@@ -86,6 +86,18 @@ public:
     virtual bool setLabel(QChar letter, const QString &label, QString *error) = 0;
     virtual bool eject(QChar letter, QString *error) = 0;
 
+    // Drops what the system keeps in memory of the pen's medium beyond the
+    // pages of its files, which a reader drops through the file itself, so
+    // that what is read next comes from the pen; false with the reason when
+    // that cannot be done. The default keeps nothing more.
+    virtual bool dropCache(QChar letter, QString *error);
+
+    // Lets go of a pen that a job leaves before its eject: unmounts what this
+    // program mounted of it, and nothing else, so that it can be pulled out.
+    // False with the reason when that fails; *unmounted tells whether
+    // anything was. The default mounts nothing.
+    virtual bool release(QChar letter, bool *unmounted, QString *error);
+
     // File attribute word (see Attribute); the default derives it from the
     // POSIX mode and name, as on any plain Linux file system.
     virtual quint32 attributes(const QString &path) const;

@@ -204,7 +204,7 @@ CONF
     allowed() { runuser -u "$1" -- sh -c "pkcheck --action-id org.freedesktop.udisks2.$2 --process \$\$" >/dev/null 2>&1; }
     local action bad=0
     for action in filesystem-mount filesystem-mount-other-seat modify-device modify-device-other-seat \
-        power-off-drive power-off-drive-other-seat eject-media eject-media-other-seat loop-setup; do
+        open-device rescan power-off-drive power-off-drive-other-seat eject-media eject-media-other-seat loop-setup; do
         allowed vexo-check-member "$action" || { echo "member refused $action"; bad=1; }
         allowed vexo-check-other "$action" && { echo "non-member allowed $action"; bad=1; }
     done

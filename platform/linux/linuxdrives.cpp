@@ -3,6 +3,7 @@
 #include "common/driveletter.h"
 #include "platform/fileattributes.h"
 #include "platform/linux/ntfsacl.h"
+#include "platform/linux/ntfsserial.h"
 #include "platform/volumelabel.h"
 
 #include <QCoreApplication>
@@ -17,10 +18,13 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
+#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -48,6 +52,7 @@ const QString LoopIface = QStringLiteral("org.freedesktop.UDisks2.Loop");
 const QString ManagerIface = QStringLiteral("org.freedesktop.UDisks2.Manager");
 const QString AlreadyMounted = QStringLiteral("org.freedesktop.UDisks2.Error.AlreadyMounted");
 const QString NotMounted = QStringLiteral("org.freedesktop.UDisks2.Error.NotMounted");
+const QString IdUuid = QStringLiteral("IdUUID");
 
 constexpr int CallTimeout = 60 * 1000;
 // mkfs on a large, slow pen takes a while even for a quick format.
@@ -55,6 +60,8 @@ constexpr int FormatTimeout = 10 * 60 * 1000;
 constexpr quint64 Fat32SmallestSize = 512ull << 20;
 // How long a new pen waits for the system to read its medium, in ms.
 constexpr int SettleTime = 500;
+// How long the service may take to show a volume's new UUID, in ms.
+constexpr int UuidTime = 5000;
 
 void registerTypes()
 {
@@ -578,10 +585,7 @@ QString LinuxDrives::volumeIdentity(QChar letter) const
     const auto found = m_pens.constFind(DriveLetter::normalized(letter));
     if (found == m_pens.cend())
         return {};
-    const QString uuid = m_objects.value(QDBusObjectPath(found->volumePath))
-                             .value(BlockIface)
-                             .value(QStringLiteral("IdUUID"))
-                             .toString();
+    const QString uuid = m_objects.value(QDBusObjectPath(found->volumePath)).value(BlockIface).value(IdUuid).toString();
     // A medium without a file system has no UUID; its block names it until a
     // format gives it one.
     const QString medium = uuid.isEmpty() ? found->volumePath : QStringLiteral("uuid ") + uuid;
@@ -824,6 +828,8 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
         if (auto it = m_pens.find(found->letter); it != m_pens.end() && it->volumePath == found->volumePath)
             it->fileSystem = type;
     }
+    if (!fat && !giveOwnSerial(*found, error))
+        return false;
     // The new file system is mounted now; a kernel that cannot mount it (no
     // vfat module) leaves the pen formatted, and a later use says so.
     const QDBusMessage mounted = callService(found->volumePath, FilesystemIface, QStringLiteral("Mount"),
@@ -938,6 +944,134 @@ bool LinuxDrives::eject(QChar letter, QString *error)
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "ejected" << found->letter << found->device;
+    return true;
+}
+
+QDBusUnixFileDescriptor LinuxDrives::openDevice(const Pen &pen, const QString &mode, QString *error) const
+{
+    const QDBusMessage reply = callService(pen.volumePath, BlockIface, QStringLiteral("OpenDevice"),
+                                           {mode, callOptions()}, m_options.interactive);
+    const QDBusUnixFileDescriptor device = failed(reply) || reply.arguments().isEmpty()
+                                               ? QDBusUnixFileDescriptor()
+                                               : reply.arguments().constFirst().value<QDBusUnixFileDescriptor>();
+    if (!device.isValid())
+        setError(error, tr("pen %1 (%2): the device cannot be opened: %3")
+                            .arg(pen.letter)
+                            .arg(pen.device, failed(reply) ? callError(reply) : tr("no descriptor came back")));
+    return device;
+}
+
+bool LinuxDrives::giveOwnSerial(const Pen &pen, QString *error)
+{
+    const quint64 serial = NtfsSerial::fresh();
+    {
+        const QDBusUnixFileDescriptor device = openDevice(pen, QStringLiteral("rw"), error);
+        if (!device.isValid())
+            return false;
+        QString why;
+        if (!NtfsSerial::write(device.fileDescriptor(), serial, &why)) {
+            setError(error, tr("pen %1 (%2): the new volume cannot get a serial number of its own: %3")
+                                .arg(pen.letter)
+                                .arg(pen.device, why));
+            return false;
+        }
+    }
+    // The service reads the volume again, so that the new serial is its UUID,
+    // and so the pen's identity, before anything is written on it.
+    const QString uuid = NtfsSerial::uuid(serial);
+    const QDBusMessage rescanned =
+        callService(pen.volumePath, BlockIface, QStringLiteral("Rescan"), {callOptions()}, m_options.interactive);
+    if (failed(rescanned))
+        qCDebug(lcLinuxDrives).noquote() << "cannot have" << pen.device << "read again:" << callError(rescanned);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        refreshBlock(pen.volumePath);
+        QMutexLocker locker(&m_lock);
+        auto object = m_objects.find(QDBusObjectPath(pen.volumePath));
+        if (object == m_objects.end() || !object->contains(BlockIface))
+            break;
+        QVariantMap &block = (*object)[BlockIface];
+        if (block.value(IdUuid).toString().compare(uuid, Qt::CaseInsensitive) == 0)
+            break;
+        if (waited.hasExpired(UuidTime)) {
+            qCInfo(lcLinuxDrives).noquote() << "the service still shows the old UUID of" << pen.device;
+            block.insert(IdUuid, uuid);
+            break;
+        }
+        locker.unlock();
+        QThread::msleep(100);
+    }
+    qCDebug(lcLinuxDrives).noquote() << "gave" << pen.device << "the serial number" << uuid;
+    return true;
+}
+
+bool LinuxDrives::dropCache(QChar letter, QString *error)
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        setError(error, tr("pen %1 is not present").arg(letter));
+        return false;
+    }
+    QString why;
+    const QString root = mountPointOf(letter, &why);
+    if (root.isEmpty()) {
+        setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, why));
+        return false;
+    }
+    struct statfs fs
+    {
+    };
+    if (::statfs(QFile::encodeName(root).constData(), &fs) != 0) {
+        setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, qt_error_string(errno)));
+        return false;
+    }
+    // The kernel's own file systems read a file's data from the medium once
+    // the file's pages are gone.
+    if (fs.f_type != FUSE_SUPER_MAGIC)
+        return true;
+    const QDBusUnixFileDescriptor device = openDevice(*found, QStringLiteral("r"), error);
+    if (!device.isValid())
+        return false;
+    // Pages not yet written stay in memory whatever is asked: they are
+    // written first.
+    int failure = ::fsync(device.fileDescriptor()) == 0 ? 0 : errno;
+    if (failure == 0)
+        failure = ::posix_fadvise(device.fileDescriptor(), 0, 0, POSIX_FADV_DONTNEED);
+    if (failure != 0) {
+        setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, qt_error_string(failure)));
+        return false;
+    }
+    return true;
+}
+
+bool LinuxDrives::release(QChar letter, bool *unmounted, QString *error)
+{
+    if (unmounted)
+        *unmounted = false;
+    const std::optional<Pen> found = pen(letter);
+    if (!found)
+        return true;
+    QString ours;
+    {
+        QMutexLocker locker(&m_lock);
+        ours = m_mountedByUs.value(found->volumePath);
+    }
+    if (ours.isEmpty())
+        return true;
+    const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("Unmount"),
+                                           {callOptions()}, m_options.interactive);
+    if (failed(reply) && reply.errorName() != NotMounted) {
+        setError(error, tr("pen %1: cannot unmount %2: %3").arg(found->letter).arg(ours, callError(reply)));
+        return false;
+    }
+    {
+        QMutexLocker locker(&m_lock);
+        m_mountedByUs.remove(found->volumePath);
+    }
+    if (unmounted)
+        *unmounted = !failed(reply);
+    qCDebug(lcLinuxDrives).noquote() << "released" << found->letter << found->device << "from" << ours;
     return true;
 }
 

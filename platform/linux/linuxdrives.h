@@ -5,6 +5,7 @@
 #include "platform/linux/penrule.h"
 
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
@@ -58,6 +59,11 @@ public:
     bool format(QChar letter, FileSystem fileSystem, const QString &label, QString *error) override;
     bool setLabel(QChar letter, const QString &label, QString *error) override;
     bool eject(QChar letter, QString *error) override;
+    // A pen read through ntfs-3g (or any file system in user space) is read
+    // through the block device's cache: that cache is flushed and dropped,
+    // through the device as the service opens it for us.
+    bool dropCache(QChar letter, QString *error) override;
+    bool release(QChar letter, bool *unmounted, QString *error) override;
     quint32 attributes(const QString &path) const override;
     bool setAttributes(const QString &path, quint32 word) override;
     bool derivesAttributes(QChar letter) const override;
@@ -120,6 +126,12 @@ private:
     // Whether the letter still names the same disk, drive and volume.
     bool stillThePen(const Pen &pen, QString *error) const;
     QVariantMap callOptions() const;
+    // The pen's volume opened by the service ("r" or "rw"), so that the
+    // system's authorisation decides; invalid with the reason when refused.
+    QDBusUnixFileDescriptor openDevice(const Pen &pen, const QString &mode, QString *error) const;
+    // The formatting tool seeds an NTFS serial from the clock, so pens
+    // formatted in the same second would share it: each gets a random one.
+    bool giveOwnSerial(const Pen &pen, QString *error);
     // Reads a block's properties from the service now, so that what a call
     // changed is known before the service's signal reaches the GUI thread.
     void refreshBlock(const QString &path);

@@ -207,6 +207,10 @@
         <source>the source file %1 could not be read whole</source>
         <translation>el archivo de origen %1 no se pudo leer entero</translation>
     </message>
+    <message>
+        <source>its copies cannot be read from the medium: %1</source>
+        <translation>sus copias no se pueden leer del soporte: %1</translation>
+    </message>
 </context>
 <context>
     <name>JobFile</name>
@@ -292,6 +296,10 @@
   %1</source>
         <translation>el trabajo no puede ejecutarse:
   %1</translation>
+    </message>
+    <message>
+        <source>USB pens left incomplete: %1</source>
+        <translation>Pendrives USB incompletos: %1</translation>
     </message>
 </context>
 <context>
@@ -500,6 +508,29 @@
     <message>
         <source>the source file %1 could not be copied; the source must stay readable and unchanged while the job runs</source>
         <translation>no se pudo copiar el archivo de origen %1; el origen debe poder leerse y no cambiar mientras dura el trabajo</translation>
+    </message>
+    <message>
+        <source>the job was aborted</source>
+        <translation>el trabajo se interrumpió</translation>
+    </message>
+    <message>
+        <source>Drive %1 is unmounted; it can be taken out.</source>
+        <translation>La unidad %1 se ha desmontado; ya se puede retirar.</translation>
+    </message>
+    <message>
+        <source>Drive %1 stays mounted: %2.</source>
+        <translation>La unidad %1 sigue montada: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>NtfsSerial</name>
+    <message>
+        <source>the volume ends early</source>
+        <translation>el volumen termina antes de tiempo</translation>
+    </message>
+    <message>
+        <source>the volume holds no NTFS file system</source>
+        <translation>el volumen no contiene un sistema de archivos NTFS</translation>
     </message>
 </context>
 <context>
@@ -1162,6 +1193,18 @@ Go on with them?</source>
     <message>
         <source>pen %1 (%2): %3</source>
         <translation>pendrive %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the device cannot be opened: %3</source>
+        <translation>pendrive %1 (%2): no se puede abrir el dispositivo: %3</translation>
+    </message>
+    <message>
+        <source>no descriptor came back</source>
+        <translation>no se recibió ningún descriptor</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the new volume cannot get a serial number of its own: %3</source>
+        <translation>pendrive %1 (%2): el nuevo volumen no puede recibir un número de serie propio: %3</translation>
     </message>
 </context>
 <context>

@@ -207,6 +207,10 @@
         <source>the source file %1 could not be read whole</source>
         <translation>não foi possível ler o ficheiro de origem %1 por inteiro</translation>
     </message>
+    <message>
+        <source>its copies cannot be read from the medium: %1</source>
+        <translation>as suas cópias não podem ser lidas do suporte: %1</translation>
+    </message>
 </context>
 <context>
     <name>JobFile</name>
@@ -292,6 +296,10 @@
   %1</source>
         <translation>o trabalho não pode ser executado:
   %1</translation>
+    </message>
+    <message>
+        <source>USB pens left incomplete: %1</source>
+        <translation>Pens USB incompletas: %1</translation>
     </message>
 </context>
 <context>
@@ -500,6 +508,29 @@
     <message>
         <source>the source file %1 could not be copied; the source must stay readable and unchanged while the job runs</source>
         <translation>não foi possível copiar o ficheiro de origem %1; a origem tem de continuar legível e sem alterações enquanto o trabalho decorre</translation>
+    </message>
+    <message>
+        <source>the job was aborted</source>
+        <translation>o trabalho foi interrompido</translation>
+    </message>
+    <message>
+        <source>Drive %1 is unmounted; it can be taken out.</source>
+        <translation>A unidade %1 foi desmontada; já pode ser retirada.</translation>
+    </message>
+    <message>
+        <source>Drive %1 stays mounted: %2.</source>
+        <translation>A unidade %1 continua montada: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>NtfsSerial</name>
+    <message>
+        <source>the volume ends early</source>
+        <translation>o volume termina antes do previsto</translation>
+    </message>
+    <message>
+        <source>the volume holds no NTFS file system</source>
+        <translation>o volume não contém um sistema de ficheiros NTFS</translation>
     </message>
 </context>
 <context>
@@ -1162,6 +1193,18 @@ Continuar com elas?</numerusform>
     <message>
         <source>pen %1 (%2): %3</source>
         <translation>pen %1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the device cannot be opened: %3</source>
+        <translation>pen %1 (%2): não é possível abrir o dispositivo: %3</translation>
+    </message>
+    <message>
+        <source>no descriptor came back</source>
+        <translation>não foi devolvido nenhum descritor</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the new volume cannot get a serial number of its own: %3</source>
+        <translation>pen %1 (%2): o novo volume não pode receber um número de série próprio: %3</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +70,24 @@ private:
             return -2;
         }
         return process.exitCode();
+    }
+
+    // Runs vexo-cli until its output holds `cue`, then sends it `signal`;
+    // what it wrote lands in `out`. The test fails unless it then ends by
+    // itself, at once, with 130 after logging the abort.
+    void interrupt(const QStringList &arguments, const QByteArray &cue, int signal, QByteArray *out)
+    {
+        QProcess process;
+        process.start(VEXO_CLI, arguments);
+        QVERIFY(process.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT((*out += process.readAllStandardOutput()).contains(cue), 60000);
+        ::kill(pid_t(process.processId()), signal);
+        // A hang test: the limit is generous, the exit is expected at once.
+        QVERIFY(process.waitForFinished(20000));
+        *out += process.readAllStandardOutput();
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 130);
+        QVERIFY2(out->contains("Process is aborted."), out->constData());
     }
 
     QStringList ejected() const { return QDir(m_pens + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
@@ -232,41 +251,79 @@ private Q_SLOTS:
         QCOMPARE(run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(1, 1, m_source)}), 0);
     }
 
+    // An interrupt in the middle of a copy ends the job at once: each pen
+    // being written fails with a line of its own, and the report follows.
     void interruptDuringACopyEndsPromptly()
     {
         // Enough data that the copy is still on when the interrupt comes.
         for (int i = 0; i < 8; ++i)
             writeFile(m_source + QStringLiteral("/big/%1.bin").arg(i), QByteArray(16 << 20, char('a' + i)));
-        QProcess process;
-        process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, "--auto-pens", jobFile(4, 2, m_source)});
-        QVERIFY(process.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Starting the copying process"),
-                                 60000);
-        ::kill(pid_t(process.processId()), SIGINT);
-        // A hang test: the limit is generous, the exit is expected at once.
-        QVERIFY(process.waitForFinished(20000));
-        out += process.readAllStandardOutput();
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 130);
-        QVERIFY2(out.contains("Process is aborted."), out.constData());
+        interrupt({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(4, 2, m_source)},
+                  "Starting the copying process", SIGINT, &out);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(out.contains("Copy process failed for drive D: the job was aborted."), out.constData());
+        QVERIFY2(out.contains("Copy process failed for drive E: the job was aborted."), out.constData());
+        QVERIFY2(out.contains("Number of USB pens copied: 0 / 4\n"), out.constData());
+        QVERIFY2(out.contains("USB pens left incomplete: D, E\n"), out.constData());
+        QVERIFY2(out.contains("Total time: "), out.constData());
+    }
+
+    // Ctrl+C, SIGTERM and SIGHUP all abort the job as the window's abort
+    // button does, and the report names the pens done so far.
+    void interruptAfterASetReportsThePensDone_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void interruptAfterASetReportsThePensDone()
+    {
+        QFETCH(int, signal);
+        QVERIFY(QDir().mkpath(m_pens + "/E"));
+        QByteArray out;
+        interrupt({"--drives=virtual:" + m_pens, jobFile(2, 1, m_source)}, "Please remove the USB pens", signal, &out);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(out.contains("Number of USB pens copied: 1 / 2\n"), out.constData());
+        QVERIFY2(out.contains("Number of failed USB pens: 0\n"), out.constData());
+        QVERIFY2(!out.contains("left incomplete"), out.constData());
+        QCOMPARE(ejected(), QStringList{"E-1"});
+    }
+
+    // Every exit status vexo-cli gives is in its manual and in the README.
+    void exitStatusesAreDocumented()
+    {
+        QFile manual(QStringLiteral(VEXO_SOURCE_DIR "/data/vexo-cli.1.scd"));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(manual.readAll());
+        const QString section = page.section(QStringLiteral("# EXIT STATUS"), 1).section(QStringLiteral("\n# "), 0, 0);
+        QVERIFY(!section.isEmpty());
+        QFile readme(QStringLiteral(VEXO_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll()).simplified();
+        const qsizetype sentence = text.indexOf(QLatin1String("It exits with"));
+        QVERIFY(sentence >= 0);
+        const QString exits = text.mid(sentence).section(u'.', 0, 0);
+        const QList<int> statuses{0, 1, 2, 3, 130};
+        for (int status : statuses) {
+            QVERIFY2(section.contains(QStringLiteral("\n*%1*\n").arg(status)), qPrintable(QString::number(status)));
+            QVERIFY2(exits.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(status))),
+                     qPrintable(QString::number(status) + u' ' + exits));
+        }
+        // Nothing else is promised.
+        QCOMPARE(section.count(QRegularExpression(QStringLiteral("\n\\*\\d+\\*\n"))), statuses.size());
     }
 
     void interruptAbortsTheJob()
     {
         // No pen ever comes, so the job waits until it is interrupted.
-        QProcess process;
-        process.start(VEXO_CLI, {"--drives=virtual:" + m_pens, jobFile(2, 2, m_source)});
-        QVERIFY(process.waitForStarted());
         QByteArray out;
-        QTRY_VERIFY_WITH_TIMEOUT((out += process.readAllStandardOutput()).contains("Please insert 2 more USB pens."),
-                                 30000);
-        ::kill(pid_t(process.processId()), SIGINT);
-        QVERIFY(process.waitForFinished(30000));
-        out += process.readAllStandardOutput();
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QVERIFY(process.exitCode() != 0);
-        QVERIFY2(out.contains("Process is aborted."), out.constData());
+        interrupt({"--drives=virtual:" + m_pens, jobFile(2, 2, m_source)}, "Please insert 2 more USB pens.", SIGINT,
+                  &out);
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -167,6 +168,25 @@ protected:
     }
 };
 
+// A worker whose one piece of work holds it until the test lets it go.
+class HeldWorker : public AbstractThread
+{
+public:
+    QSemaphore entered;
+    QSemaphore release;
+    bool pending = false;
+
+protected:
+    bool hasWork() override { return pending; }
+    void doWork() override
+    {
+        entered.release();
+        release.acquire();
+        QMutexLocker locker(&m_lock);
+        pending = false;
+    }
+};
+
 } // namespace
 
 class TestCopyEngine : public QObject
@@ -226,6 +246,33 @@ private Q_SLOTS:
         QTRY_COMPARE(slept.count(), 1);
         QCOMPARE(worked.load(), 5);
         QCOMPARE(woke.count(), 0);
+        worker->done();
+        QVERIFY(pool.waitForDone(10000));
+        delete worker;
+    }
+
+    // Asked while it works, a worker reports idle once that work has ended;
+    // asked while it sleeps, at once; and once per asking.
+    void workerReportsIdleAfterItsWorkInHand()
+    {
+        QThreadPool pool;
+        auto *worker = new HeldWorker;
+        worker->pending = true;
+        QueuedSpy idle(worker, &AbstractThread::idle);
+        pool.start(worker);
+        QVERIFY(worker->entered.tryAcquire(1, 10000));
+        worker->reportWhenIdle();
+        QTest::qWait(50);
+        QCOMPARE(idle.count(), 0);
+        worker->release.release();
+        QTRY_COMPARE(idle.count(), 1);
+
+        worker->wakeUp();
+        QTest::qWait(50);
+        QCOMPARE(idle.count(), 1);
+        worker->reportWhenIdle();
+        QTRY_COMPARE(idle.count(), 2);
+
         worker->done();
         QVERIFY(pool.waitForDone(10000));
         delete worker;
@@ -590,6 +637,43 @@ private Q_SLOTS:
         QVERIFY(finished);
         QVERIFY(engine.result(0));
         QCOMPARE(snapshot(pen(u'E')), snapshot(source.path()));
+    }
+
+    // A writer whose set is aborted between two files lets go of its pen at
+    // once, so that nothing it holds open keeps the pen from being unmounted.
+    void abortedWriterLetsGoOfItsPen()
+    {
+        QTemporaryDir source;
+        // One-block files, more than the queue holds while pen F's writer
+        // does not fetch: pen E's writer waits between two files.
+        for (int n = 0; n < FifoDataBuffer::SlotCount + 8; ++n)
+            writeFile(source.filePath(QStringLiteral("sub/a%1").arg(n, 2, 10, QLatin1Char('0'))), 100);
+        Engine engine(2, m_drives.get());
+        engine.startWriter(engine.writers.at(0));
+        engine.run(QStringLiteral("EF"), scan(source.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(engine.queue.heldBlocks(), FifoDataBuffer::SlotCount, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(engine.copied.at(0)->count(), FifoDataBuffer::SlotCount, 20000);
+        const QString root = QFileInfo(pen(u'E')).canonicalFilePath();
+        const auto openOnPen = [&root] {
+            QStringList open;
+            for (const QFileInfo &fd : QDir(QStringLiteral("/proc/self/fd"))
+                                           .entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                const QString target = fd.symLinkTarget();
+                if (target == root || target.startsWith(root + u'/'))
+                    open.append(target);
+            }
+            return open;
+        };
+        QVERIFY(!openOnPen().isEmpty());
+
+        engine.reader->abortCopy();
+        for (TargetWriter *writer : std::as_const(engine.writers))
+            writer->abort();
+        QueuedSpy idle(engine.writers.at(0), &AbstractThread::idle);
+        engine.writers.at(0)->reportWhenIdle();
+        QTRY_COMPARE_WITH_TIMEOUT(idle.count(), 1, 10000);
+        QCOMPARE(openOnPen(), QStringList());
+        QCOMPARE(engine.results.at(0)->count(), 0);
     }
 
     void abortInTheMiddleOfAFileThenACleanSet()

@@ -445,10 +445,13 @@ private Q_SLOTS:
         QVERIFY(error.contains(QLatin1String("|")));
         QTRY_VERIFY(!m_drives->rootPath(u'D').isEmpty());
         QVERIFY2(m_drives->eject(u'D', &error), qPrintable(error));
-        // The service labels no mounted NTFS volume: unmounted for the label,
+        // The new NTFS volume gets a serial number of its own through the
+        // device the service opens, and the service reads it again. The
+        // service labels no mounted NTFS volume: unmounted for the label,
         // mounted again after it.
-        QCOMPARE(calls(), QStringList({"sdb1 Format ntfs", "sdb1 Mount", "sdb1 Unmount", "sdb1 SetLabel OTHER",
-                                       "sdb1 Mount", "sdb1 Unmount", "sdb PowerOff"}));
+        QCOMPARE(calls(),
+                 QStringList({"sdb1 Format ntfs", "sdb1 OpenDevice rw", "sdb1 Rescan", "sdb1 Mount", "sdb1 Unmount",
+                              "sdb1 SetLabel OTHER", "sdb1 Mount", "sdb1 Unmount", "sdb PowerOff"}));
         QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), letters("EF"), 1000);
     }
 

@@ -1,3 +1,6 @@
+#include "storage/jobfileparameters.h"
+#include "drive/operationsthread.h"
+#include "job/jobtestsupport.h"
 #include "md5job.h"
 #include "platform/linux/attributeword.h"
 #include "platform/linux/linuxdrives.h"
@@ -15,6 +18,11 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
+
+#include <csignal>
+#include <cstring>
+#include <thread>
 
 #include <unistd.h>
 
@@ -47,6 +55,61 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Bytes that differ from block to block, so that a block of a file is found
+// in an image at one place only.
+QByteArray pattern(qsizetype size, quint64 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint64 state = seed;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        bytes[i] = char(state >> 56);
+    }
+    return bytes;
+}
+
+// Overwrites the first `length` bytes of a file's data where they lie in the
+// image behind a loop device, below any file system mounted from it, piece
+// by piece wherever the file system put them; empty when done, else why not.
+QString overwriteInImage(const QString &device, const QString &imagePath, const QByteArray &content, qsizetype length)
+{
+    // What the file system left in the device's cache reaches the image
+    // first; the cache itself stays.
+    QFile flushed(device);
+    if (!flushed.open(QIODevice::ReadOnly) || ::fsync(flushed.handle()) != 0)
+        return QStringLiteral("cannot flush ") + device;
+    QFile image(imagePath);
+    if (!image.open(QIODevice::ReadWrite))
+        return QStringLiteral("cannot open ") + imagePath;
+    const QByteArray bytes = image.readAll();
+    // The smallest block of the file systems used; the pieces of the pattern
+    // are unique.
+    constexpr qsizetype Piece = 1024;
+    qsizetype at = 0;
+    for (qsizetype done = 0; done < length; done += Piece) {
+        while (at + Piece <= bytes.size()
+               && std::memcmp(bytes.constData() + at, content.constData() + done, Piece) != 0)
+            at += Piece;
+        if (at + Piece > bytes.size())
+            return QStringLiteral("byte %1 of the copy is not in %2").arg(done).arg(imagePath);
+        QByteArray changed = content.mid(done, Piece);
+        for (char &byte : changed)
+            byte = char(~byte);
+        if (!image.seek(at) || image.write(changed) != Piece)
+            return QStringLiteral("cannot write ") + imagePath;
+        at += Piece;
+    }
+    return image.flush() ? QString() : QStringLiteral("cannot write ") + imagePath;
+}
+
+// Where a block device is mounted, from the kernel's own table.
+QStringList mountPointsOf(const QString &device)
+{
+    return run(QStringLiteral("findmnt"),
+               {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("TARGET"), QStringLiteral("-S"), device})
+        .out.split(u'\n', Qt::SkipEmptyParts);
 }
 
 QString blkid(const QString &device, const QString &tag)
@@ -118,6 +181,23 @@ private:
         return {};
     }
 
+    // vexo-cli on the loop devices with a job of plain copies, its two
+    // outputs merged; false when the job file cannot be saved or the program
+    // does not start.
+    bool startCli(QProcess &cli, const QString &name, const QString &source, int copies, int ports)
+    {
+        JobFile job;
+        job.spinBoxTotalCopies = copies;
+        job.spinBoxThreadNum = ports;
+        job.sourcePath = source;
+        const QString jobPath = m_dir.filePath(name + QStringLiteral(".vexojob"));
+        if (!job.save(jobPath))
+            return false;
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath});
+        return cli.waitForStarted();
+    }
+
     // True when every pen the backend sees is one of this test's loop devices.
     bool onlyOurLoopsArePens() const
     {
@@ -140,7 +220,8 @@ private Q_SLOTS:
     {
         if (::geteuid() != 0)
             QSKIP("needs root: loop devices are set up and the disk service formats them");
-        for (const char *tool : {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g"}) {
+        for (const char *tool : {"losetup", "blkid", "mkntfs", "mkfs.ext4", "mdir", "ntfscat", "debugfs", "ntfs-3g",
+                                 "findmnt", "udisksctl"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()
                 && QStandardPaths::findExecutable(QString::fromLatin1(tool),
                                                   {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
@@ -161,9 +242,13 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        // A test that failed half-way may have left a loop device mounted.
         for (const QString &loop : std::as_const(m_loops)) {
-            if (attached(loop))
-                run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop});
+            if (!attached(loop))
+                continue;
+            for (const QString &point : mountPointsOf(loop))
+                run(QStringLiteral("umount"), {point});
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop});
         }
         m_drives.reset();
     }
@@ -389,17 +474,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!letterOf(first).isNull(), 10000);
         QVERIFY(onlyOurLoopsArePens());
 
-        JobFile job;
-        job.spinBoxTotalCopies = 2;
-        job.spinBoxThreadNum = 1;
-        job.sourcePath = source;
-        const QString jobPath = m_dir.filePath(QStringLiteral("two-sets.vexojob"));
-        QVERIFY(job.save(jobPath));
-
         QProcess cli;
-        cli.setProcessChannelMode(QProcess::MergedChannels);
-        cli.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath});
-        QVERIFY(cli.waitForStarted());
+        QVERIFY(startCli(cli, QStringLiteral("two-sets"), source, 2, 1));
         QString out;
         // The first set is copied and ejected; the job then asks for a pen.
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -419,6 +495,188 @@ private Q_SLOTS:
                 run(QStringLiteral("debugfs"), {QStringLiteral("-R"), QStringLiteral("cat /readme.txt"), imagePath});
             QVERIFY2(listing.out.contains(QLatin1String("one file")), qPrintable(imagePath + listing.out));
         }
+    }
+
+    // The MD5 check reads the copy from the medium: bytes changed below the
+    // mounted file system, after the copy and before the check, fail it, on
+    // NTFS (ntfs-3g reads the pen through the block device's cache) as on
+    // ext4 (the kernel reads it past that cache).
+    void md5CheckReadsTheMedium_data()
+    {
+        QTest::addColumn<QString>("fileSystem");
+        QTest::newRow("ntfs") << QStringLiteral("ntfs");
+        QTest::newRow("ext4") << QStringLiteral("ext4");
+    }
+
+    void md5CheckReadsTheMedium()
+    {
+        QFETCH(QString, fileSystem);
+        const QString source = m_dir.filePath(QStringLiteral("medium-") + fileSystem);
+        const QByteArray content = pattern((4 << 20) + 4096, 0x5eed);
+        writeFile(source + QStringLiteral("/data.bin"), content);
+        const QString imagePath = image(QStringLiteral("medium-") + fileSystem, fileSystem);
+        const QString device = attach(imagePath);
+        QVERIFY(!device.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(device).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        QStringList log;
+        // The worker is held as its check begins, while the copy is changed
+        // on the medium.
+        QString changed = QStringLiteral("the check never began");
+        MonitorProbe monitor(m_drives.get());
+        connect(&monitor, &Monitor::updateLog, &monitor, [&log](const QString &line) { log.append(line); });
+        for (const QPointer<OperationsThread> &worker : std::as_const(monitor.m_operations))
+            connect(
+                worker, &OperationsThread::operationStarted, worker,
+                [&](QChar, PenOperation operation, quint64) {
+                    if (operation == PenOperation::Integrity)
+                        changed = overwriteInImage(device, imagePath, content, 4 << 20);
+                },
+                Qt::DirectConnection);
+        monitor.setParameters(JobFileParameters::of(md5Job(source, 1), quint64(content.size())));
+        monitor.start();
+        const QChar letter = letterOf(device);
+        const QRegularExpression result(
+            QStringLiteral("Integrity check (failed|finished successfully) for drive %1").arg(letter));
+        QTRY_VERIFY2_WITH_TIMEOUT(!log.filter(result).isEmpty(), qPrintable(log.join(u'\n')), 60000);
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
+        QVERIFY2(log.filter(result).constFirst().contains(QLatin1String("Integrity check failed")),
+                 qPrintable(log.join(u'\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(device), 10000);
+        monitor.abortProcess();
+    }
+
+    // Pens formatted as NTFS at the same moment each get a serial number of
+    // their own, in the boot sector and in its backup; the formatting tool
+    // alone seeds it from the clock.
+    void ntfsPensFormattedTogetherDiffer()
+    {
+        QStringList images;
+        QStringList devices;
+        for (int i = 0; i < 3; ++i) {
+            images.append(image(QStringLiteral("serial-%1").arg(i)));
+            devices.append(attach(images.constLast()));
+        }
+        QVERIFY(!devices.contains(QString()));
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(devices.cbegin(), devices.cend(),
+                                              [this](const QString &device) { return letterOf(device).isNull(); }),
+                                 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        QList<QChar> letters;
+        for (const QString &device : std::as_const(devices))
+            letters.append(letterOf(device));
+        QList<bool> formatted(3, false);
+        QStringList errors(3);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 3; ++i)
+            threads.emplace_back([&, i] {
+                formatted[i] =
+                    m_drives->format(letters.at(i), Platform::FileSystem::Ntfs, QStringLiteral("SERIAL"), &errors[i]);
+            });
+        for (std::thread &thread : threads)
+            thread.join();
+        QVERIFY2(!formatted.contains(false), qPrintable(errors.join(u'\n')));
+
+        QSet<QString> serials;
+        for (int i = 0; i < 3; ++i) {
+            const QString uuid = blkid(devices.at(i), QStringLiteral("UUID"));
+            QVERIFY(!uuid.isEmpty());
+            serials.insert(uuid);
+            // The service reports it as the volume's identity.
+            const QString identity = m_drives->volumeIdentity(letters.at(i));
+            QVERIFY2(identity.startsWith(QStringLiteral("uuid ") + uuid + u' '), qPrintable(identity + u' ' + uuid));
+        }
+        QCOMPARE(serials.size(), 3);
+
+        for (int i = 0; i < 3; ++i) {
+            QString error;
+            QVERIFY2(m_drives->eject(letters.at(i), &error), qPrintable(error));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::none_of(devices.cbegin(), devices.cend(), [this](const QString &device) { return attached(device); }),
+            10000);
+        for (const QString &imagePath : std::as_const(images)) {
+            QFile image(imagePath);
+            QVERIFY(image.open(QIODevice::ReadOnly));
+            const QByteArray boot = image.read(512);
+            const quint64 sectors = qFromLittleEndian<quint64>(boot.constData() + 0x28);
+            const quint16 sectorSize = qFromLittleEndian<quint16>(boot.constData() + 0x0b);
+            QVERIFY(image.seek(qint64(sectors * sectorSize)));
+            const QByteArray backup = image.read(512);
+            QCOMPARE(backup.mid(0x48, 8).toHex(), boot.mid(0x48, 8).toHex());
+            QCOMPARE(backup, boot);
+        }
+    }
+
+    // SIGTERM (as a service manager sends it) in the middle of a copy: each
+    // pen being written fails with a line, what vexo-cli mounted is
+    // unmounted and nothing else, and the report is printed. tst_cli sends
+    // the other signals on virtual pens.
+    void interruptMidCopyLetsGoOfThePens()
+    {
+        // Many small files: ntfs-3g takes a few milliseconds for each.
+        const QString source = m_dir.filePath(QStringLiteral("many"));
+        for (int i = 0; i < 600; ++i)
+            writeFile(source + QStringLiteral("/%1/f%2.txt").arg(i / 100).arg(i), QByteArray::number(i));
+        const QString mine = attach(image(QStringLiteral("ours"), QStringLiteral("ntfs")));
+        const QString theirs = attach(image(QStringLiteral("theirs"), QStringLiteral("ntfs")));
+        QVERIFY(!mine.isEmpty() && !theirs.isEmpty());
+        // The pens leave with the test, so that a later one finds only its own.
+        const auto unplug = qScopeGuard([&] {
+            for (const QString &device : {mine, theirs}) {
+                for (const QString &point : mountPointsOf(device))
+                    run(QStringLiteral("umount"), {point});
+                run(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(mine).isNull() && !letterOf(theirs).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+        // Pens of the tests before have left.
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), 2, 10000);
+        // One pen was mounted by someone else, as a desktop does once the
+        // system has read what the pen holds.
+        Run mounted;
+        for (int tries = 0; tries < 50 && mounted.status != 0; ++tries) {
+            if (tries > 0)
+                QTest::qWait(200);
+            mounted =
+                run(QStringLiteral("udisksctl"),
+                    {QStringLiteral("mount"), QStringLiteral("--no-user-interaction"), QStringLiteral("-b"), theirs});
+        }
+        QVERIFY2(mounted.status == 0, qPrintable(mounted.out));
+        const QStringList theirPoints = mountPointsOf(theirs);
+        QCOMPARE(theirPoints.size(), 1);
+        QVERIFY(mountPointsOf(mine).isEmpty());
+
+        QProcess cli;
+        QVERIFY(startCli(cli, QStringLiteral("interrupted"), source, 2, 2));
+        QString out;
+        const QRegularExpression copying(QStringLiteral("Starting the copying process for drive ([D-Z])"));
+        QTRY_VERIFY2_WITH_TIMEOUT((out += QString::fromUtf8(cli.readAll())).count(copying) == 2, qPrintable(out),
+                                  60000);
+        QVERIFY(!mountPointsOf(mine).isEmpty());
+        ::kill(pid_t(cli.processId()), SIGTERM);
+        const bool finished = cli.waitForFinished(60000);
+        out += QString::fromUtf8(cli.readAll());
+        QVERIFY2(finished, qPrintable(out));
+        QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(cli.exitCode() == 130, qPrintable(out));
+
+        QVERIFY2(out.contains(QLatin1String("Process is aborted.")), qPrintable(out));
+        for (auto it = copying.globalMatch(out); it.hasNext();) {
+            const QString letter = it.next().captured(1);
+            QVERIFY2(out.contains(QStringLiteral("Copy process failed for drive %1: the job was aborted.").arg(letter)),
+                     qPrintable(out));
+        }
+        QVERIFY2(out.contains(QLatin1String("Number of USB pens copied: 0 / 2")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("USB pens left incomplete: ")), qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Total time: ")), qPrintable(out));
+        // Only what vexo-cli mounted is unmounted; nothing is ejected.
+        QVERIFY2(mountPointsOf(mine).isEmpty(), qPrintable(out));
+        QCOMPARE(mountPointsOf(theirs), theirPoints);
+        QVERIFY(attached(mine) && attached(theirs));
     }
 };
 

@@ -3,6 +3,7 @@ method called on any object is recorded, so a test can prove what was and
 was not touched.'''
 
 import os
+import struct
 
 import dbus
 import dbusmock
@@ -30,6 +31,8 @@ FORMATS = [0]
 # How often the service was asked whether a file system can be formatted;
 # apart from CALLS, which names what was done to the disks.
 CAN_FORMAT_ASKED = [0]
+# The bytes of each block's medium, in a file below MOUNT_BASE.
+MEDIUM_SIZE = 64 * 1024
 
 
 def record(path, method, argument=''):
@@ -77,8 +80,55 @@ def set_label(self, label, options):
     set_props(self, BLOCK, {'IdLabel': label})
 
 
+def medium_of(path):
+    '''The file that stands for a block's medium, made empty on first use.'''
+    folder = os.path.join(MOUNT_BASE, '.media')
+    os.makedirs(folder, exist_ok=True)
+    medium = os.path.join(folder, os.path.basename(path))
+    if not os.path.exists(medium):
+        with open(medium, 'wb') as f:
+            f.truncate(MEDIUM_SIZE)
+    return medium
+
+
+def write_ntfs_boot(path):
+    '''A boot sector of NTFS and its backup in the last sector, with the
+    serial the formatting tool would take from the clock.'''
+    sectors = MEDIUM_SIZE // 512 - 1
+    boot = bytearray(512)
+    boot[3:11] = b'NTFS    '
+    boot[0x0b:0x0d] = struct.pack('<H', 512)
+    boot[0x28:0x30] = struct.pack('<Q', sectors)
+    boot[0x48:0x50] = struct.pack('<Q', 0x1122334455667788)
+    boot[510:512] = b'\x55\xaa'
+    with open(medium_of(path), 'r+b') as f:
+        f.write(boot)
+        f.seek(sectors * 512)
+        f.write(boot)
+
+
+def open_device(self, mode, options):
+    record(self.path, 'OpenDevice', mode)
+    fd = os.open(medium_of(self.path), os.O_RDWR if 'w' in mode else os.O_RDONLY)
+    try:
+        return dbus.types.UnixFd(fd)
+    finally:
+        os.close(fd)
+
+
+def rescan(self, options):
+    # What the medium holds is read again: an NTFS serial is the UUID.
+    record(self.path, 'Rescan')
+    with open(medium_of(self.path), 'rb') as f:
+        boot = f.read(512)
+    if boot[3:11] == b'NTFS    ':
+        set_props(self, BLOCK, {'IdUUID': '%016X' % struct.unpack('<Q', boot[0x48:0x50])[0]})
+
+
 def block_format(self, fstype, options):
     record(self.path, 'Format', fstype)
+    if fstype == 'ntfs':
+        write_ntfs_boot(self.path)
     if self.path in MOUNT_ERRORS and MOUNT_ERRORS[self.path][1]:
         del MOUNT_ERRORS[self.path]
     # Every new file system gets a UUID of its own, as mkfs gives one.
@@ -144,6 +194,8 @@ def AddDevice(self, path, interfaces):
         obj.props[FILESYSTEM].update(interfaces[FILESYSTEM])
     if BLOCK in interfaces:
         obj.AddMethod(BLOCK, 'Format', 'sa{sv}', '', block_format)
+        obj.AddMethod(BLOCK, 'OpenDevice', 'sa{sv}', 'h', open_device)
+        obj.AddMethod(BLOCK, 'Rescan', 'a{sv}', '', rescan)
     if DRIVE in interfaces:
         obj.AddMethod(DRIVE, 'PowerOff', 'a{sv}', '', drive_call('PowerOff'))
         obj.AddMethod(DRIVE, 'Eject', 'a{sv}', '', drive_call('Eject'))
