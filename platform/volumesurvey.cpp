@@ -6,6 +6,7 @@
 #endif
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace Platform {
@@ -16,23 +17,28 @@ QList<VolumeEntry> virtualVolumes(const VirtualDrives &drives)
 {
     QList<VolumeEntry> pens;
     QList<VolumeEntry> others;
-    const QStringList names = QDir(drives.directory()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QDir folder(drives.directory());
+    const QStringList names = folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         if (name.size() != 1 || name.at(0) < u'A' || name.at(0) > u'Z')
             continue;
         const QChar letter = name.at(0);
+        const QFileInfo info(folder.filePath(name));
+        // Files are no volumes; a link at a letter is shown, refused.
+        if (!info.isSymLink() && !info.isDir())
+            continue;
         VolumeEntry entry;
-        entry.device = drives.rootPath(letter);
+        entry.device = info.filePath();
         quint64 freeBytes = 0;
         drives.volumeSizes(letter, &entry.size, &freeBytes);
         const QSettings volume(drives.volumeFile(letter), QSettings::IniFormat);
         entry.fileSystem = volume.value(QStringLiteral("fileSystem")).toString();
         entry.label = volume.value(QStringLiteral("label")).toString();
-        if (drives.isHotPluggable(letter)) {
+        entry.refusal = drives.refusal(letter);
+        if (entry.refusal.isEmpty()) {
             entry.letter = letter;
             pens.append(entry);
         } else {
-            entry.refusal = QStringLiteral("not hot-pluggable (its settings say so)");
             others.append(entry);
         }
     }

@@ -185,6 +185,46 @@ private Q_SLOTS:
         QCOMPARE(tree(m_pens + "/E"), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
     }
 
+    void sourceOnAMasterPenIsCopiedToTheOthers()
+    {
+        // The master pen G holds the source; it is plugged with the pens.
+        const QString master = m_pens + "/G/master";
+        QVERIFY(QDir().mkpath(m_pens + "/G"));
+        QVERIFY(QDir().rename(m_source, master));
+        const QMap<QString, QByteArray> before = tree(m_pens + "/G");
+        JobFile job = JobFile::load(jobFile(2, 2, master));
+        job.groupBoxFormat = true;
+        const QString path = m_dir.filePath("master.vexojob");
+        QFile::remove(path);
+        QVERIFY(job.save(path));
+        QString out;
+        QString err;
+        const int status = run({"--drives=virtual:" + m_pens, "--auto-pens", path}, &out, &err);
+        QVERIFY2(status == 0, qPrintable(out + err));
+        QVERIFY(out.contains("Number of USB pens copied: 2 / 2"));
+        // The master is neither formatted nor ejected.
+        QCOMPARE(tree(m_pens + "/G"), before);
+        QCOMPARE(ejected().size(), 2);
+        for (const QString &copy : ejected()) {
+            QVERIFY(!copy.startsWith('G'));
+            QCOMPARE(tree(m_pens + "/ejected/" + copy), tree(master));
+        }
+    }
+
+    void listRefusesALinkAtALetter()
+    {
+        QVERIFY(QDir().mkpath(m_pens + "/E"));
+        QVERIFY(QFile::link(m_source, m_pens + "/F"));
+        QString out;
+        QCOMPARE(run({"--drives=virtual:" + m_pens, "--list"}, &out), 0);
+        const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith("E ") && lines.at(0).endsWith(" pen"), qPrintable(out));
+        QVERIFY2(lines.at(1).startsWith("- ") && lines.at(1).contains(m_pens + "/F")
+                     && lines.at(1).contains("not a pen: its folder " + m_pens + "/F is a link"),
+                 qPrintable(out));
+    }
+
     void secondRunnerOnTheSamePensIsRefused()
     {
         // The first runner waits for pens, holding them.

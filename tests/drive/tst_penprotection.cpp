@@ -131,17 +131,16 @@ private Q_SLOTS:
 
     void penOnItsOwnFileSystemHasItsRealSizes()
     {
-        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/vexo-pen-XXXXXX"));
-        if (!elsewhere.isValid() || !onDifferentFileSystems(m_dir->path(), elsewhere.path()))
-            QSKIP("no second file system to hold a pen");
         openPens("");
-        QVERIFY(QFile::link(elsewhere.path(), pen('M')));
+        const ScratchMount mounted(pen('M'));
+        if (!mounted.isMounted())
+            QSKIP("no file system can be mounted here to hold a pen (needs root)");
         m_drives->rescan();
         PenProtection watcher(m_drives.get());
         struct statvfs fs
         {
         };
-        QCOMPARE(::statvfs(QFile::encodeName(elsewhere.path()).constData(), &fs), 0);
+        QCOMPARE(::statvfs(QFile::encodeName(pen('M')).constData(), &fs), 0);
         QCOMPARE(watcher.totalBytes('M', true), quint64(fs.f_blocks) * fs.f_frsize);
         QVERIFY(watcher.freeBytes('M', false) > 0);
     }
