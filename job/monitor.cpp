@@ -31,6 +31,10 @@ struct Monitor::Preparation
 
 namespace {
 
+// Pens offered one after another and turned away for one cause, after which
+// every pen is taken to be turned away the same way.
+constexpr int TurnedAwayInARow = 3;
+
 QString bold(const QString &text)
 {
     return QStringLiteral("<b>") + text + QStringLiteral("</b>");
@@ -235,6 +239,8 @@ void Monitor::start()
     m_state = Idle;
     m_copiesDone = 0;
     m_lastSetFailure.clear();
+    m_turnedAwayCause.clear();
+    m_turnedAwayInARow = 0;
     m_fileList.clear();
     m_report->clearLists();
     m_report->clearHistory();
@@ -359,6 +365,7 @@ void Monitor::formSet()
             QString unreachable;
             if (drives && !format && drives->reachRoot(letter, &unreachable).isEmpty()) {
                 verdict.refusal = bold(tr("The USB pen <%1> cannot be used: %2.").arg(letter).arg(unreachable));
+                verdict.cause = unreachable;
                 verdict.ejected = ejectDrive(letter, drives, &verdict.ejectFailure);
                 verdicts.append(verdict);
                 continue;
@@ -369,6 +376,9 @@ void Monitor::formSet()
                 drives->volumeSizes(letter, &total, &free);
             const quint64 available = format ? total : free;
             if (available < needed) {
+                verdict.cause = needed > total
+                                    ? tr("not enough disk space: a pen needs at least %1").arg(sizeText)
+                                    : tr("not enough free space: a pen needs at least %1 available").arg(sizeText);
                 verdict.refusal =
                     needed > total ? tr("The USB pen <%1> does not have enough disk space. It should have at least %2.")
                                          .arg(letter)
@@ -402,6 +412,7 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         if (verdict.refusal.isEmpty()) {
             if (present)
                 kept.append(letter);
+            m_turnedAwayInARow = 0;
             continue;
         }
         messageLog(verdict.refusal);
@@ -414,6 +425,8 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         else
             messageLog(
                 tr("Drive %1 isn't ejected: %2. <b>Remove it manually.</b>").arg(letter).arg(verdict.ejectFailure));
+        if (turnedAway(verdict.cause))
+            return;
     }
 
     // Pens that passed stay usable when the set cannot be formed: they are
@@ -435,6 +448,19 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
     m_pens.manualRemove.append(kept);
     Q_EMIT startCopyWith(int(kept.size()), kept);
     beforeCopy();
+}
+
+bool Monitor::turnedAway(const QString &cause)
+{
+    if (cause != m_turnedAwayCause) {
+        m_turnedAwayCause = cause;
+        m_turnedAwayInARow = 0;
+    }
+    if (++m_turnedAwayInARow < TurnedAwayInARow)
+        return false;
+    // Asking for pen after pen that meets the same end would never end.
+    stopJob(tr("%1 pens in a row were turned away the same way (%2)").arg(m_turnedAwayInARow).arg(cause));
+    return true;
 }
 
 void Monitor::forceContinue()

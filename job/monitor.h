@@ -146,6 +146,7 @@ private:
         QChar letter;
         QString identity; // the volume measured
         QString refusal;  // empty when the pen has room
+        QString cause;    // the refusal without the pen's letter
         bool ejected = false;
         QString ejectFailure;
     };
@@ -184,6 +185,9 @@ private:
     // A pen of the set failed an operation: it goes no further than its eject.
     void penFailed(QChar letter, PenOperation operation, const QString &reason);
     void recordFailure(QChar letter, const QString &failure);
+    // Counts pens turned away in a row for one cause; true when the job
+    // stopped because every pen offered is turned away the same way.
+    bool turnedAway(const QString &cause);
 
     // Whether an arriving pen is the volume of the source or of the program,
     // whatever letter it has now.
@@ -238,6 +242,9 @@ private:
     QStringList m_sourceFailures;
     // The failure that failed every pen of the last set, if one did.
     QString m_lastSetFailure;
+    // Pens offered one after another and turned away for the same cause.
+    QString m_turnedAwayCause;
+    int m_turnedAwayInARow = 0;
     // Volumes that hold the source or the program, by identity.
     QStringList m_protectedVolumes;
     QString m_startFolder;

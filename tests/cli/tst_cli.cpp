@@ -51,12 +51,15 @@ private:
         return path;
     }
 
-    int run(const QStringList &arguments, QString *out = nullptr, QString *err = nullptr)
+    int run(const QStringList &arguments, QString *out = nullptr, QString *err = nullptr, int patience = 120000)
     {
         QProcess process;
         process.start(VEXO_CLI, arguments);
-        if (!process.waitForFinished(120000))
+        if (!process.waitForFinished(patience)) {
+            process.kill();
+            process.waitForFinished();
             return -1;
+        }
         if (out)
             *out = QString::fromUtf8(process.readAllStandardOutput());
         const QByteArray errors = process.readAllStandardError();
@@ -223,6 +226,18 @@ private Q_SLOTS:
         QVERIFY2(lines.at(1).startsWith("- ") && lines.at(1).contains(m_pens + "/F")
                      && lines.at(1).contains("not a pen: its folder " + m_pens + "/F is a link"),
                  qPrintable(out));
+    }
+
+    void pensTooSmallEndTheRun()
+    {
+        for (char c = 'D'; c <= 'Z'; ++c)
+            writeFile(m_pens + QStringLiteral("/.vexo/%1.ini").arg(QLatin1Char(c)), "capacity=1K\n");
+        QString out;
+        const int status =
+            run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(3, 2, m_source)}, &out, nullptr, 30000);
+        QVERIFY2(status == 1, qPrintable(out));
+        QVERIFY2(out.contains("The job stops: ") && out.contains("does not have enough disk space"), qPrintable(out));
+        QVERIFY(ejected().size() <= 4);
     }
 
     void secondRunnerOnTheSamePensIsRefused()

@@ -649,6 +649,32 @@ private Q_SLOTS:
         monitor.abortProcess();
     }
 
+    void penAfterPenTurnedAwayEndsTheJob()
+    {
+        openPens("");
+        for (char16_t c = u'D'; c <= u'Z'; ++c)
+            writeFile(m_drives->settingsFile(QChar(c)), "capacity=1K\n");
+        MonitorProbe monitor(m_drives.get());
+        AutoPens operatorHands(&monitor, m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy stopped(&monitor, &Monitor::jobStopped);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        JobParameters p = job(4, 2);
+        p.format = true;
+        monitor.setParameters(p);
+        monitor.start();
+
+        QVERIFY(stopped.wait(20000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0), QVariantList({0, 0}));
+        QVERIFY2(stopped.at(0).at(0).toString().contains("not enough disk space"),
+                 qPrintable(stopped.at(0).at(0).toString()));
+        // A few pens are tried, not every letter there is.
+        QVERIFY2(operatorHands.plugged().size() <= 4, qPrintable(operatorHands.plugged()));
+        QVERIFY(texts(log).last().startsWith("<b>The job stops: "));
+        QVERIFY(!monitor.m_jobRunning);
+    }
+
     void lateResultsOfAnAbortedJobDoNotCount()
     {
         openPens("EF");
