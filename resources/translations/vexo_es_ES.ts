@@ -79,12 +79,8 @@
         <translation>la operación ha fallado</translation>
     </message>
     <message>
-        <source>the pen was removed before its eject</source>
-        <translation>el pendrive se retiró antes de expulsarlo</translation>
-    </message>
-    <message>
-        <source>another pen took its place before its eject</source>
-        <translation>otro pendrive ocupó su lugar antes de expulsarlo</translation>
+        <source>the pen was removed</source>
+        <translation>el pendrive se retiró</translation>
     </message>
 </context>
 <context>
@@ -504,6 +500,22 @@
     <message>
         <source>Drive %1: %2</source>
         <translation>Unidad %1: %2</translation>
+    </message>
+    <message>
+        <source>not enough disk space: a pen needs at least %1</source>
+        <translation>falta capacidad: un pendrive necesita al menos %1</translation>
+    </message>
+    <message>
+        <source>not enough free space: a pen needs at least %1 available</source>
+        <translation>falta espacio libre: un pendrive necesita al menos %1 disponibles</translation>
+    </message>
+    <message>
+        <source>%1 pens in a row were turned away the same way (%2)</source>
+        <translation>%1 pendrives seguidos se rechazaron por la misma causa (%2)</translation>
+    </message>
+    <message>
+        <source>Pen %1 failed (%2); it goes no further and is ejected.</source>
+        <translation>El pendrive %1 ha fallado (%2); no sigue adelante y se expulsa.</translation>
     </message>
 </context>
 <context>
@@ -1092,6 +1104,18 @@ Go on with them?</source>
         <source>the pen is not present</source>
         <translation>el pendrive no está conectado</translation>
     </message>
+    <message>
+        <source>the pen was removed</source>
+        <translation>el pendrive se retiró</translation>
+    </message>
+    <message>
+        <source>another pen took its place</source>
+        <translation>otro pendrive ocupó su lugar</translation>
+    </message>
+    <message>
+        <source>the pen&apos;s folder is now a link</source>
+        <translation>la carpeta del pendrive es ahora un enlace</translation>
+    </message>
 </context>
 <context>
     <name>Platform::LinuxDrives</name>
@@ -1205,6 +1229,42 @@ Go on with them?</source>
     <message>
         <source>pen %1: cannot make &quot;%2&quot; read-only</source>
         <translation>pendrive %1: no se puede hacer «%2» de solo lectura</translation>
+    </message>
+    <message>
+        <source>its folder %1 is a link; a virtual pen is a folder of its own</source>
+        <translation>su carpeta %1 es un enlace; un pendrive virtual es una carpeta propia</translation>
+    </message>
+    <message>
+        <source>not hot-pluggable (its settings say so)</source>
+        <translation>no es extraíble en caliente (así lo dice su configuración)</translation>
+    </message>
+    <message>
+        <source>no folder %1</source>
+        <translation>no hay carpeta %1</translation>
+    </message>
+    <message>
+        <source>the pen&apos;s folder is now a link</source>
+        <translation>la carpeta del pendrive es ahora un enlace</translation>
+    </message>
+    <message>
+        <source>the pen was removed</source>
+        <translation>el pendrive se retiró</translation>
+    </message>
+    <message>
+        <source>another pen took its place</source>
+        <translation>otro pendrive ocupó su lugar</translation>
+    </message>
+    <message>
+        <source>no such pen</source>
+        <translation>no existe ese pendrive</translation>
+    </message>
+    <message>
+        <source>pen %1: %2</source>
+        <translation>pendrive %1: %2</translation>
+    </message>
+    <message>
+        <source>pen %1: another pen took its place</source>
+        <translation>pendrive %1: otro pendrive ocupó su lugar</translation>
     </message>
 </context>
 <context>
