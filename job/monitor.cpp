@@ -109,6 +109,10 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
 Monitor::~Monitor()
 {
     waitForThreadsDone();
+    // The reader's digester may still be taking the last blocks of a set
+    // whose pens all went; the reader waits for it, and both must go before
+    // the queue they read, which the controller's children would free first.
+    delete m_reader;
 }
 
 void Monitor::protectVolumeOf(const QString &path)
