@@ -70,7 +70,7 @@ QString DriveBackend::identityChange(QChar letter, const QString &identity) cons
     const QString now = volumeIdentity(letter);
     if (now == identity)
         return {};
-    return now.isEmpty() ? tr("the pen was removed") : tr("another pen took its place");
+    return now.isEmpty() ? penRemoved() : penReplaced();
 }
 
 int DriveBackend::openRoot(QChar letter, const QString &identity, QString *reason, bool *changed) const
@@ -93,8 +93,8 @@ int DriveBackend::openRoot(QChar letter, const QString &identity, QString *reaso
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP || error == ENOTDIR)
-            return refuse(tr("the pen's folder is now a link"), true);
-        return refuse(error == ENOENT ? tr("the pen was removed") : qt_error_string(error), error == ENOENT);
+            return refuse(penNowALink(), true);
+        return refuse(error == ENOENT ? penRemoved() : qt_error_string(error), error == ENOENT);
     }
     // What was opened must still be the volume, and still sit where its root is.
     struct stat opened = {};
@@ -103,12 +103,27 @@ int DriveBackend::openRoot(QChar letter, const QString &identity, QString *reaso
     if (change.isEmpty()
         && (::fstat(fd, &opened) != 0 || ::stat(native.constData(), &named) != 0 || opened.st_dev != named.st_dev
             || opened.st_ino != named.st_ino))
-        change = tr("another pen took its place");
+        change = penReplaced();
     if (!change.isEmpty()) {
         ::close(fd);
         return refuse(change, true);
     }
     return fd;
+}
+
+QString DriveBackend::penRemoved()
+{
+    return tr("the pen was removed");
+}
+
+QString DriveBackend::penReplaced()
+{
+    return tr("another pen took its place");
+}
+
+QString DriveBackend::penNowALink()
+{
+    return tr("the pen's folder is now a link");
 }
 
 QString DriveBackend::descriptorRoot(int descriptor)

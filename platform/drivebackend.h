@@ -134,6 +134,12 @@ public:
     // touches nothing: a pen gone since then fails when its files are opened.
     static QString joinOnPen(const QString &root, const QString &targetTemplate, QString *refusal = nullptr);
 
+protected:
+    // What identityChange() and openRoot() say, in the job log's words.
+    static QString penRemoved();
+    static QString penReplaced();
+    static QString penNowALink();
+
 Q_SIGNALS:
     void volumeArrived(QChar letter);
     void volumeRemoved(QChar letter);

@@ -235,6 +235,7 @@ VirtualDrives::VirtualDrives(const QString &directory)
         m_known.insert(letter, identity);
     m_watcher->addPath(m_directory);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &VirtualDrives::rescan);
+    connect(this, &VirtualDrives::penEjected, this, &VirtualDrives::announceEjected, Qt::QueuedConnection);
     // The watcher misses changes on some file systems (network, some
     // containers) and stops when DIR itself is replaced; the poll does not.
     m_poll->setInterval(1000);
@@ -249,10 +250,13 @@ void VirtualDrives::rescan()
 {
     QList<QChar> links;
     const QList<std::pair<QChar, QString>> now = penFoldersIn(m_directory, &links);
+    // Copied letter by letter: a plain copy would share its data with
+    // m_ejected, which pool threads change while this thread reads the copy.
     QSet<QChar> ejected;
     {
         QMutexLocker locker(&m_metadataLock);
-        ejected = m_ejected;
+        for (QChar letter : std::as_const(m_ejected))
+            ejected.insert(letter);
     }
     QHash<QChar, QString> nowKnown;
     for (const auto &[letter, identity] : now) {
@@ -449,12 +453,12 @@ QString VirtualDrives::identityChange(QChar letter, const QString &identity) con
     struct stat status = {};
     const Entry entry = upper.isNull() ? Entry::Missing : entryAt(m_directory + u'/' + upper, &status);
     if (entry == Entry::Link)
-        return tr("the pen's folder is now a link");
+        return penNowALink();
     if (identity.isEmpty())
         return {};
     if (entry != Entry::Folder)
-        return tr("the pen was removed");
-    return identityOf(status) == identity ? QString() : tr("another pen took its place");
+        return penRemoved();
+    return identityOf(status) == identity ? QString() : penReplaced();
 }
 
 int VirtualDrives::openRoot(QChar letter, const QString &identity, QString *reason, bool *changed) const
@@ -473,15 +477,15 @@ int VirtualDrives::openRoot(QChar letter, const QString &identity, QString *reas
     const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
-            return refuse(tr("the pen was removed"), true);
+            return refuse(penRemoved(), true);
         if (entryAt(root) == Entry::Link)
-            return refuse(tr("the pen's folder is now a link"), true);
+            return refuse(penNowALink(), true);
         return refuse(qt_error_string(errno), false);
     }
     struct stat status = {};
     if (::fstat(fd, &status) != 0 || (!identity.isEmpty() && identityOf(status) != identity)) {
         ::close(fd);
-        return refuse(tr("another pen took its place"), true);
+        return refuse(penReplaced(), true);
     }
     return fd;
 }
@@ -596,7 +600,7 @@ bool VirtualDrives::eject(QChar letter, QString *error)
     struct stat moved = {};
     if (::lstat(to.constData(), &moved) != 0 || moved.st_dev != pen.st_dev || moved.st_ino != pen.st_ino) {
         ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
-        setError(error, tr("pen %1: another pen took its place").arg(upper));
+        setError(error, tr("pen %1: %2").arg(upper).arg(penReplaced()));
         return false;
     }
     if (QFileInfo::exists(volumeFile(upper)))
@@ -606,8 +610,7 @@ bool VirtualDrives::eject(QChar letter, QString *error)
     qCDebug(lcVirtualDrives) << "ejected" << upper << "to" << target;
     // Reported now rather than at the watcher's pace, and in order with what
     // this thread reported before the eject.
-    QMetaObject::invokeMethod(
-        this, [this, upper] { announceEjected(upper); }, Qt::QueuedConnection);
+    Q_EMIT penEjected(upper, QPrivateSignal());
     return true;
 }
 

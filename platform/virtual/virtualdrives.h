@@ -78,6 +78,10 @@ public Q_SLOTS:
     // GUI thread only.
     void rescan();
 
+Q_SIGNALS:
+    // eject() moved the pen away; queued to announceEjected().
+    void penEjected(QChar letter, QPrivateSignal);
+
 private:
     explicit VirtualDrives(const QString &directory);
     // Reports the removal of a pen that eject() moved away. GUI thread.

@@ -1243,28 +1243,12 @@ Go on with them?</source>
         <translation>no hay carpeta %1</translation>
     </message>
     <message>
-        <source>the pen&apos;s folder is now a link</source>
-        <translation>la carpeta del pendrive es ahora un enlace</translation>
-    </message>
-    <message>
-        <source>the pen was removed</source>
-        <translation>el pendrive se retiró</translation>
-    </message>
-    <message>
-        <source>another pen took its place</source>
-        <translation>otro pendrive ocupó su lugar</translation>
-    </message>
-    <message>
         <source>no such pen</source>
         <translation>no existe ese pendrive</translation>
     </message>
     <message>
         <source>pen %1: %2</source>
         <translation>pendrive %1: %2</translation>
-    </message>
-    <message>
-        <source>pen %1: another pen took its place</source>
-        <translation>pendrive %1: otro pendrive ocupó su lugar</translation>
     </message>
 </context>
 <context>

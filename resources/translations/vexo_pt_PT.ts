@@ -1243,28 +1243,12 @@ Continuar com elas?</numerusform>
         <translation>não há pasta %1</translation>
     </message>
     <message>
-        <source>the pen&apos;s folder is now a link</source>
-        <translation>a pasta da pen é agora uma ligação simbólica</translation>
-    </message>
-    <message>
-        <source>the pen was removed</source>
-        <translation>a pen foi retirada</translation>
-    </message>
-    <message>
-        <source>another pen took its place</source>
-        <translation>outra pen ocupou o seu lugar</translation>
-    </message>
-    <message>
         <source>no such pen</source>
         <translation>essa pen não existe</translation>
     </message>
     <message>
         <source>pen %1: %2</source>
         <translation>pen %1: %2</translation>
-    </message>
-    <message>
-        <source>pen %1: another pen took its place</source>
-        <translation>pen %1: outra pen ocupou o seu lugar</translation>
     </message>
 </context>
 <context>
