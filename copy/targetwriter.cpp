@@ -62,10 +62,11 @@ TargetWriter::~TargetWriter()
     releasePen();
 }
 
-void TargetWriter::setLetter(QChar letter)
+void TargetWriter::setLetter(QChar letter, const QString &identity)
 {
     QMutexLocker locker(&m_stateLock);
     m_letter = letter;
+    m_identity = identity;
     m_result = true;
     m_sequence = 0;
     ++m_pen;
@@ -99,12 +100,14 @@ void TargetWriter::doWork()
 {
     DataBlock block;
     QChar letter;
+    QString identity;
     quint64 pen = 0;
     {
         // Fetching under the state lock keeps an abort from slipping between
         // reading the sequence and counting the fetch.
         QMutexLocker locker(&m_stateLock);
         letter = m_letter;
+        identity = m_identity;
         pen = m_pen;
         if (letter != DriveLetter::None)
             block = m_queue->getBlock(m_sequence);
@@ -113,7 +116,7 @@ void TargetWriter::doWork()
         if (m_inFile)
             discardFile();
         m_filePen = pen;
-        takePen(letter);
+        takePen(letter, identity);
     }
     if (!block.valid)
         return;
@@ -149,16 +152,26 @@ void TargetWriter::doWork()
     }
 }
 
-void TargetWriter::takePen(QChar letter)
+void TargetWriter::takePen(QChar letter, const QString &identity)
 {
     releasePen();
     m_penFailed = false;
-    const bool present = m_backend && letter != DriveLetter::None;
+    m_root.clear();
     m_rootFailure.clear();
-    m_root = present ? m_backend->reachRoot(letter, &m_rootFailure) : QString();
+    const bool present = m_backend && letter != DriveLetter::None;
     m_derivedAttributes = present && m_backend->derivesAttributes(letter);
-    if (!m_root.isEmpty())
-        m_rootFd = ::open(QFile::encodeName(m_root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!present)
+        return;
+    bool changed = false;
+    m_rootFd = m_backend->openRoot(letter, identity, &m_rootFailure, &changed);
+    if (m_rootFd >= 0) {
+        m_root = Platform::DriveBackend::descriptorRoot(m_rootFd);
+    } else if (changed) {
+        // Another volume at the letter gets nothing, not even an attempt.
+        m_penFailed = true;
+        qCWarning(lcCopy).noquote() << "pen" << letter << "lost:" << m_rootFailure;
+        Q_EMIT penLost(letter, m_rootFailure);
+    }
 }
 
 void TargetWriter::releasePen()

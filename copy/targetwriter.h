@@ -26,8 +26,8 @@ class DriveBackend;
 // fails the pen.
 //
 // Lock order: m_lock (the worker lock), then m_stateLock, then the queue's
-// lock. The state lock guards m_sequence, m_letter, m_result and m_pen; the
-// current file's members belong to the pool thread alone.
+// lock. The state lock guards m_sequence, m_letter, m_identity, m_result and
+// m_pen; the current file's members belong to the pool thread alone.
 class TargetWriter : public AbstractThread
 {
     Q_OBJECT
@@ -36,8 +36,10 @@ public:
     TargetWriter(FifoDataBuffer *queue, Platform::DriveBackend *backend, QObject *parent = nullptr);
     ~TargetWriter() override;
 
-    // Gives the writer its pen for the coming set.
-    void setLetter(QChar letter);
+    // Gives the writer its pen for the coming set: the volume its set
+    // recorded as identity (none when empty), whose root is opened and
+    // checked before the first write.
+    void setLetter(QChar letter, const QString &identity = QString());
     QChar letter() const;
 
 public Q_SLOTS:
@@ -56,13 +58,17 @@ Q_SIGNALS:
     // hold the name, the name was refused, and so on. Emitted on the writer's
     // pool thread, at most once per file.
     void fileFailed(QChar letter, const QString &relativePath, const QString &reason);
+    // The letter no longer names the pen's volume (it left, another took its
+    // place, its folder is now a link): nothing is written, and the set's
+    // result for it follows as a failure.
+    void penLost(QChar letter, const QString &reason);
 
 protected:
     bool hasWork() override;
     void doWork() override;
 
 private:
-    void takePen(QChar letter);
+    void takePen(QChar letter, const QString &identity);
     void releasePen();
     bool writeBlock(const DataBlock &block, QChar letter);
     bool writeFolder(const DataBlock &block, QChar letter);
@@ -81,6 +87,7 @@ private:
     mutable QMutex m_stateLock;
     int m_sequence = 0;
     QChar m_letter;
+    QString m_identity;
     bool m_result = true;
     // Counts the pens handed over, so that work begun for an aborted set is
     // recognised and thrown away.
@@ -88,6 +95,7 @@ private:
 
     // The pen's root, opened once when the writer takes the pen; a pen gone
     // by then fails every write, because nothing here creates the root.
+    // m_root names the opened folder itself, never the pen's letter again.
     QString m_root;
     // Why the pen's root could not be reached, from the backend.
     QString m_rootFailure;

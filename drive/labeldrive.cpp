@@ -6,47 +6,77 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTextStream>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QLatin1String AutorunTemplate("%1:/autorun.inf");
+const char AutorunName[] = "autorun.inf";
 
-bool writeText(const QString &path, const QString &text)
+// Writes the whole text to a file opened below the pen's root, never through
+// a link; false when a byte of it is missing.
+bool writeText(int root, int flags, const QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCDebug(lcDrive).noquote() << "cannot write" << path << ":" << file.errorString();
+    const int fd = ::openat(root, AutorunName, O_WRONLY | O_NOFOLLOW | O_CLOEXEC | flags, 0666);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        qCDebug(lcDrive).noquote() << "cannot write autorun.inf:" << qt_error_string(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     QStringEncoder encoder(QStringConverter::System);
     const QByteArray bytes = encoder.encode(text);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        qCDebug(lcDrive).noquote() << "cannot write" << path << ":" << file.errorString();
+        qCDebug(lcDrive).noquote() << "cannot write autorun.inf:" << file.errorString();
         return false;
     }
     return true;
 }
 
-bool writeAutorun(QChar letter, const QString &label, Platform::DriveBackend *backend)
+// Works below the pen's root as it was opened, so that a link or another pen
+// put at the letter meanwhile is never written.
+bool writeAutorun(QChar letter, const QString &label, Platform::DriveBackend *backend, const QString &identity,
+                  QString *why)
 {
-    const QString path = backend->pathOnPen(letter, AutorunTemplate);
-    if (path.isEmpty()) {
-        qCDebug(lcDrive) << "label of" << letter << ": pen not present";
+    const int root = backend->openRoot(letter, identity, why);
+    if (root < 0) {
+        qCDebug(lcDrive).noquote() << "label of" << letter << ":" << *why;
         return false;
     }
+    const auto closeRoot = qScopeGuard([root] { ::close(root); });
+    const QString path =
+        Platform::DriveBackend::joinOnPen(Platform::DriveBackend::descriptorRoot(root), AutorunTemplate);
 
-    if (!QFile::exists(path)) {
-        const bool written = writeText(path, QLatin1String("[autorun]\nlabel=") + label + u'\n');
+    struct stat status = {};
+    bool exists = ::fstatat(root, AutorunName, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    // A link where the file belongs is replaced, never followed.
+    if (exists && S_ISLNK(status.st_mode)) {
+        if (::unlinkat(root, AutorunName, 0) != 0)
+            return false;
+        exists = false;
+    }
+    if (!exists) {
+        const bool written = writeText(root, O_CREAT | O_EXCL, QLatin1String("[autorun]\nlabel=") + label + u'\n');
         return backend->setAttributes(path, Platform::Attribute::Hidden | Platform::Attribute::ReadOnly) && written;
     }
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const int fd = S_ISREG(status.st_mode) ? ::openat(root, AutorunName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         // Rewriting a file we could not read would empty it.
-        qCDebug(lcDrive).noquote() << "cannot read" << path << ":" << file.errorString() << "- left as it is";
+        qCDebug(lcDrive).noquote() << "cannot read" << path << "- left as it is";
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     QStringDecoder decoder(QStringConverter::System);
@@ -63,7 +93,7 @@ bool writeAutorun(QChar letter, const QString &label, Platform::DriveBackend *ba
         qCDebug(lcDrive).noquote() << "cannot make" << path << "writable - left as it is";
         return false;
     }
-    const bool written = writeText(path, relabelAutorun(text, label));
+    const bool written = writeText(root, O_TRUNC, relabelAutorun(text, label));
     return backend->setAttributes(path, restore) && written;
 }
 
@@ -90,7 +120,7 @@ QString relabelAutorun(const QString &text, const QString &label)
 }
 
 bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *backend, Platform::FileSystem fileSystem,
-                AutorunFile autorun, QString *reason)
+                AutorunFile autorun, const QString &identity, QString *reason)
 {
     if (label.isEmpty())
         return true;
@@ -113,11 +143,14 @@ bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *back
     const bool labelled = backend->setLabel(letter, volumeLabel, &error);
     if (!labelled)
         qCWarning(lcDrive).noquote() << "volume label of" << letter << "failed:" << error;
-    const bool autorunDone = autorun == AutorunFile::LeaveToSource || writeAutorun(letter, label, backend);
+    QString unreachable;
+    const bool autorunDone =
+        autorun == AutorunFile::LeaveToSource || writeAutorun(letter, label, backend, identity, &unreachable);
     qCDebug(lcDrive) << "label of" << letter << volumeLabel << "volume:" << labelled << "autorun.inf:" << autorunDone;
     if (reason && !labelled)
         *reason = error;
     else if (reason && !autorunDone)
-        *reason = QCoreApplication::translate("Drive", "autorun.inf could not be written");
+        *reason = unreachable.isEmpty() ? QCoreApplication::translate("Drive", "autorun.inf could not be written")
+                                        : unreachable;
     return labelled && autorunDone;
 }

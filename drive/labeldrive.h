@@ -17,7 +17,8 @@ enum class AutorunFile { Write, LeaveToSource };
 // Sets the volume label of the pen at a letter and writes the label into its
 // "autorun.inf". An empty label does nothing and succeeds. True only when
 // everything asked for took place, otherwise reason (when given) says why.
-// fileSystem decides how long the volume label may be. Blocks the calling
-// thread.
+// fileSystem decides how long the volume label may be; "autorun.inf" is
+// written only on the volume recorded as identity (see
+// DriveBackend::openRoot()). Blocks the calling thread.
 bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *backend, Platform::FileSystem fileSystem,
-                AutorunFile autorun, QString *reason = nullptr);
+                AutorunFile autorun, const QString &identity = QString(), QString *reason = nullptr);

@@ -34,14 +34,16 @@ OperationsThread::OperationsThread(Platform::DriveBackend *backend, QObject *par
 {
 }
 
-void OperationsThread::startBeforeCopy(QChar letter, const OperationSettings &settings, quint64 ticket)
+void OperationsThread::startBeforeCopy(QChar letter, const OperationSettings &settings, quint64 ticket,
+                                       const QString &identity)
 {
-    handOver(letter, settings, BeforeCopy, ticket);
+    handOver(letter, settings, BeforeCopy, ticket, identity);
 }
 
-void OperationsThread::startAfterCopy(QChar letter, const OperationSettings &settings, quint64 ticket)
+void OperationsThread::startAfterCopy(QChar letter, const OperationSettings &settings, quint64 ticket,
+                                      const QString &identity)
 {
-    handOver(letter, settings, AfterCopy, ticket);
+    handOver(letter, settings, AfterCopy, ticket, identity);
 }
 
 void OperationsThread::abortOperations()
@@ -49,7 +51,8 @@ void OperationsThread::abortOperations()
     m_abort = true;
 }
 
-void OperationsThread::handOver(QChar letter, const OperationSettings &settings, int step, quint64 ticket)
+void OperationsThread::handOver(QChar letter, const OperationSettings &settings, int step, quint64 ticket,
+                                const QString &identity)
 {
     {
         QMutexLocker locker(&m_handOverLock);
@@ -57,6 +60,7 @@ void OperationsThread::handOver(QChar letter, const OperationSettings &settings,
         m_settings = settings;
         m_step = step;
         m_ticket = ticket;
+        m_identity = identity;
         ++m_generation;
         m_abort = false;
         qCDebug(lcDrive).noquote() << "OPERATIONS letter:" << QStringLiteral("'%1'").arg(letter);
@@ -86,6 +90,7 @@ void OperationsThread::doWork()
         work.step = m_step;
         work.generation = m_generation;
         work.ticket = m_ticket;
+        work.identity = m_identity;
     }
     qCDebug(lcDrive) << "OPERATIONS your letter:" << work.letter;
 
@@ -100,7 +105,8 @@ void OperationsThread::doWork()
         m_letter = DriveLetter::None;
 }
 
-bool OperationsThread::run(const HandOver &work, PenOperation operation, const std::function<bool(QString *)> &body)
+OperationsThread::Outcome OperationsThread::run(const HandOver &work, PenOperation operation,
+                                                const std::function<bool(QString *)> &body)
 {
     Q_EMIT operationStarted(work.letter, operation, work.ticket);
     QString reason;
@@ -108,71 +114,101 @@ bool OperationsThread::run(const HandOver &work, PenOperation operation, const s
     if (!ok && reason.isEmpty())
         reason = QCoreApplication::translate("Drive", "the operation failed");
     Q_EMIT operationFinished(work.letter, operation, ok, ok ? QString() : reason, work.ticket);
-    return !stopped(work.generation);
+    if (stopped(work.generation))
+        return Outcome::Stopped;
+    return ok ? Outcome::Done : Outcome::Failed;
 }
 
-void OperationsThread::runBeforeCopy(const HandOver &work)
+bool OperationsThread::samePen(const HandOver &work)
+{
+    const QString change = m_backend ? m_backend->identityChange(work.letter, work.identity) : QString();
+    if (change.isEmpty())
+        return true;
+    qCWarning(lcDrive).noquote() << "pen" << work.letter << "lost:" << change;
+    Q_EMIT penLost(work.letter, change, work.ticket);
+    return false;
+}
+
+void OperationsThread::runBeforeCopy(HandOver &work)
 {
     if (stopped(work.generation))
         return;
     const QChar letter = work.letter;
     const OperationSettings &settings = work.settings;
-    if (settings.formatEnabled && !run(work, PenOperation::Format, [&](QString *reason) {
+    if (work.identity.isEmpty() && m_backend)
+        work.identity = m_backend->volumeIdentity(letter);
+    if (settings.formatEnabled) {
+        if (!samePen(work))
+            return;
+        const Outcome formatted = run(work, PenOperation::Format, [&](QString *reason) {
             return formatDrive(letter, settings.fileSystem, m_backend, reason);
-        }))
-        return;
+        });
+        if (formatted == Outcome::Stopped)
+            return;
+        if (formatted == Outcome::Failed) {
+            Q_EMIT beforeCopyFinished(letter, work.identity, work.ticket);
+            return;
+        }
+        // A format may give a volume a new identity; it is the pen's from now on.
+        if (m_backend)
+            work.identity = m_backend->volumeIdentity(letter);
+        if (work.identity.isEmpty()) {
+            Q_EMIT penLost(letter, QCoreApplication::translate("Drive", "the pen was removed"), work.ticket);
+            return;
+        }
+    }
     if (settings.labelEnabled) {
+        if (!samePen(work))
+            return;
         // Only a pen that this step made NTFS is known to take an NTFS-long label.
         const FileSystem fileSystem = settings.formatEnabled ? settings.fileSystem : FileSystem::Fat32;
         const AutorunFile autorun =
             sourceBringsAutorun(settings.files) ? AutorunFile::LeaveToSource : AutorunFile::Write;
-        if (!run(work, PenOperation::Label, [&](QString *reason) {
-                return labelDrive(letter, settings.label, m_backend, fileSystem, autorun, reason);
-            }))
+        if (run(work, PenOperation::Label,
+                [&](QString *reason) {
+                    return labelDrive(letter, settings.label, m_backend, fileSystem, autorun, work.identity, reason);
+                })
+            == Outcome::Stopped)
             return;
     }
-    // Taken after the format, which may give a volume a new identity.
-    m_preparedLetter = letter;
-    m_preparedVolume = m_backend ? m_backend->volumeIdentity(letter) : QString();
-    Q_EMIT beforeCopyFinished(letter, work.ticket);
+    Q_EMIT beforeCopyFinished(letter, work.identity, work.ticket);
 }
 
-void OperationsThread::runAfterCopy(const HandOver &work)
+void OperationsThread::runAfterCopy(HandOver &work)
 {
     if (stopped(work.generation))
         return;
     const QChar letter = work.letter;
     const OperationSettings &settings = work.settings;
-    if (settings.virusProtectionEnabled && !run(work, PenOperation::VirusProtection, [&](QString *reason) {
-            return protectAgainstVirus(letter, settings.fileSystem, m_backend, reason);
-        }))
-        return;
-    if (settings.integrityEnabled && !run(work, PenOperation::Integrity, [&](QString *reason) {
+    if (work.identity.isEmpty() && m_backend)
+        work.identity = m_backend->volumeIdentity(letter);
+    Outcome outcome = Outcome::Done;
+    if (settings.virusProtectionEnabled) {
+        if (!samePen(work))
+            return;
+        outcome = run(work, PenOperation::VirusProtection, [&](QString *reason) {
+            return protectAgainstVirus(letter, settings.fileSystem, m_backend, work.identity, reason);
+        });
+    }
+    if (settings.integrityEnabled && outcome == Outcome::Done) {
+        outcome = run(work, PenOperation::Integrity, [&](QString *reason) {
             IntegrityCheck check(m_backend, settings.integrityMode);
             check.setAbortCheck([this, &work] { return stopped(work.generation); });
             const bool ok = check.run(letter, settings.files);
             if (!ok)
                 *reason = check.failure();
             return ok;
-        }))
+        });
+    }
+    if (outcome == Outcome::Stopped)
         return;
-    // A pen that left since its step before the copy is not ejected: a pen
-    // in its place is another pen.
-    const QString volume = m_backend ? m_backend->volumeIdentity(letter) : QString();
-    if (m_preparedLetter == letter && !m_preparedVolume.isEmpty() && volume != m_preparedVolume) {
-        const QString reason =
-            volume.isEmpty() ? QCoreApplication::translate("Drive", "the pen was removed before its eject")
-                             : QCoreApplication::translate("Drive", "another pen took its place before its eject");
-        qCWarning(lcDrive).noquote() << "pen" << letter << "lost:" << reason;
-        Q_EMIT penLost(letter, reason, work.ticket);
-        if (settings.ejectEnabled) {
-            Q_EMIT operationStarted(letter, PenOperation::Eject, work.ticket);
-            Q_EMIT operationFinished(letter, PenOperation::Eject, false, reason, work.ticket);
-        }
-    } else if (settings.ejectEnabled && !run(work, PenOperation::Eject, [&](QString *reason) {
-                   return ejectDrive(letter, m_backend, reason);
-               })) {
-        return;
+    // A pen that is not the set's any more is not ejected: it is another pen.
+    if (settings.ejectEnabled) {
+        if (!samePen(work))
+            return;
+        if (run(work, PenOperation::Eject, [&](QString *reason) { return ejectDrive(letter, m_backend, reason); })
+            == Outcome::Stopped)
+            return;
     }
     Q_EMIT afterCopyFinished(letter, work.ticket);
 }

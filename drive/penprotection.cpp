@@ -18,6 +18,7 @@ PenProtection::PenProtection(Platform::DriveBackend *backend, QObject *parent)
     }
     connect(m_backend, &Platform::DriveBackend::volumeArrived, this, &PenProtection::volumeArrived);
     connect(m_backend, &Platform::DriveBackend::volumeRemoved, this, &PenProtection::volumeRemoved);
+    connect(m_backend, &Platform::DriveBackend::volumeRefused, this, &PenProtection::penRefused);
     for (QChar letter : m_backend->presentPens())
         m_pens.insert(letter);
     qCDebug(lcPenProtection) << "pens at start:" << drives();

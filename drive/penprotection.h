@@ -30,6 +30,8 @@ public:
 Q_SIGNALS:
     void penPlug(QChar letter);
     void penUnplug(QChar letter);
+    // Something appeared at a letter that is no pen, and why.
+    void penRefused(QChar letter, const QString &reason);
 
 private:
     void volumeArrived(QChar letter);

@@ -5,6 +5,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +22,8 @@ bool refuse(QString *reason, const char *text)
 
 } // namespace
 
-bool protectAgainstVirus(QChar letter, FileSystem fileSystem, Platform::DriveBackend *backend, QString *reason)
+bool protectAgainstVirus(QChar letter, FileSystem fileSystem, Platform::DriveBackend *backend, const QString &identity,
+                         QString *reason)
 {
     if (!backend) {
         qCWarning(lcDrive) << "protection of" << letter << ": no drive backend installed";
@@ -28,8 +34,21 @@ bool protectAgainstVirus(QChar letter, FileSystem fileSystem, Platform::DriveBac
         qCWarning(lcDrive) << "protection of" << letter << ": job file system is not NTFS";
         return refuse(reason, "the protection needs NTFS");
     }
-    const QString path = backend->pathOnPen(letter, QStringLiteral("%1:/autorun.inf"));
-    if (path.isEmpty() || !QFile::exists(path)) {
+    // Worked on below the pen's root as it was opened, so that a link or
+    // another pen put at the letter meanwhile is never touched.
+    QString why;
+    const int root = backend->openRoot(letter, identity, &why);
+    if (root < 0) {
+        qCWarning(lcDrive).noquote() << "protection of" << letter << ":" << why;
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    const auto closeRoot = qScopeGuard([root] { ::close(root); });
+    const QString path = Platform::DriveBackend::joinOnPen(Platform::DriveBackend::descriptorRoot(root),
+                                                           QStringLiteral("%1:/autorun.inf"));
+    struct stat status = {};
+    if (::fstatat(root, "autorun.inf", &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode)) {
         qCWarning(lcDrive) << "protection of" << letter << ": no autorun.inf";
         return refuse(reason, "the pen has no autorun.inf to protect");
     }

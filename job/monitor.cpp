@@ -35,6 +35,10 @@ struct Monitor::Preparation
 
 namespace {
 
+// Pens offered one after another and turned away for one cause, after which
+// every pen is taken to be turned away the same way.
+constexpr int TurnedAwayInARow = 3;
+
 // A line that stands out: a failure or a prompt.
 LogText bold(const QString &text)
 {
@@ -81,6 +85,7 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
     m_penProtection = new PenProtection(m_drives, this);
     connect(m_penProtection, &PenProtection::penPlug, this, &Monitor::setPenPlugIn);
     connect(m_penProtection, &PenProtection::penUnplug, this, &Monitor::setPenPlugOut);
+    connect(m_penProtection, &PenProtection::penRefused, this, &Monitor::penRefused);
     m_pens.plugged = m_penProtection->drives();
     for (QChar letter : std::as_const(m_pens.excluded))
         m_pens.plugged.removeAll(letter);
@@ -116,6 +121,10 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
 Monitor::~Monitor()
 {
     waitForThreadsDone();
+    // The reader's digester may still be taking the last blocks of a set
+    // whose pens all went; the reader waits for it, and both must go before
+    // the queue they read, which the controller's children would free first.
+    delete m_reader;
 }
 
 void Monitor::protectVolumeOf(const QString &path)
@@ -175,6 +184,13 @@ void Monitor::createWorkers(int n)
         connect(writer, &TargetWriter::finishedCopyResult, this, &Monitor::copyResult, queued);
         connect(writer, &TargetWriter::fileFailed, this, &Monitor::fileFailed, queued);
         connect(writer, &TargetWriter::fileCopied, &m_progress, &JobProgress::add, queued);
+        connect(
+            writer, &TargetWriter::penLost, this,
+            [this](QChar letter, const QString &reason) {
+                if (m_state == Running && m_step == SetStep::Copy && m_pending.contains(letter))
+                    penLost(letter, reason);
+            },
+            queued);
         connect(this, &Monitor::emitabortProcess, writer, &TargetWriter::abort);
         m_pool.start(writer);
 
@@ -184,10 +200,13 @@ void Monitor::createWorkers(int n)
         connect(worker, &OperationsThread::operationFinished, this, &Monitor::operationFinished, queued);
         connect(
             worker, &OperationsThread::beforeCopyFinished, this,
-            [this](QChar letter, quint64 ticket) { stepFinished(letter, ticket, true); }, queued);
+            [this](QChar letter, const QString &identity, quint64 ticket) {
+                stepFinished(letter, ticket, SetStep::BeforeCopy, identity);
+            },
+            queued);
         connect(
             worker, &OperationsThread::afterCopyFinished, this,
-            [this](QChar letter, quint64 ticket) { stepFinished(letter, ticket, false); }, queued);
+            [this](QChar letter, quint64 ticket) { stepFinished(letter, ticket, SetStep::AfterCopy); }, queued);
         connect(
             worker, &OperationsThread::penLost, this,
             [this](QChar letter, const QString &reason, quint64 ticket) {
@@ -238,6 +257,8 @@ void Monitor::start()
     m_lastSetFailure.clear();
     m_jobPens.clear();
     m_release->cancel();
+    m_turnedAwayCause.clear();
+    m_turnedAwayInARow = 0;
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
@@ -361,11 +382,14 @@ void Monitor::formSet()
         for (QChar letter : candidates) {
             SpaceVerdict verdict;
             verdict.letter = letter;
+            // The volume that joins the set is the one measured here.
+            verdict.identity = drives ? drives->volumeIdentity(letter) : QString();
             // Without a format, a pen whose files cannot be reached (a file
             // system that cannot be mounted, or none) can take no copy.
             QString unreachable;
             if (drives && !format && drives->reachRoot(letter, &unreachable).isEmpty()) {
                 verdict.refusal = bold(tr("The USB pen <%1> cannot be used: %2.").arg(letter).arg(unreachable));
+                verdict.cause = unreachable;
                 verdict.ejected = ejectDrive(letter, drives, &verdict.ejectFailure);
                 verdicts.append(verdict);
                 continue;
@@ -376,6 +400,9 @@ void Monitor::formSet()
                 drives->volumeSizes(letter, &total, &free);
             const quint64 available = format ? total : free;
             if (available < needed) {
+                verdict.cause = needed > total
+                                    ? tr("not enough disk space: a pen needs at least %1").arg(sizeText)
+                                    : tr("not enough free space: a pen needs at least %1 available").arg(sizeText);
                 verdict.refusal.text =
                     needed > total ? tr("The USB pen <%1> does not have enough disk space. It should have at least %2.")
                                          .arg(letter)
@@ -409,6 +436,7 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         if (verdict.refusal.text.isEmpty()) {
             if (present)
                 kept.append(letter);
+            m_turnedAwayInARow = 0;
             continue;
         }
         messageLog(verdict.refusal);
@@ -421,6 +449,8 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         else
             messageLog(
                 bold(tr("Drive %1 isn't ejected: %2. Remove it manually.").arg(letter).arg(verdict.ejectFailure)));
+        if (turnedAway(verdict.cause))
+            return;
     }
 
     // Pens that passed stay usable when the set cannot be formed: they are
@@ -434,9 +464,27 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
     kept = kept.mid(0, wanted);
     m_pens.onWork = kept;
     m_setPens = kept;
+    m_identities.clear();
+    for (const SpaceVerdict &verdict : verdicts) {
+        if (kept.contains(verdict.letter))
+            m_identities.insert(verdict.letter, verdict.identity);
+    }
     m_pens.manualRemove.append(kept);
     Q_EMIT startCopyWith(int(kept.size()), kept);
     beforeCopy();
+}
+
+bool Monitor::turnedAway(const QString &cause)
+{
+    if (cause != m_turnedAwayCause) {
+        m_turnedAwayCause = cause;
+        m_turnedAwayInARow = 0;
+    }
+    if (++m_turnedAwayInARow < TurnedAwayInARow)
+        return false;
+    // Asking for pen after pen that meets the same end would never end.
+    stopJob(tr("%1 pens in a row were turned away the same way (%2)").arg(m_turnedAwayInARow).arg(cause));
+    return true;
 }
 
 void Monitor::forceContinue()
@@ -498,7 +546,8 @@ void Monitor::setPenPlugIn(QChar letter)
     // A pen of the set that arrives after its copy and before its eject was
     // pulled in between: its volume may be the same, but what the check read
     // or the eject flushes is no longer known to be on it.
-    if (m_state == Running && m_copyEnded && m_setPens.contains(letter) && !m_ejecting.contains(letter)) {
+    if (m_state == Running && m_step == SetStep::AfterCopy && m_setPens.contains(letter)
+        && !m_ejecting.contains(letter)) {
         penLost(letter, tr("the pen was removed"));
         return;
     }
@@ -515,11 +564,13 @@ void Monitor::setPenPlugOut(QChar letter)
     qCDebug(lcMonitor).noquote() << "pen unplugged:" << letter << m_pens.trace();
     Q_EMIT penPlugOut(letter);
 
-    // A pen that leaves between its first write and its eject holds no good
-    // copy, whatever its workers report later; a pen plugged in its place
-    // is another pen.
-    if (m_state == Running && m_setPens.contains(letter) && !m_copyEnded) {
-        penLost(letter, tr("the pen was removed"));
+    // A pen that leaves before its eject holds no good copy, whatever its
+    // workers report later, and nothing more is done to it; a pen plugged
+    // in its place is another pen. One that leaves by its eject is done.
+    if (m_state == Running && m_setPens.contains(letter) && !m_ejecting.contains(letter)) {
+        // What stands at the letter now (another pen, a link) says it best.
+        const QString change = m_drives ? m_drives->identityChange(letter, m_identities.value(letter)) : QString();
+        penLeft(letter, change.isEmpty() ? tr("the pen was removed") : change);
         return;
     }
 
@@ -557,9 +608,9 @@ void Monitor::beforeCopy()
     m_forced = false;
     m_state = Running;
     ++m_set;
+    m_step = SetStep::BeforeCopy;
     m_lostPens.clear();
     m_copyFailures.clear();
-    m_copyEnded = false;
     m_ejecting.clear();
     m_failures.clear();
     m_sourceFailures.clear();
@@ -570,30 +621,53 @@ void Monitor::beforeCopy()
 
     const OperationSettings settings = operationSettings();
     for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i)
-        m_operations.at(i)->startBeforeCopy(m_setPens.at(i), settings, m_set);
+        m_operations.at(i)->startBeforeCopy(m_setPens.at(i), settings, m_set, m_identities.value(m_setPens.at(i)));
 }
 
-void Monitor::stepFinished(QChar letter, quint64 ticket, bool beforeTheCopy)
+void Monitor::stepFinished(QChar letter, quint64 ticket, SetStep step, const QString &identity)
 {
-    if (ticket != m_set || m_state != Running || !m_pending.remove(letter))
+    if (ticket != m_set || m_state != Running || step != m_step || !m_pending.contains(letter))
         return;
-    if (!m_pending.isEmpty())
+    if (step == SetStep::BeforeCopy && !identity.isEmpty())
+        m_identities.insert(letter, identity);
+    penDone(letter);
+}
+
+void Monitor::penDone(QChar letter)
+{
+    if (!m_pending.remove(letter) || !m_pending.isEmpty())
         return;
-    if (beforeTheCopy)
+    switch (m_step) {
+    case SetStep::BeforeCopy:
         copy();
-    else
+        break;
+    case SetStep::Copy:
+        afterCopy();
+        break;
+    case SetStep::AfterCopy:
         setDone();
+        break;
+    }
 }
 
 void Monitor::copy()
 {
+    m_step = SetStep::Copy;
+    m_pending.clear();
     int n = 0;
-    m_pending = QSet<QChar>(m_setPens.begin(), m_setPens.end());
     for (int i = 0; i < m_writers.size() && i < m_setPens.size(); ++i) {
         const QChar letter = m_setPens.at(i);
+        // A pen that failed or left before the copy gets none.
+        if (m_lostPens.contains(letter) || m_failures.contains(letter))
+            continue;
         messageLog(m_table.started(letter, PenOperation::Copy, m_parameters.label));
-        m_writers.at(i)->setLetter(letter);
+        m_pending.insert(letter);
+        m_writers.at(i)->setLetter(letter, m_identities.value(letter));
         ++n;
+    }
+    if (n == 0) {
+        afterCopy();
+        return;
     }
     m_fifo->setConsumers(n);
     m_reader->setFileList(*m_fileList);
@@ -610,18 +684,51 @@ void Monitor::sourceFileFailed(const QString &sourcePath, const QString &reason)
 
 void Monitor::penLost(QChar letter, const QString &reason)
 {
-    if (m_lostPens.contains(letter))
+    if (m_lostPens.contains(letter) || !m_setPens.contains(letter))
         return;
     m_lostPens.insert(letter);
     m_report->setCopyStatus(letter, Failed);
     recordFailure(letter, reason);
     messageLog(
         bold(tr("The USB pen %1 left while its set was processed (%2); it counts as failed.").arg(letter).arg(reason)));
+    // Its operations stop, and the set goes on without it. A writer of the
+    // copy still takes every block of the set, and reports.
+    if (m_step != SetStep::Copy && m_pending.contains(letter)) {
+        const qsizetype worker = m_setPens.indexOf(letter);
+        if (worker < m_operations.size() && m_operations.at(worker))
+            m_operations.at(worker)->abortOperations();
+        penDone(letter);
+    }
+}
+
+void Monitor::penLeft(QChar letter, const QString &reason)
+{
+    // The start of the pen's eject may still be on its way from its worker,
+    // sent before what was seen here: the pen is judged after it.
+    const quint64 set = m_set;
+    QMetaObject::invokeMethod(
+        this,
+        [this, letter, reason, set] {
+            if (set == m_set && m_state == Running && !m_ejecting.contains(letter))
+                penLost(letter, reason);
+        },
+        Qt::QueuedConnection);
+}
+
+void Monitor::penRefused(QChar letter, const QString &reason)
+{
+    if (m_pens.isExcluded(letter))
+        return;
+    if (m_state == Running && m_setPens.contains(letter) && !m_ejecting.contains(letter)) {
+        penLeft(letter, reason);
+        return;
+    }
+    messageLog(bold(tr("The USB pen <%1> cannot be used: %2.").arg(letter).arg(reason)));
 }
 
 void Monitor::fileFailed(QChar letter, const QString &relativePath, const QString &reason)
 {
-    if (m_state != Running || !m_pending.contains(letter))
+    if (m_state != Running || !m_pending.contains(letter) || m_lostPens.contains(letter))
         return;
     const QString failure = relativePath.isEmpty() ? reason : tr("%1: %2").arg(relativePath, reason);
     m_copyFailures.insert(letter, failure);
@@ -634,42 +741,60 @@ void Monitor::recordFailure(QChar letter, const QString &failure)
         m_failures.insert(letter, failure);
 }
 
+void Monitor::penFailed(QChar letter, PenOperation operation, const QString &reason)
+{
+    if (m_failures.contains(letter))
+        return;
+    const QString failure = reason.isEmpty() ? OperationTable::name(operation)
+                                             : OperationTable::name(operation) + QStringLiteral(": ") + reason;
+    recordFailure(letter, failure);
+    messageLog(tr("Pen %1 failed (%2); it goes no further and is ejected.").arg(letter).arg(failure));
+}
+
 void Monitor::copyResult(QChar letter, bool result)
 {
     // A result of an aborted set, or of a pen this set does not wait for.
-    if (m_state != Running || !m_pending.contains(letter)) {
+    if (m_state != Running || m_step != SetStep::Copy || !m_pending.contains(letter)) {
         qCDebug(lcMonitor) << "late copy result of" << letter << "dropped";
         return;
     }
-    m_pending.remove(letter);
-    QString reason;
-    if (m_lostPens.contains(letter)) {
-        result = false;
-        reason = tr("the pen was removed");
-    } else if (!result && !m_sourceFailures.isEmpty()) {
-        reason = tr("the source file %1 could not be copied").arg(m_sourceFailures.constFirst());
-    } else if (!result) {
-        reason = m_copyFailures.value(letter);
+    // A pen that left was said to have left; its writer's result adds nothing.
+    if (!m_lostPens.contains(letter)) {
+        QString reason;
+        if (!result && !m_sourceFailures.isEmpty())
+            reason = tr("the source file %1 could not be copied").arg(m_sourceFailures.constFirst());
+        else if (!result)
+            reason = m_copyFailures.value(letter);
+        messageLog(m_table.finished(letter, PenOperation::Copy, result, reason));
+        if (!result)
+            penFailed(letter, PenOperation::Copy, reason);
     }
-    messageLog(m_table.finished(letter, PenOperation::Copy, result, reason));
-    if (!result)
-        recordFailure(letter, OperationTable::name(PenOperation::Copy) + QStringLiteral(": ") + reason);
-    if (m_pending.isEmpty())
-        afterCopy();
+    penDone(letter);
 }
 
 void Monitor::afterCopy()
 {
-    m_copyEnded = true;
-    m_pending = QSet<QChar>(m_setPens.begin(), m_setPens.end());
+    m_step = SetStep::AfterCopy;
+    m_pending.clear();
     const OperationSettings settings = operationSettings();
-    for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i)
-        m_operations.at(i)->startAfterCopy(m_setPens.at(i), settings, m_set);
+    // A pen that failed goes no further than its eject.
+    OperationSettings ejectOnly;
+    ejectOnly.ejectEnabled = true;
+    for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i) {
+        const QChar letter = m_setPens.at(i);
+        if (m_lostPens.contains(letter))
+            continue;
+        m_pending.insert(letter);
+        m_operations.at(i)->startAfterCopy(letter, m_failures.contains(letter) ? ejectOnly : settings, m_set,
+                                           m_identities.value(letter));
+    }
+    if (m_pending.isEmpty())
+        setDone();
 }
 
 void Monitor::operationStarted(QChar letter, PenOperation operation, quint64 ticket)
 {
-    if (ticket != m_set || m_state != Running)
+    if (ticket != m_set || m_state != Running || m_lostPens.contains(letter))
         return;
     if (operation == PenOperation::Eject)
         m_ejecting.insert(letter);
@@ -682,16 +807,12 @@ void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, c
         qCDebug(lcMonitor) << "late result of" << letter << "dropped";
         return;
     }
-    QString why = reason;
-    // The eject of a pen plugged in place of a removed one tells the truth
-    // about that pen; every other operation counts for the removed one.
-    if (m_lostPens.contains(letter) && operation != PenOperation::Eject) {
-        ok = false;
-        why = tr("the pen was removed");
-    }
-    messageLog(m_table.finished(letter, operation, ok, why));
+    // A pen that left was said to have left; nothing it did since counts.
+    if (m_lostPens.contains(letter))
+        return;
+    messageLog(m_table.finished(letter, operation, ok, reason));
     if (!ok && operation != PenOperation::Eject)
-        recordFailure(letter, OperationTable::name(operation) + QStringLiteral(": ") + why);
+        penFailed(letter, operation, reason);
     const double weight = OperationTable::weight(operation);
     if (weight > 0)
         m_progress.add(qRound(m_fileList->totalUnits() * weight));
@@ -817,11 +938,13 @@ PenOperation Monitor::operationInHand(QChar letter) const
 
 void Monitor::abortProcess()
 {
-    // Pens of the set whose last step had not ended are left unfinished.
+    // Pens of the set whose last step had not ended are left unfinished;
+    // one that failed or left was said to already.
     Tools::PenList unfinished;
     if (m_state == Running) {
         for (QChar letter : std::as_const(m_setPens)) {
-            if (!m_copyEnded || m_pending.contains(letter))
+            const bool ended = m_step == SetStep::AfterCopy && !m_pending.contains(letter);
+            if (!ended && !m_lostPens.contains(letter) && !m_failures.contains(letter))
                 unfinished.append(letter);
         }
     }

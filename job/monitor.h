@@ -155,10 +155,14 @@ private:
     struct SpaceVerdict
     {
         QChar letter;
-        LogText refusal; // empty when the pen has room
+        QString identity; // the volume measured
+        LogText refusal;  // empty when the pen has room
+        QString cause;    // the refusal without the pen's letter
         bool ejected = false;
         QString ejectFailure;
     };
+    // Where the set is: a pen owes the end of each step before the next one starts.
+    enum class SetStep { BeforeCopy, Copy, AfterCopy };
 
     void createWorkers(int n);
     int needMorePens();
@@ -178,12 +182,23 @@ private:
 
     void operationStarted(QChar letter, PenOperation operation, quint64 ticket);
     void operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket);
-    void stepFinished(QChar letter, quint64 ticket, bool beforeTheCopy);
+    void stepFinished(QChar letter, quint64 ticket, SetStep step, const QString &identity = QString());
+    // The pen owes nothing more of the current step; the next step starts
+    // when no pen does.
+    void penDone(QChar letter);
     void copyResult(QChar letter, bool result);
     void penLost(QChar letter, const QString &reason);
+    // A pen of the set was seen leaving, or replaced, before its eject.
+    void penLeft(QChar letter, const QString &reason);
+    void penRefused(QChar letter, const QString &reason);
     void fileFailed(QChar letter, const QString &relativePath, const QString &reason);
     void sourceFileFailed(const QString &sourcePath, const QString &reason);
+    // A pen of the set failed an operation: it goes no further than its eject.
+    void penFailed(QChar letter, PenOperation operation, const QString &reason);
     void recordFailure(QChar letter, const QString &failure);
+    // Counts pens turned away in a row for one cause; true when the job
+    // stopped because every pen offered is turned away the same way.
+    bool turnedAway(const QString &cause);
 
     // Whether an arriving pen is the volume of the source or of the program,
     // whatever letter it has now.
@@ -227,13 +242,13 @@ private:
     Platform::SleepInhibitor m_sleep;
 
     // The current set: pens still owing the end of a step, pens that left
-    // while it ran, and the first failure of each pen.
+    // while it ran, the volume each pen is (recorded when it joined, taken
+    // again after its format), and the first failure of each pen.
     Tools::PenList m_setPens;
+    SetStep m_step = SetStep::BeforeCopy;
     QSet<QChar> m_pending;
     QSet<QChar> m_lostPens;
-    // Whether the set's copy has ended: from then on a pen leaves by its own
-    // eject, and the operations worker tells a pen that left before it.
-    bool m_copyEnded = false;
+    QHash<QChar, QString> m_identities;
     // Pens of the set whose eject has begun. One that arrives again before
     // that left in between, even if it is the same volume.
     QSet<QChar> m_ejecting;
@@ -249,6 +264,9 @@ private:
     // the pens mounted for the job.
     Tools::PenList m_incomplete;
     PenRelease *m_release = nullptr;
+    // Pens offered one after another and turned away for the same cause.
+    QString m_turnedAwayCause;
+    int m_turnedAwayInARow = 0;
     // Volumes that hold the source or the program, by identity.
     QStringList m_protectedVolumes;
     QString m_startFolder;

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,12 +75,83 @@ QString DriveBackend::volumeIdentity(QChar letter) const
     return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
 }
 
+QString DriveBackend::identityChange(QChar letter, const QString &identity) const
+{
+    if (identity.isEmpty())
+        return {};
+    const QString now = volumeIdentity(letter);
+    if (now == identity)
+        return {};
+    return now.isEmpty() ? penRemoved() : penReplaced();
+}
+
+int DriveBackend::openRoot(QChar letter, const QString &identity, QString *reason, bool *changed) const
+{
+    const auto refuse = [reason, changed](const QString &why, bool other) {
+        if (reason)
+            *reason = why;
+        if (changed)
+            *changed = other;
+        return -1;
+    };
+    if (const QString change = identityChange(letter, identity); !change.isEmpty())
+        return refuse(change, true);
+    QString why;
+    const QString root = reachRoot(letter, &why);
+    if (root.isEmpty())
+        return refuse(why, false);
+    const QByteArray native = QFile::encodeName(root);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP || error == ENOTDIR)
+            return refuse(penNowALink(), true);
+        return refuse(error == ENOENT ? penRemoved() : qt_error_string(error), error == ENOENT);
+    }
+    // What was opened must still be the volume, and still sit where its root is.
+    struct stat opened = {};
+    struct stat named = {};
+    QString change = identityChange(letter, identity);
+    if (change.isEmpty()
+        && (::fstat(fd, &opened) != 0 || ::stat(native.constData(), &named) != 0 || opened.st_dev != named.st_dev
+            || opened.st_ino != named.st_ino))
+        change = penReplaced();
+    if (!change.isEmpty()) {
+        ::close(fd);
+        return refuse(change, true);
+    }
+    return fd;
+}
+
+QString DriveBackend::penRemoved()
+{
+    return tr("the pen was removed");
+}
+
+QString DriveBackend::penReplaced()
+{
+    return tr("another pen took its place");
+}
+
+QString DriveBackend::penNowALink()
+{
+    return tr("the pen's folder is now a link");
+}
+
+QString DriveBackend::descriptorRoot(int descriptor)
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+}
+
 bool DriveBackend::holdsPens(const QString &path) const
 {
     const QString folder = QFileInfo(path).canonicalFilePath();
     if (folder.isEmpty())
         return false;
+    const QChar own = letterOfPath(path);
     for (QChar letter : presentPens()) {
+        if (letter == own)
+            continue;
         const QString root = QFileInfo(rootPath(letter)).canonicalFilePath();
         if (!root.isEmpty() && (root == folder || root.startsWith(folder + u'/')))
             return true;

@@ -128,8 +128,28 @@ public:
     // The default is the device and inode of the pen's root folder.
     virtual QString volumeIdentity(QChar letter) const;
 
-    // Whether a folder is, or holds, the pens' own storage: a source there
-    // would be written by the job. The default asks about the present pens.
+    // Why the letter no longer names the volume recorded as identity (the
+    // pen left, another took its place, it is no pen any more), a phrase
+    // for the job log; empty while it does. An empty identity was never
+    // recorded, so only what is no pen at all is refused.
+    virtual QString identityChange(QChar letter, const QString &identity) const;
+
+    // The pen's root folder opened for work below it (never through a link),
+    // once it is known to be the volume recorded as identity; -1 with the
+    // reason otherwise, and *changed set when the letter names something
+    // else now rather than a pen that cannot be reached. The caller closes
+    // the descriptor.
+    virtual int openRoot(QChar letter, const QString &identity, QString *reason, bool *changed = nullptr) const;
+
+    // The root opened as descriptor, as a folder path that is never
+    // resolved again through the pen's letter or mount point; joinOnPen()
+    // makes paths below it.
+    static QString descriptorRoot(int descriptor);
+
+    // Whether a folder is, or holds, the storage of pens other than the one
+    // it lies on: a source there would be written by the job. A source on a
+    // pen (a master pen) holds only its own, which the job leaves out. The
+    // default asks about the present pens.
     virtual bool holdsPens(const QString &path) const;
 
     // The one place where paths on a pen are made: a target template is "%1:"
@@ -144,9 +164,18 @@ public:
     // touches nothing: a pen gone since then fails when its files are opened.
     static QString joinOnPen(const QString &root, const QString &targetTemplate, QString *refusal = nullptr);
 
+protected:
+    // What identityChange() and openRoot() say, in the job log's words.
+    static QString penRemoved();
+    static QString penReplaced();
+    static QString penNowALink();
+
 Q_SIGNALS:
     void volumeArrived(QChar letter);
     void volumeRemoved(QChar letter);
+    // Something appeared at a letter that is not a pen, and why; once each
+    // time it appears.
+    void volumeRefused(QChar letter, const QString &reason);
 };
 
 } // namespace Platform

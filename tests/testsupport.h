@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,19 +40,32 @@ inline QList<QChar> spied(const QSignalSpy &spy)
     return result;
 }
 
-// True when both folders exist and lie on different file systems, so that
-// one can stand for a pen with sizes of its own.
-inline bool onDifferentFileSystems(const QString &first, const QString &second)
+// A small file system of its own mounted at a folder (made when missing)
+// while the object lives, standing for a pen that is a mount point. Only
+// root can mount: isMounted() says whether it worked.
+class ScratchMount
 {
-    struct stat a
+public:
+    explicit ScratchMount(const QString &folder)
+        : m_folder(QFile::encodeName(folder))
     {
-    };
-    struct stat b
+        m_mounted = QDir().mkpath(folder)
+                    && ::mount("vexo-scratch", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4m") == 0;
+    }
+    ~ScratchMount()
     {
-    };
-    return ::stat(QFile::encodeName(first).constData(), &a) == 0
-           && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev != b.st_dev;
-}
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    ScratchMount(const ScratchMount &) = delete;
+    ScratchMount &operator=(const ScratchMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+};
 
 namespace TestSupport {
 

@@ -14,11 +14,15 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcVirtualDrives, "vexo.platform.virtual", QtInfoMsg)
@@ -52,15 +56,106 @@ bool isLetterName(const QString &name)
     return name.size() == 1 && name.at(0).unicode() >= u'A' && name.at(0).unicode() <= u'Z';
 }
 
+// What the entry at a path is, looked at without following a link.
+enum class Entry { Missing, Folder, Link, Other };
+
+Entry entryAt(const QString &path, struct stat *status = nullptr)
+{
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return Entry::Missing;
+    if (status)
+        *status = st;
+    if (S_ISLNK(st.st_mode))
+        return Entry::Link;
+    return S_ISDIR(st.st_mode) ? Entry::Folder : Entry::Other;
+}
+
+QString identityOf(const struct stat &status)
+{
+    return QStringLiteral("%1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+}
+
+// The letters of the folder's entries that are pen folders, with their
+// identities, in order; and (when asked) the letters held by links.
+QList<std::pair<QChar, QString>> penFoldersIn(const QString &directory, QList<QChar> *links = nullptr)
+{
+    QList<std::pair<QChar, QString>> folders;
+    const QStringList names =
+        QDir(directory).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        if (!isLetterName(name))
+            continue;
+        struct stat status = {};
+        const Entry entry = entryAt(directory + u'/' + name, &status);
+        if (entry == Entry::Folder)
+            folders.append({name.at(0), identityOf(status)});
+        else if (entry == Entry::Link && links)
+            links->append(name.at(0));
+    }
+    return folders;
+}
+
 QList<QChar> lettersIn(const QString &directory)
 {
     QList<QChar> letters;
-    const QStringList names = QDir(directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : names) {
-        if (isLetterName(name))
-            letters.append(name.at(0));
-    }
+    for (const auto &[letter, identity] : penFoldersIn(directory))
+        letters.append(letter);
     return letters;
+}
+
+// Removes everything below the folder open as `folder` (shown as path),
+// never following a link; false with the first path that stayed.
+bool emptyBelow(int folder, const QString &path, QString *stayed)
+{
+    const int listing = ::dup(folder);
+    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        *stayed = path;
+        return false;
+    }
+    // The copy shares the folder's position, which an earlier listing moved.
+    ::rewinddir(dir);
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+
+    bool emptied = true;
+    const auto keep = [&](const QString &child) {
+        if (emptied)
+            *stayed = child;
+        emptied = false;
+    };
+    for (const QByteArray &name : std::as_const(names)) {
+        const QString child = path + u'/' + QFile::decodeName(name);
+        struct stat status = {};
+        if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                keep(child);
+            continue;
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            if (::unlinkat(folder, name.constData(), 0) != 0 && errno != ENOENT)
+                keep(child);
+            continue;
+        }
+        const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        QString innerStayed;
+        const bool innerEmptied = inner >= 0 && emptyBelow(inner, child, &innerStayed);
+        if (inner >= 0)
+            ::close(inner);
+        if (!innerEmptied)
+            keep(innerStayed.isEmpty() ? child : innerStayed);
+        else if (::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0)
+            keep(child);
+    }
+    return emptied;
 }
 
 void setError(QString *error, const QString &text)
@@ -136,36 +231,67 @@ VirtualDrives::VirtualDrives(const QString &directory)
     , m_watcher(new QFileSystemWatcher(this))
     , m_poll(new QTimer(this))
 {
-    for (QChar letter : lettersIn(m_directory))
-        m_known.insert(letter);
+    for (const auto &[letter, identity] : penFoldersIn(m_directory))
+        m_known.insert(letter, identity);
     m_watcher->addPath(m_directory);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &VirtualDrives::rescan);
+    connect(this, &VirtualDrives::penEjected, this, &VirtualDrives::announceEjected, Qt::QueuedConnection);
     // The watcher misses changes on some file systems (network, some
     // containers) and stops when DIR itself is replaced; the poll does not.
     m_poll->setInterval(1000);
     connect(m_poll, &QTimer::timeout, this, &VirtualDrives::rescan);
     m_poll->start();
-    qCDebug(lcVirtualDrives) << "virtual pens in" << m_directory << "present:" << m_known.values();
+    qCDebug(lcVirtualDrives) << "virtual pens in" << m_directory << "present:" << m_known.keys();
 }
 
 VirtualDrives::~VirtualDrives() = default;
 
 void VirtualDrives::rescan()
 {
-    const QList<QChar> now = lettersIn(m_directory);
-    const QSet<QChar> nowSet(now.cbegin(), now.cend());
-    const QSet<QChar> before = m_known;
-    m_known = nowSet;
+    QList<QChar> links;
+    const QList<std::pair<QChar, QString>> now = penFoldersIn(m_directory, &links);
+    // Copied letter by letter: a plain copy would share its data with
+    // m_ejected, which pool threads change while this thread reads the copy.
+    QSet<QChar> ejected;
+    {
+        QMutexLocker locker(&m_metadataLock);
+        for (QChar letter : std::as_const(m_ejected))
+            ejected.insert(letter);
+    }
+    QHash<QChar, QString> nowKnown;
+    for (const auto &[letter, identity] : now) {
+        if (!ejected.contains(letter))
+            nowKnown.insert(letter, identity);
+    }
+    // An ejected pen stays known until its removal is announced.
+    for (QChar letter : std::as_const(ejected)) {
+        if (m_known.contains(letter))
+            nowKnown.insert(letter, m_known.value(letter));
+    }
+    const QHash<QChar, QString> before = m_known;
+    const QSet<QChar> linksBefore = m_links;
+    m_known = nowKnown;
+    m_links = QSet<QChar>(links.cbegin(), links.cend());
     if (!m_watcher->directories().contains(m_directory) && QFileInfo(m_directory).isDir())
         m_watcher->addPath(m_directory);
 
+    // A pen whose folder became a link is told why before it is told gone.
+    for (QChar letter : std::as_const(links)) {
+        if (!linksBefore.contains(letter)) {
+            const QString why = refusal(letter);
+            qCDebug(lcVirtualDrives).noquote() << "refused" << letter << ":" << why;
+            Q_EMIT volumeRefused(letter, why);
+        }
+    }
+    // A folder put in the place of a pen's folder is another pen: the pen
+    // left, and a new one arrived.
     QList<QChar> gone;
-    for (QChar letter : before) {
-        if (!nowSet.contains(letter))
-            gone.append(letter);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (nowKnown.value(it.key()) != it.value())
+            gone.append(it.key());
     }
     std::sort(gone.begin(), gone.end());
-    for (QChar letter : gone) {
+    for (QChar letter : std::as_const(gone)) {
         {
             // The volume's contents went with its folder.
             QMutexLocker locker(&m_metadataLock);
@@ -174,8 +300,8 @@ void VirtualDrives::rescan()
         qCDebug(lcVirtualDrives) << "volume removed:" << letter;
         Q_EMIT volumeRemoved(letter);
     }
-    for (QChar letter : now) {
-        if (!before.contains(letter)) {
+    for (const auto &[letter, identity] : now) {
+        if (!ejected.contains(letter) && before.value(letter) != identity) {
             qCDebug(lcVirtualDrives) << "volume arrived:" << letter;
             Q_EMIT volumeArrived(letter);
         }
@@ -211,19 +337,23 @@ QList<VolumeEntry> VirtualDrives::volumes() const
 {
     QList<VolumeEntry> pens;
     QList<VolumeEntry> others;
-    for (QChar letter : lettersIn(m_directory)) {
+    // A link at a letter is shown too, refused.
+    QList<QChar> letters = lettersIn(m_directory);
+    penFoldersIn(m_directory, &letters);
+    std::sort(letters.begin(), letters.end());
+    for (QChar letter : std::as_const(letters)) {
         VolumeEntry entry;
-        entry.device = rootPath(letter);
+        entry.device = m_directory + u'/' + letter;
         quint64 freeBytes = 0;
         volumeSizes(letter, &entry.size, &freeBytes);
         const QSettings volume(volumeFile(letter), QSettings::IniFormat);
         entry.fileSystem = volume.value(QStringLiteral("fileSystem")).toString();
         entry.label = volume.value(QStringLiteral("label")).toString();
-        if (isHotPluggable(letter)) {
+        entry.refusal = refusal(letter);
+        if (entry.refusal.isEmpty()) {
             entry.letter = letter;
             pens.append(entry);
         } else {
-            entry.refusal = QStringLiteral("not hot-pluggable (its settings say so)");
             others.append(entry);
         }
     }
@@ -336,7 +466,75 @@ QString VirtualDrives::rootPath(QChar letter) const
     if (upper.isNull())
         return {};
     const QString root = m_directory + u'/' + upper;
-    return QFileInfo(root).isDir() ? root : QString();
+    return entryAt(root) == Entry::Folder ? root : QString();
+}
+
+QString VirtualDrives::refusal(QChar letter) const
+{
+    const QChar upper = DriveLetter::normalized(letter);
+    const QString path = m_directory + u'/' + upper;
+    switch (upper.isNull() ? Entry::Missing : entryAt(path)) {
+    case Entry::Link:
+        return tr("its folder %1 is a link; a virtual pen is a folder of its own").arg(path);
+    case Entry::Folder:
+        return isHotPluggable(upper) ? QString() : tr("not hot-pluggable (its settings say so)");
+    case Entry::Missing:
+    case Entry::Other:
+        break;
+    }
+    return tr("no folder %1").arg(path);
+}
+
+QString VirtualDrives::volumeIdentity(QChar letter) const
+{
+    const QChar upper = DriveLetter::normalized(letter);
+    struct stat status = {};
+    if (upper.isNull() || entryAt(m_directory + u'/' + upper, &status) != Entry::Folder)
+        return {};
+    return identityOf(status);
+}
+
+QString VirtualDrives::identityChange(QChar letter, const QString &identity) const
+{
+    const QChar upper = DriveLetter::normalized(letter);
+    struct stat status = {};
+    const Entry entry = upper.isNull() ? Entry::Missing : entryAt(m_directory + u'/' + upper, &status);
+    if (entry == Entry::Link)
+        return penNowALink();
+    if (identity.isEmpty())
+        return {};
+    if (entry != Entry::Folder)
+        return penRemoved();
+    return identityOf(status) == identity ? QString() : penReplaced();
+}
+
+int VirtualDrives::openRoot(QChar letter, const QString &identity, QString *reason, bool *changed) const
+{
+    const auto refuse = [reason, changed](const QString &why, bool other) {
+        if (reason)
+            *reason = why;
+        if (changed)
+            *changed = other;
+        return -1;
+    };
+    const QChar upper = DriveLetter::normalized(letter);
+    if (upper.isNull())
+        return refuse(tr("no such pen"), false);
+    const QString root = m_directory + u'/' + upper;
+    const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return refuse(penRemoved(), true);
+        if (entryAt(root) == Entry::Link)
+            return refuse(penNowALink(), true);
+        return refuse(qt_error_string(errno), false);
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || (!identity.isEmpty() && identityOf(status) != identity)) {
+        ::close(fd);
+        return refuse(penReplaced(), true);
+    }
+    return fd;
 }
 
 QChar VirtualDrives::letterOfPath(const QString &path) const
@@ -378,22 +576,21 @@ bool VirtualDrives::writeVolume(QChar letter, const QList<std::pair<QString, QVa
 
 bool VirtualDrives::format(QChar letter, FileSystem fileSystem, const QString &label, QString *error)
 {
-    const QString root = rootPath(letter);
-    if (root.isEmpty()) {
-        setError(error, tr("pen %1 is not present").arg(letter));
+    const QChar upper = DriveLetter::normalized(letter);
+    QString why;
+    const int root = openRoot(letter, QString(), &why);
+    if (root < 0) {
+        setError(error, tr("pen %1: %2").arg(upper.isNull() ? letter : upper).arg(why));
         return false;
     }
-    const QChar upper = DriveLetter::normalized(letter);
-    QDir dir(root);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                 : QFile::remove(entry.filePath());
-        if (!removed) {
-            setError(error, tr("pen %1: cannot remove \"%2\"").arg(upper).arg(entry.filePath()));
-            return false;
-        }
+    // Emptied below the folder opened, so that a link or a folder put at
+    // the letter meanwhile is never reached.
+    QString stayed;
+    const bool emptied = emptyBelow(root, m_directory + u'/' + upper, &stayed);
+    ::close(root);
+    if (!emptied) {
+        setError(error, tr("pen %1: cannot remove \"%2\"").arg(upper).arg(stayed));
+        return false;
     }
     QMutexLocker locker(&m_metadataLock);
     QFile::remove(volumeFile(upper));
@@ -414,12 +611,17 @@ bool VirtualDrives::setLabel(QChar letter, const QString &label, QString *error)
 
 bool VirtualDrives::eject(QChar letter, QString *error)
 {
-    const QString root = rootPath(letter);
-    if (root.isEmpty()) {
-        setError(error, tr("pen %1 is not present").arg(letter));
+    const QChar upper = DriveLetter::normalized(letter);
+    QString why;
+    const int opened = openRoot(letter, QString(), &why);
+    if (opened < 0) {
+        setError(error, tr("pen %1: %2").arg(upper.isNull() ? letter : upper).arg(why));
         return false;
     }
-    const QChar upper = DriveLetter::normalized(letter);
+    struct stat pen = {};
+    ::fstat(opened, &pen);
+    ::close(opened);
+    const QString root = m_directory + u'/' + upper;
     const QString ejected = m_directory + u'/' + EjectedFolder;
     if (!QDir().mkpath(ejected)) {
         setError(error, tr("pen %1: cannot make \"%2\"").arg(upper).arg(ejected));
@@ -432,19 +634,45 @@ bool VirtualDrives::eject(QChar letter, QString *error)
         if (!QFileInfo::exists(target) && !QFileInfo::exists(target + QLatin1String(".volume")))
             break;
     }
-    if (::rename(QFile::encodeName(root).constData(), QFile::encodeName(target).constData()) != 0) {
+    const QByteArray from = QFile::encodeName(root);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
         setError(error, tr("pen %1: cannot move it to \"%2\": %3")
                             .arg(upper)
                             .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
+    // Only the folder that was opened is ejected: one put at the letter in
+    // between goes back where it was.
+    struct stat moved = {};
+    if (::lstat(to.constData(), &moved) != 0 || moved.st_dev != pen.st_dev || moved.st_ino != pen.st_ino) {
+        ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
+        setError(error, tr("pen %1: %2").arg(upper).arg(penReplaced()));
+        return false;
+    }
     if (QFileInfo::exists(volumeFile(upper)))
         QFile::rename(volumeFile(upper), target + QLatin1String(".volume"));
+    m_ejected.insert(upper);
     locker.unlock();
     qCDebug(lcVirtualDrives) << "ejected" << upper << "to" << target;
-    // Report the removal now rather than at the watcher's pace.
-    QMetaObject::invokeMethod(this, &VirtualDrives::rescan, Qt::QueuedConnection);
+    // Reported now rather than at the watcher's pace, and in order with what
+    // this thread reported before the eject.
+    Q_EMIT penEjected(upper, QPrivateSignal());
     return true;
+}
+
+void VirtualDrives::announceEjected(QChar letter)
+{
+    {
+        QMutexLocker locker(&m_metadataLock);
+        m_ejected.remove(letter);
+    }
+    if (m_known.remove(letter) > 0) {
+        qCDebug(lcVirtualDrives) << "volume removed:" << letter;
+        Q_EMIT volumeRemoved(letter);
+    }
+    // Whatever is at the letter now is new.
+    rescan();
 }
 
 bool VirtualDrives::lockFile(QChar letter, const QString &path, QString *error)
@@ -456,16 +684,20 @@ bool VirtualDrives::lockFile(QChar letter, const QString &path, QString *error)
         return false;
     }
     const QFileInfo info(path);
-    if (letterOfPath(path) != upper || !info.isFile()) {
+    // Opened without following a link: only a file on the pen itself is locked.
+    const int fd =
+        ::open(QFile::encodeName(info.absoluteFilePath()).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st = {};
+    const bool isFile = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (letterOfPath(path) != upper || !isFile) {
+        if (fd >= 0)
+            ::close(fd);
         setError(error, tr("pen %1: \"%2\" is not a file on it").arg(upper).arg(path));
         return false;
     }
-    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
-    struct stat st
-    {
-    };
-    if (::stat(native.constData(), &st) != 0
-        || ::chmod(native.constData(), st.st_mode & 07777 & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) != 0) {
+    const bool readOnly = ::fchmod(fd, st.st_mode & 07777 & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    ::close(fd);
+    if (!readOnly) {
         setError(error, tr("pen %1: cannot make \"%2\" read-only").arg(upper).arg(path));
         return false;
     }
@@ -494,9 +726,12 @@ bool VirtualDrives::holdsPens(const QString &path) const
     const QString pens = QFileInfo(m_directory).canonicalFilePath();
     if (folder.isEmpty() || pens.isEmpty())
         return false;
-    // The folder is the pens folder, lies inside it, or holds it.
-    return folder == pens || folder.startsWith(pens + u'/') || pens.startsWith(folder + u'/')
-           || DriveBackend::holdsPens(path);
+    // The pens folder holds every pen; the job writes into its metadata
+    // folder and moves ejected pens into its ejected folder.
+    if (folder == pens || pens.startsWith(folder + u'/') || folder == pens + u'/' + EjectedFolder
+        || isInside(folder, pens + u'/' + MetadataFolder))
+        return true;
+    return DriveBackend::holdsPens(path);
 }
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/drivebackend.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QVariant>
@@ -15,7 +16,10 @@ class QTimer;
 
 namespace Platform {
 
-// Pens that are folders: DIR/E is pen E while it exists. What a person sets
+// Pens that are folders: DIR/E is pen E while it exists, and is a folder of
+// its own, never a link (a link is refused, with its reason). A pen is known
+// by its folder's device and inode, so a folder put in its place is another
+// pen, even under the same letter. What a person sets
 // for a letter lives in DIR/.vexo/E.ini (never written by us): "capacity"
 // (bytes, or a number with K, M, G or T; 8G when absent) and "hotPluggable"
 // (false makes E a fixed disk, not a pen). What a format, a label or a lock
@@ -50,11 +54,22 @@ public:
     // Virtual pens are plain folders: their attribute word is the derived one.
     bool derivesAttributes(QChar letter) const override;
     bool lockFile(QChar letter, const QString &path, QString *error) override;
+    // The device and inode of the pen's folder; empty for a link.
+    QString volumeIdentity(QChar letter) const override;
+    QString identityChange(QChar letter, const QString &identity) const override;
+    // Opens DIR/E itself, never through a link, and compares what it opened
+    // with the identity, so nothing is looked up again between the two.
+    int openRoot(QChar letter, const QString &identity, QString *reason, bool *changed = nullptr) const override;
     // The lock file sits in the pens folder, so that two programs on the
     // same folder exclude each other whoever they run as.
     std::unique_ptr<PenLock> lockPens(QString *error) override;
-    // The pens folder itself holds every pen.
+    // The pens folder itself holds every pen, and the metadata and ejected
+    // folders in it are written by the job.
     bool holdsPens(const QString &path) const override;
+
+    // Why the entry at a letter is no pen (a link, a folder its settings
+    // call fixed), empty for a pen.
+    QString refusal(QChar letter) const;
 
     QString directory() const { return m_directory; }
     QString settingsFile(QChar letter) const;
@@ -69,8 +84,14 @@ public Q_SLOTS:
     // GUI thread only.
     void rescan();
 
+Q_SIGNALS:
+    // eject() moved the pen away; queued to announceEjected().
+    void penEjected(QChar letter, QPrivateSignal);
+
 private:
     explicit VirtualDrives(const QString &directory);
+    // Reports the removal of a pen that eject() moved away. GUI thread.
+    void announceEjected(QChar letter);
     quint64 capacity(QChar letter) const;
     // The caller holds m_metadataLock.
     bool writeVolume(QChar letter, const QList<std::pair<QString, QVariant>> &values, QString *error);
@@ -79,9 +100,17 @@ private:
     const QString m_metadataDirectory;
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer *m_poll = nullptr;
-    QSet<QChar> m_known; // GUI thread only
-    // Guards the metadata files, which pool threads write for their pens.
+    // GUI thread only: the pens announced, by the identity they had then,
+    // and the letters held by links, which are refused once each.
+    QHash<QChar, QString> m_known;
+    QSet<QChar> m_links;
+    // Guards the metadata files, which pool threads write for their pens,
+    // and m_ejected.
     mutable QMutex m_metadataLock;
+    // Pens moved away by eject() whose removal is not reported yet: it is
+    // reported after whatever the ejecting thread sent before, never
+    // earlier by a scan that happens to see the folder gone.
+    QSet<QChar> m_ejected;
 };
 
 } // namespace Platform

@@ -79,12 +79,8 @@
         <translation>la operación ha fallado</translation>
     </message>
     <message>
-        <source>the pen was removed before its eject</source>
-        <translation>el pendrive se retiró antes de expulsarlo</translation>
-    </message>
-    <message>
-        <source>another pen took its place before its eject</source>
-        <translation>otro pendrive ocupó su lugar antes de expulsarlo</translation>
+        <source>the pen was removed</source>
+        <translation>el pendrive se retiró</translation>
     </message>
 </context>
 <context>
@@ -520,6 +516,22 @@
     <message>
         <source>Drive %1 stays mounted: %2.</source>
         <translation>La unidad %1 sigue montada: %2.</translation>
+    </message>
+    <message>
+        <source>not enough disk space: a pen needs at least %1</source>
+        <translation>falta capacidad: un pendrive necesita al menos %1</translation>
+    </message>
+    <message>
+        <source>not enough free space: a pen needs at least %1 available</source>
+        <translation>falta espacio libre: un pendrive necesita al menos %1 disponibles</translation>
+    </message>
+    <message>
+        <source>%1 pens in a row were turned away the same way (%2)</source>
+        <translation>%1 pendrives seguidos se rechazaron por la misma causa (%2)</translation>
+    </message>
+    <message>
+        <source>Pen %1 failed (%2); it goes no further and is ejected.</source>
+        <translation>El pendrive %1 ha fallado (%2); no sigue adelante y se expulsa.</translation>
     </message>
 </context>
 <context>
@@ -1123,6 +1135,18 @@ Go on with them?</source>
         <source>these pens are plugged by hand</source>
         <translation>estos pendrives se conectan a mano</translation>
     </message>
+    <message>
+        <source>the pen was removed</source>
+        <translation>el pendrive se retiró</translation>
+    </message>
+    <message>
+        <source>another pen took its place</source>
+        <translation>otro pendrive ocupó su lugar</translation>
+    </message>
+    <message>
+        <source>the pen&apos;s folder is now a link</source>
+        <translation>la carpeta del pendrive es ahora un enlace</translation>
+    </message>
 </context>
 <context>
     <name>Platform::LinuxDrives</name>
@@ -1252,6 +1276,26 @@ Go on with them?</source>
     <message>
         <source>cannot plug pen %1 in &quot;%2&quot;</source>
         <translation>no se puede conectar el pendrive %1 en «%2»</translation>
+    </message>
+    <message>
+        <source>its folder %1 is a link; a virtual pen is a folder of its own</source>
+        <translation>su carpeta %1 es un enlace; un pendrive virtual es una carpeta propia</translation>
+    </message>
+    <message>
+        <source>not hot-pluggable (its settings say so)</source>
+        <translation>no es extraíble en caliente (así lo dice su configuración)</translation>
+    </message>
+    <message>
+        <source>no folder %1</source>
+        <translation>no hay carpeta %1</translation>
+    </message>
+    <message>
+        <source>no such pen</source>
+        <translation>no existe ese pendrive</translation>
+    </message>
+    <message>
+        <source>pen %1: %2</source>
+        <translation>pendrive %1: %2</translation>
     </message>
 </context>
 <context>

@@ -79,12 +79,8 @@
         <translation>a operação falhou</translation>
     </message>
     <message>
-        <source>the pen was removed before its eject</source>
-        <translation>a pen foi retirada antes da ejeção</translation>
-    </message>
-    <message>
-        <source>another pen took its place before its eject</source>
-        <translation>outra pen ocupou o seu lugar antes da ejeção</translation>
+        <source>the pen was removed</source>
+        <translation>a pen foi retirada</translation>
     </message>
 </context>
 <context>
@@ -520,6 +516,22 @@
     <message>
         <source>Drive %1 stays mounted: %2.</source>
         <translation>A unidade %1 continua montada: %2.</translation>
+    </message>
+    <message>
+        <source>not enough disk space: a pen needs at least %1</source>
+        <translation>falta capacidade: uma pen precisa de pelo menos %1</translation>
+    </message>
+    <message>
+        <source>not enough free space: a pen needs at least %1 available</source>
+        <translation>falta espaço livre: uma pen precisa de pelo menos %1 disponíveis</translation>
+    </message>
+    <message>
+        <source>%1 pens in a row were turned away the same way (%2)</source>
+        <translation>%1 pens seguidas foram recusadas pela mesma causa (%2)</translation>
+    </message>
+    <message>
+        <source>Pen %1 failed (%2); it goes no further and is ejected.</source>
+        <translation>A pen %1 falhou (%2); não avança mais e é ejetada.</translation>
     </message>
 </context>
 <context>
@@ -1123,6 +1135,18 @@ Continuar com elas?</numerusform>
         <source>these pens are plugged by hand</source>
         <translation>estas pens ligam-se à mão</translation>
     </message>
+    <message>
+        <source>the pen was removed</source>
+        <translation>a pen foi retirada</translation>
+    </message>
+    <message>
+        <source>another pen took its place</source>
+        <translation>outra pen ocupou o seu lugar</translation>
+    </message>
+    <message>
+        <source>the pen&apos;s folder is now a link</source>
+        <translation>a pasta da pen é agora uma ligação simbólica</translation>
+    </message>
 </context>
 <context>
     <name>Platform::LinuxDrives</name>
@@ -1252,6 +1276,26 @@ Continuar com elas?</numerusform>
     <message>
         <source>cannot plug pen %1 in &quot;%2&quot;</source>
         <translation>não é possível ligar a pen %1 em «%2»</translation>
+    </message>
+    <message>
+        <source>its folder %1 is a link; a virtual pen is a folder of its own</source>
+        <translation>a sua pasta %1 é uma ligação simbólica; uma pen virtual é uma pasta própria</translation>
+    </message>
+    <message>
+        <source>not hot-pluggable (its settings say so)</source>
+        <translation>não é removível a quente (assim o diz a sua configuração)</translation>
+    </message>
+    <message>
+        <source>no folder %1</source>
+        <translation>não há pasta %1</translation>
+    </message>
+    <message>
+        <source>no such pen</source>
+        <translation>essa pen não existe</translation>
+    </message>
+    <message>
+        <source>pen %1: %2</source>
+        <translation>pen %1: %2</translation>
     </message>
 </context>
 <context>

@@ -53,12 +53,15 @@ private:
         return path;
     }
 
-    int run(const QStringList &arguments, QString *out = nullptr, QString *err = nullptr)
+    int run(const QStringList &arguments, QString *out = nullptr, QString *err = nullptr, int patience = 120000)
     {
         QProcess process;
         process.start(VEXO_CLI, arguments);
-        if (!process.waitForFinished(120000))
+        if (!process.waitForFinished(patience)) {
+            process.kill();
+            process.waitForFinished();
             return -1;
+        }
         if (out)
             *out = QString::fromUtf8(process.readAllStandardOutput());
         const QByteArray errors = process.readAllStandardError();
@@ -226,6 +229,58 @@ private Q_SLOTS:
         QVERIFY2(err.contains("vexo-cli: "), qPrintable(err));
         QCOMPARE(QDir(m_pens).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"E"});
         QCOMPARE(tree(m_pens + "/E"), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
+    }
+
+    void sourceOnAMasterPenIsCopiedToTheOthers()
+    {
+        // The master pen G holds the source; it is plugged with the pens.
+        const QString master = m_pens + "/G/master";
+        QVERIFY(QDir().mkpath(m_pens + "/G"));
+        QVERIFY(QDir().rename(m_source, master));
+        const QMap<QString, QByteArray> before = tree(m_pens + "/G");
+        JobFile job = JobFile::load(jobFile(2, 2, master));
+        job.groupBoxFormat = true;
+        const QString path = m_dir.filePath("master.vexojob");
+        QFile::remove(path);
+        QVERIFY(job.save(path));
+        QString out;
+        QString err;
+        const int status = run({"--drives=virtual:" + m_pens, "--auto-pens", path}, &out, &err);
+        QVERIFY2(status == 0, qPrintable(out + err));
+        QVERIFY(out.contains("Number of USB pens copied: 2 / 2"));
+        // The master is neither formatted nor ejected.
+        QCOMPARE(tree(m_pens + "/G"), before);
+        QCOMPARE(ejected().size(), 2);
+        for (const QString &copy : ejected()) {
+            QVERIFY(!copy.startsWith('G'));
+            QCOMPARE(tree(m_pens + "/ejected/" + copy), tree(master));
+        }
+    }
+
+    void listRefusesALinkAtALetter()
+    {
+        QVERIFY(QDir().mkpath(m_pens + "/E"));
+        QVERIFY(QFile::link(m_source, m_pens + "/F"));
+        QString out;
+        QCOMPARE(run({"--drives=virtual:" + m_pens, "--list"}, &out), 0);
+        const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith("E ") && lines.at(0).endsWith(" pen"), qPrintable(out));
+        QVERIFY2(lines.at(1).startsWith("- ") && lines.at(1).contains(m_pens + "/F")
+                     && lines.at(1).contains("not a pen: its folder " + m_pens + "/F is a link"),
+                 qPrintable(out));
+    }
+
+    void pensTooSmallEndTheRun()
+    {
+        for (char c = 'D'; c <= 'Z'; ++c)
+            writeFile(m_pens + QStringLiteral("/.vexo/%1.ini").arg(QLatin1Char(c)), "capacity=1K\n");
+        QString out;
+        const int status =
+            run({"--drives=virtual:" + m_pens, "--auto-pens", jobFile(3, 2, m_source)}, &out, nullptr, 30000);
+        QVERIFY2(status == 1, qPrintable(out));
+        QVERIFY2(out.contains("The job stops: ") && out.contains("does not have enough disk space"), qPrintable(out));
+        QVERIFY(ejected().size() <= 4);
     }
 
     void secondRunnerOnTheSamePensIsRefused()

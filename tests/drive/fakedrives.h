@@ -3,6 +3,7 @@
 #include "common/driveletter.h"
 #include "platform/drivebackend.h"
 #include "platform/fileattributes.h"
+#include "platform/penlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,8 @@ public:
     }
 
     Outcome formatOutcome = Outcome::Succeed;
+    // Letters whose format times out, whatever formatOutcome says.
+    QString formatFailsOn;
     Outcome labelOutcome = Outcome::Succeed;
     Outcome lockOutcome = Outcome::Succeed;
     bool formattable = true;
@@ -49,7 +52,7 @@ public:
     void setWord(const QString &path, quint32 word)
     {
         QMutexLocker locker(&m_mutex);
-        m_words.insert(path, word);
+        m_words.insert(key(path), word);
     }
 
     QString description() const override { return QStringLiteral("fake pens"); }
@@ -92,10 +95,11 @@ public:
             formatEntered.release();
             formatRelease.acquire();
         }
+        const Outcome result = formatFailsOn.contains(letter) ? Outcome::TimeOut : formatOutcome;
         // A new file system is a new volume, as on a real pen.
-        if (formatOutcome == Outcome::Succeed)
+        if (result == Outcome::Succeed)
             swapPen(letter);
-        return outcome(formatOutcome, error);
+        return outcome(result, error);
     }
 
     // Another medium takes the letter's place.
@@ -129,7 +133,7 @@ public:
     quint32 attributes(const QString &path) const override
     {
         QMutexLocker locker(&m_mutex);
-        return m_words.value(path, Platform::FileAttributes::derived(path));
+        return m_words.value(key(path), Platform::FileAttributes::derived(path));
     }
 
     bool setAttributes(const QString &path, quint32 word) override
@@ -147,7 +151,20 @@ public:
         return outcome(lockOutcome, error);
     }
 
+    // A lock of its own, so that suites running at once do not meet.
+    std::unique_ptr<Platform::PenLock> lockPens(QString *error) override
+    {
+        return Platform::PenLock::acquire(m_directory + QStringLiteral("/.fake-pens.lock"), error);
+    }
+
 private:
+    // A file reached below an opened root and by its pen's path is one file.
+    static QString key(const QString &path)
+    {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return canonical.isEmpty() ? path : canonical;
+    }
+
     void record(const QString &call)
     {
         QMutexLocker locker(&m_mutex);

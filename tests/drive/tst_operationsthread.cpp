@@ -33,6 +33,8 @@ private:
     QStringList m_events;
     // The ticket the worker's reports must carry.
     quint64 m_ticket = 0;
+    // The identity the last step before the copy left the pen with.
+    QString m_identity;
 
     static constexpr int Patience = 30000;
 
@@ -70,8 +72,9 @@ private:
             queued);
         connect(
             m_worker, &OperationsThread::beforeCopyFinished, m_receiver,
-            [this](QChar, quint64 ticket) {
+            [this](QChar, const QString &identity, quint64 ticket) {
                 QCOMPARE(ticket, m_ticket);
+                m_identity = identity;
                 record("finishedOperationsStep1");
             },
             queued);
@@ -80,6 +83,13 @@ private:
             [this](QChar, quint64 ticket) {
                 QCOMPARE(ticket, m_ticket);
                 record("finishedOperationsStep2");
+            },
+            queued);
+        connect(
+            m_worker, &OperationsThread::penLost, m_receiver,
+            [this](QChar letter, const QString &reason, quint64 ticket) {
+                QCOMPARE(ticket, m_ticket);
+                record(QStringLiteral("penLost %1 %2").arg(letter).arg(reason));
             },
             queued);
         connect(
@@ -172,19 +182,44 @@ private Q_SLOTS:
     void swapIsJudgedFromTheFormattedVolume()
     {
         QFETCH(bool, swapped);
-        QSignalSpy lost(m_worker, &OperationsThread::penLost);
         OperationSettings settings;
         settings.formatEnabled = true;
         settings.ejectEnabled = true;
-        m_worker->startBeforeCopy('E', settings);
+        const QString joined = m_fake->volumeIdentity('E');
+        m_worker->startBeforeCopy('E', settings, 0, joined);
         QCOMPARE(stepEvents(), (QStringList{"startFormat E", "doFormatResult E true", "finishedOperationsStep1"}));
+        // The format made a new volume, which is the pen from now on.
+        QVERIFY(m_identity != joined && !m_identity.isEmpty());
         if (swapped)
             m_fake->swapPen('E');
-        m_worker->startAfterCopy('E', settings);
-        QCOMPARE(stepEvents(), (QStringList{"startEject E", swapped ? "doEjectResult E false" : "doEjectResult E true",
-                                            "finishedOperationsStep2"}));
-        QCOMPARE(lost.size(), swapped ? 1 : 0);
+        m_worker->startAfterCopy('E', settings, 0, m_identity);
+        // Another pen in its place is not ejected, and the step says no more.
+        const QStringList expected =
+            swapped ? QStringList{"penLost E another pen took its place"}
+                    : QStringList{"startEject E", "doEjectResult E true", "finishedOperationsStep2"};
+        QCOMPARE(stepEvents(), expected);
         QCOMPARE(m_fake->calls().contains("eject E"), !swapped);
+    }
+
+    void penNotTheSetsIsNotTouched_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::newRow("before the copy") << true;
+        QTest::newRow("after the copy") << false;
+    }
+
+    void penNotTheSetsIsNotTouched()
+    {
+        QFETCH(bool, before);
+        const QString joined = m_fake->volumeIdentity('E');
+        m_fake->swapPen('E');
+        if (before)
+            m_worker->startBeforeCopy('E', everything(), 0, joined);
+        else
+            m_worker->startAfterCopy('E', everything(), 0, joined);
+        QCOMPARE(stepEvents(), QStringList{"penLost E another pen took its place"});
+        QVERIFY(m_fake->calls().isEmpty());
+        QVERIFY(!m_worker->hasWork());
     }
 
     void reportsCarryTheTicketOfTheirHandOver()
@@ -195,12 +230,12 @@ private Q_SLOTS:
                                             "doLabelResult E true", "finishedOperationsStep1"}));
     }
 
-    void failedFormatIsStillFollowedByTheLabel()
+    void failedFormatEndsTheStep()
     {
         m_fake->formatOutcome = FakeDrives::Outcome::TimeOut;
         m_worker->startBeforeCopy('E', everything());
-        QCOMPARE(stepEvents(), (QStringList{"startFormat E", "doFormatResult E false", "startLabel E",
-                                            "doLabelResult E true", "finishedOperationsStep1"}));
+        QCOMPARE(stepEvents(), (QStringList{"startFormat E", "doFormatResult E false", "finishedOperationsStep1"}));
+        QCOMPARE(m_fake->calls(), QStringList{"format E NTFS "});
     }
 
     void disabledOperationsLeaveOnlyTheFinish()
@@ -213,18 +248,32 @@ private Q_SLOTS:
         QVERIFY(!m_worker->hasWork());
     }
 
-    void afterCopyProtectsChecksAndEjectsEvenAfterFailures()
+    void afterCopyFailureLeavesOnlyTheEject_data()
     {
+        QTest::addColumn<bool>("protect");
+        QTest::addColumn<QStringList>("events");
+        // No autorun.inf on the pen to protect, and a file that never arrived.
+        QTest::newRow("protection failed")
+            << true
+            << QStringList{"startVirusProtection E", "doVirusProtectionResult E false", "startEject E",
+                           "doEjectResult E true", "finishedOperationsStep2"};
+        QTest::newRow("check failed") << false
+                                      << QStringList{"startIntegrity E", "doIntegrityResult E false", "startEject E",
+                                                     "doEjectResult E true", "finishedOperationsStep2"};
+    }
+
+    void afterCopyFailureLeavesOnlyTheEject()
+    {
+        QFETCH(bool, protect);
+        QFETCH(QStringList, events);
         OperationSettings settings = everything();
-        // No autorun.inf on the pen and a file that never arrived: both fail.
+        settings.virusProtectionEnabled = protect;
         FileEntry missing;
         missing.sourcePath = m_dir->path() + "/absent.txt";
         missing.targetPath = "%1:/absent.txt";
         settings.files.entries().append(missing);
         m_worker->startAfterCopy('E', settings);
-        QCOMPARE(stepEvents(), (QStringList{"startVirusProtection E", "doVirusProtectionResult E false",
-                                            "startIntegrity E", "doIntegrityResult E false", "startEject E",
-                                            "doEjectResult E true", "finishedOperationsStep2"}));
+        QCOMPARE(stepEvents(), events);
         QCOMPARE(m_fake->calls(), QStringList{"eject E"});
     }
 

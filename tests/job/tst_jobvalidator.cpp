@@ -27,6 +27,10 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         writeFile(source() + "/a.txt", "a");
         QVERIFY(QDir().mkpath(m_dir.filePath("pens/E")));
+        writeFile(m_dir.filePath("pens/E/master/b.txt"), "b");
+        writeFile(m_dir.filePath("pens/E/c.txt"), "c");
+        writeFile(m_dir.filePath("pens/ejected/E-1/d.txt"), "d");
+        writeFile(m_dir.filePath("pens/.vexo/E.volume"), "[General]\nlabel=D\n");
         QVERIFY(QDir().mkpath(m_dir.filePath("hollow/inner")));
         m_drives = Platform::VirtualDrives::open(m_dir.filePath("pens"), nullptr);
         QVERIFY(m_drives);
@@ -62,8 +66,19 @@ private Q_SLOTS:
                                                    << "holds, the pens";
         QTest::newRow("source holds the pens") << "source=."
                                                << "holds, the pens";
-        QTest::newRow("source inside a pen") << "source=pens/E"
-                                             << "holds, the pens";
+        // A master pen is the most ordinary source: its own pen is left out
+        // of the sets, and the job runs on the others.
+        QTest::newRow("source is a pen") << "source=pens/E"
+                                         << "";
+        QTest::newRow("source on a pen") << "source=pens/E/master"
+                                         << "";
+        // The job writes there: volume records, ejected pens.
+        QTest::newRow("source in the pens' records") << "source=pens/.vexo"
+                                                     << "holds, the pens";
+        QTest::newRow("source is the ejected pens") << "source=pens/ejected"
+                                                    << "holds, the pens";
+        QTest::newRow("source is an ejected copy") << "source=pens/ejected/E-1"
+                                                   << "";
     }
 
     void reasons()

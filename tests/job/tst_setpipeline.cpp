@@ -1,5 +1,6 @@
 #include "cli/autopens.h"
 #include "copy/targetwriter.h"
+#include "drive/fakedrives.h"
 #include "drive/operationsthread.h"
 #include "job/processreport.h"
 #include "jobtestsupport.h"
@@ -28,6 +29,27 @@ private:
     }
 
     void verifyCopy(const QString &folder) { QCOMPARE(tree(folder), tree(m_source->path())); }
+
+    // The set has ended, and the job waits for pens or has ended too.
+    static bool setEnded(const MonitorProbe &monitor)
+    {
+        return monitor.m_state == Monitor::SetFinished || monitor.m_state == Monitor::WaitingForPens
+               || !monitor.m_jobRunning;
+    }
+
+    // The job log's lines about one pen, from the first that contains `from` on.
+    static QStringList linesAbout(QChar letter, const QStringList &lines, const QString &from = QString())
+    {
+        const QRegularExpression about(QStringLiteral("([Dd]rive|[Pp]en) <?%1>?[ .:;,)]").arg(letter));
+        QStringList result;
+        bool on = from.isEmpty();
+        for (const QString &line : lines) {
+            on = on || line.contains(from);
+            if (on && line.contains(about))
+                result.append(line);
+        }
+        return result;
+    }
 
 private Q_SLOTS:
     void init() { setUpFolders(); }
@@ -462,7 +484,9 @@ private Q_SLOTS:
         connect(&monitor, &Monitor::updateLog, &monitor, [&](const QString &line) {
             if (swapped || !line.endsWith(moment))
                 return;
-            // The pen goes, a blank one takes its letter at once.
+            // The pen goes, a blank one takes its letter at once; a later set
+            // would take that one as a new pen.
+            writeFile(m_drives->settingsFile('E'), "hotPluggable=false\n");
             swapped = QDir().rename(pen('E'), m_pens->path() + "/E-pulled") && QDir().mkpath(pen('E'));
         });
         JobParameters p = job(2, 1);
@@ -516,6 +540,15 @@ private Q_SLOTS:
                 m_drives->rescan();
             }
         });
+        // The log of the first set, as it ends.
+        qsizetype firstSetLines = -1;
+        int copiesOfFirstSet = -1;
+        connect(&monitor, &Monitor::updateProgressLabel, &monitor, [&](int current) {
+            if (current == 0 && firstSetLines < 0) {
+                firstSetLines = log.size();
+                copiesOfFirstSet = monitor.m_copiesDone;
+            }
+        });
         JobParameters p = job(2, 2);
         p.integrity = true;
         p.integrityMode = IntegrityMode::Md5;
@@ -523,21 +556,207 @@ private Q_SLOTS:
         monitor.start();
         QTRY_VERIFY_WITH_TIMEOUT(removed, 30000);
 
-        // F alone counted; the job asks for one more pen and goes on.
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
-        QCOMPARE(monitor.m_copiesDone, 1);
-        QVERIFY(!monitor.report()->successfulPens().contains('E'));
-        QVERIFY2(texts(log).filter("The USB pen E left while its set was processed").size() == 1,
-                 qPrintable(texts(log).join('\n')));
+        // F alone counted; one line says E left, and nothing more is said or
+        // done of it in its set.
+        QTRY_VERIFY_WITH_TIMEOUT(firstSetLines >= 0, 30000);
+        QCOMPARE(copiesOfFirstSet, 1);
+        const QStringList firstSet = texts(log).mid(0, firstSetLines);
+        const QStringList afterLeaving = linesAbout('E', firstSet, "The USB pen E left while its set was processed");
+        QVERIFY2(afterLeaving.size() == 1, qPrintable(firstSet.join('\n')));
         verifyCopy(ejected('F'));
 
-        plug("G");
-        QVERIFY(finished.wait(60000));
+        // A pen that came back is a pen plugged anew: the next set takes it.
+        if (!pluggedBack)
+            plug("G");
+        QVERIFY(finished.size() == 1 || finished.wait(60000));
         QCOMPARE(finished.at(0), QVariantList({2, 1}));
         QCOMPARE(texts(log).last(), QStringLiteral("**Vexo job finished.**"));
-        verifyCopy(ejected('G'));
-        // Only the pen that came back is ejected.
+        verifyCopy(ejected(pluggedBack ? 'E' : 'G'));
         QCOMPARE(QFileInfo::exists(ejected('E')), pluggedBack);
+    }
+
+    void linkAtAPenLetterIsNoPen()
+    {
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.path() + "/keep.txt", "mine");
+        QVERIFY(QFile::link(elsewhere.path(), pen('E')));
+        openPens("F");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        m_drives->rescan();
+        JobParameters p = job(2, 2);
+        p.format = true;
+        monitor.setParameters(p);
+        monitor.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state != Monitor::Starting && !monitor.preparing(), 30000);
+        QVERIFY2(texts(log).filter(QRegularExpression("^\\*\\*The USB pen <E> cannot be used: .*link")).size() == 1,
+                 qPrintable(texts(log).join('\n')));
+        QVERIFY(!monitor.m_pens.plugged.contains('E'));
+        QCOMPARE(tree(elsewhere.path()), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
+        monitor.abortProcess();
+    }
+
+    void penReplacedBeforeAWriteGoesNoFurther_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<bool>("byALink");
+        const QString joined = "set";
+        const QString copyStart = "Starting the copying process for drive E.";
+        const QString copied = "Copy process finished successfully for drive E.";
+        QTest::newRow("before its format, by a link to the source") << joined << "format" << true;
+        QTest::newRow("before its format, by another pen") << joined << "format" << false;
+        QTest::newRow("before its label, by a link to the source") << joined << "label" << true;
+        QTest::newRow("before its label, by another pen") << joined << "label" << false;
+        QTest::newRow("before its copy, by a link to the source") << copyStart << "format,label" << true;
+        QTest::newRow("before its copy, by another pen") << copyStart << "format,label" << false;
+        QTest::newRow("before its protection, by another pen") << copied << "format,label,protect" << false;
+        QTest::newRow("before its eject, by another pen") << copied << "format,label" << false;
+        QTest::newRow("before its eject, by a link to the source") << copied << "format,label" << true;
+    }
+
+    void penReplacedBeforeAWriteGoesNoFurther()
+    {
+        QFETCH(QString, moment);
+        QFETCH(QString, options);
+        QFETCH(bool, byALink);
+        openPens("E");
+        const QString other = m_pens->path() + "/other";
+        writeFile(other + "/keep.txt", "mine");
+        writeFile(other + "/autorun.inf", "[autorun]\nlabel=MINE\n");
+        const QMap<QString, QByteArray> otherBefore = tree(other);
+        const QMap<QString, QByteArray> sourceBefore = tree(m_source->path());
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        bool replaced = false;
+        const auto replace = [&] {
+            if (replaced)
+                return;
+            // Whatever takes the letter is never a pen of a later set.
+            writeFile(m_drives->settingsFile('E'), "hotPluggable=false\n");
+            replaced = QDir().rename(pen('E'), m_pens->path() + "/E-pulled")
+                       && (byALink ? QFile::link(m_source->path(), pen('E')) : QDir().rename(other, pen('E')));
+        };
+        if (moment == "set")
+            connect(&monitor, &Monitor::setPenOnCopy, &monitor, replace);
+        else
+            connect(&monitor, &Monitor::updateLog, &monitor, [&](const QString &line) {
+                if (line.endsWith(moment))
+                    replace();
+            });
+        JobParameters p = job(1, 1);
+        p.format = options.contains("format");
+        p.fileSystem = FileSystem::Ntfs;
+        p.label = options.contains("label") ? "VEXO" : "";
+        p.virusProtection = options.contains("protect");
+        monitor.setParameters(p);
+        monitor.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(replaced, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(setEnded(monitor), 30000);
+        const QStringList lines = texts(log);
+        QCOMPARE(monitor.m_copiesDone, 0);
+        // Nothing was written where the pen was: not the source, not the
+        // other pen.
+        QCOMPARE(tree(m_source->path()), sourceBefore);
+        if (!byALink) {
+            QCOMPARE(tree(pen('E')), otherBefore);
+            QVERIFY(QFileInfo(pen('E') + "/autorun.inf").isWritable());
+        }
+        QVERIFY(!QFileInfo::exists(ejected('E')));
+        // One line says why, and nothing more is said of the pen in its set
+        // (what stands at its letter afterwards is another matter).
+        const QStringList after =
+            linesAbout('E', lines.mid(0, lines.indexOf(QRegularExpression(".*Please remove the USB pens.*"))),
+                       "The USB pen E left");
+        QVERIFY2(after.size() == 1, qPrintable(lines.join('\n')));
+        const QString why = byALink ? "link" : "another pen took its place";
+        QVERIFY2(after.first().contains(why), qPrintable(after.first()));
+        monitor.abortProcess();
+    }
+
+    void failedPenGoesNoFurther_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("format timed out")
+            << "format"
+            << QStringList{"Starting the formatting process for drive E.",
+                           "**Formatting process failed for drive E: timed out.**",
+                           "Pen E failed (formatting: timed out); it goes no further and is ejected.",
+                           "Starting the eject process for drive E.", "Drive E is ejected."};
+        QTest::newRow("copy failed")
+            << "copy"
+            << QStringList{"Starting the copying process for drive E.",
+                           "**Drive E: a.txt: Is a directory**",
+                           "**Copy process failed for drive E: a.txt: Is a directory.**",
+                           "Pen E failed (copying: a.txt: Is a directory); it goes no further and is ejected.",
+                           "Starting the eject process for drive E.",
+                           "Drive E is ejected."};
+        QTest::newRow("pulled during its copy")
+            << "pulled"
+            << QStringList{"Starting the copying process for drive E.",
+                           "**The USB pen E left while its set was processed (the pen was removed); it counts as "
+                           "failed.**"};
+    }
+
+    void failedPenGoesNoFurther()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QStringList, expected);
+        openPens("EF");
+        FakeDrives fake(m_pens->path());
+        fake.formatFailsOn = "E";
+        if (failure == "copy")
+            QVERIFY(QDir().mkpath(pen('E') + "/a.txt"));
+        MonitorProbe monitor(failure == "format" ? static_cast<Platform::DriveBackend *>(&fake) : m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        if (failure == "pulled")
+            connect(&monitor, &Monitor::updateLog, &monitor, [this](const QString &line) {
+                if (line.endsWith("Starting the copying process for drive E."))
+                    QVERIFY(QDir().rename(pen('E'), m_pens->path() + "/E-pulled"));
+            });
+        JobParameters p = job(3, 2);
+        p.format = failure == "format";
+        p.integrity = true;
+        monitor.setParameters(p);
+        monitor.start();
+
+        // The other pen of the set goes on, and the set ends.
+        QTRY_VERIFY_WITH_TIMEOUT(setEnded(monitor), 30000);
+        QCOMPARE(monitor.m_copiesDone, 1);
+        const QStringList lines = texts(log);
+        QVERIFY2(linesAbout('E', lines) == expected, qPrintable(linesAbout('E', lines).join('\n')));
+        QVERIFY(lines.contains("Integrity check finished successfully for drive F."));
+        QVERIFY(lines.contains("Drive F is ejected."));
+        monitor.abortProcess();
+    }
+
+    void penAfterPenTurnedAwayEndsTheJob()
+    {
+        openPens("");
+        for (char16_t c = u'D'; c <= u'Z'; ++c)
+            writeFile(m_drives->settingsFile(QChar(c)), "capacity=1K\n");
+        MonitorProbe monitor(m_drives.get());
+        AutoPens operatorHands(&monitor, m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy stopped(&monitor, &Monitor::jobStopped);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        JobParameters p = job(4, 2);
+        p.format = true;
+        monitor.setParameters(p);
+        monitor.start();
+
+        QVERIFY(stopped.wait(20000));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0), QVariantList({0, 0}));
+        QVERIFY2(stopped.at(0).at(0).toString().contains("not enough disk space"),
+                 qPrintable(stopped.at(0).at(0).toString()));
+        // A few pens are tried, not every letter there is.
+        QVERIFY2(operatorHands.plugged().size() <= 4, qPrintable(operatorHands.plugged()));
+        QVERIFY(texts(log).last().startsWith("**The job stops: "));
+        QVERIFY(!monitor.m_jobRunning);
     }
 
     void lateResultsOfAnAbortedJobDoNotCount()
@@ -571,7 +790,7 @@ private Q_SLOTS:
             if (letter != 'G')
                 return;
             Q_EMIT monitor.m_writers.at(0)->finishedCopyResult('G', true);
-            Q_EMIT monitor.m_operations.at(0)->beforeCopyFinished('G', 1);
+            Q_EMIT monitor.m_operations.at(0)->beforeCopyFinished('G', QString(), 1);
             Q_EMIT monitor.m_operations.at(0)->afterCopyFinished('G', 1);
         });
         monitor.start();

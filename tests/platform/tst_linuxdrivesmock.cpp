@@ -633,6 +633,45 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 2000);
     }
 
+    void sourceOnAMasterPenHoldsNoOtherPen()
+    {
+        const qsizetype pensBefore = m_drives->presentPens().size();
+        // The master pen's files live on a file system of their own where
+        // the service mounts it, so that the folders there are on that pen.
+        const QString masterRoot = m_mounts + QStringLiteral("/sdq1");
+        const ScratchMount masterFiles(masterRoot);
+        if (!masterFiles.isMounted())
+            QSKIP("no file system can be mounted here for the master pen (needs root)");
+        struct stat status
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(masterRoot).constData(), &status), 0);
+        LinuxDrives::InterfaceMap disk = block(QStringLiteral("sdq"), fakeNumber(432), QStringLiteral("sdq"));
+        disk.insert(TableIface, {{QStringLiteral("Type"), QStringLiteral("dos")}});
+        QVERIFY(addDisk(QStringLiteral("sdq"), drive(QStringLiteral("usb"), true, true),
+                        {disk, partition(block(QStringLiteral("sdq1"), quint64(status.st_dev), QStringLiteral("sdq"),
+                                               QStringLiteral("vfat")),
+                                         QStringLiteral("sdq"), 1)},
+                        {QStringLiteral("sdq"), QStringLiteral("sdq1")}));
+        QVERIFY(addUsbPen(QStringLiteral("sdr"), 448));
+        auto pulled = qScopeGuard([] {
+            pullUsbPen(QStringLiteral("sdq"));
+            pullUsbPen(QStringLiteral("sdr"));
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens().size(), pensBefore + 2, 2000);
+
+        const QChar master = m_drives->letterOfPath(masterRoot);
+        QVERIFY(!master.isNull());
+        QCOMPARE(m_drives->rootPath(master), masterRoot);
+        QVERIFY(QDir().mkpath(masterRoot + QStringLiteral("/master")));
+        // The master pen, or a folder on it, holds no pen but its own, which
+        // the job leaves out.
+        QVERIFY(!m_drives->holdsPens(masterRoot));
+        QVERIFY(!m_drives->holdsPens(masterRoot + QStringLiteral("/master")));
+        // The folder the pens are mounted in holds the others.
+        QVERIFY(m_drives->holdsPens(m_mounts));
+    }
+
     void lettersLowestFreeKeptAndAtMost23()
     {
         QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), QList<QChar>(), 2000);

@@ -1,4 +1,5 @@
 #include "platform/virtual/virtualdrives.h"
+#include "platform/volumeentry.h"
 
 #include "testsupport.h"
 
@@ -12,6 +13,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 using Platform::FileSystem;
 using Platform::VirtualDrives;
@@ -111,6 +113,112 @@ private Q_SLOTS:
         QCOMPARE(spied(arrived), letters("GF"));
     }
 
+    void linkAtALetterIsNoPen()
+    {
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.path() + QLatin1String("/keep.txt"), "mine");
+        QVERIFY(QFile::link(elsewhere.path(), pen('E')));
+        auto drives = openPens("F");
+        QVERIFY(drives);
+        QSignalSpy refused(drives.get(), &VirtualDrives::volumeRefused);
+        QSignalSpy arrived(drives.get(), &VirtualDrives::volumeArrived);
+
+        QCOMPARE(drives->presentPens(), letters("F"));
+        QVERIFY(!drives->isHotPluggable('E'));
+        QVERIFY(drives->rootPath('E').isEmpty());
+        QVERIFY(drives->volumeIdentity('E').isEmpty());
+        QVERIFY(drives->identityChange('E', QString()).contains(QLatin1String("link")));
+        QString reason;
+        bool changed = false;
+        QCOMPARE(drives->openRoot('E', QString(), &reason, &changed), -1);
+        QVERIFY2(changed && reason.contains(QLatin1String("link")), qPrintable(reason));
+        // Nothing is done through it.
+        QVERIFY(!drives->format('E', FileSystem::Fat32, QString(), nullptr));
+        QVERIFY(!drives->setLabel('E', QStringLiteral("X"), nullptr));
+        QVERIFY(!drives->eject('E', nullptr));
+        QVERIFY(!drives->lockFile('E', pen('E') + QLatin1String("/keep.txt"), nullptr));
+        QVERIFY(QFileInfo(pen('E')).isSymLink());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.txt")});
+        QVERIFY(QFileInfo(elsewhere.path() + QLatin1String("/keep.txt")).permissions() & QFile::WriteOwner);
+
+        // Refused once, the first time it is looked at, with why.
+        drives->rescan();
+        drives->rescan();
+        QCOMPARE(spied(refused), letters("E"));
+        QVERIFY(refused.at(0).at(1).toString().contains(QLatin1String("is a link")));
+        QVERIFY(arrived.isEmpty());
+
+        const QList<Platform::VolumeEntry> volumes = drives->volumes();
+        QCOMPARE(volumes.size(), 2);
+        QCOMPARE(volumes.at(0).letter, QChar('F'));
+        QVERIFY(volumes.at(1).letter.isNull());
+        QCOMPARE(volumes.at(1).device, pen('E'));
+        QVERIFY2(volumes.at(1).refusal.contains(QLatin1String("is a link")), qPrintable(volumes.at(1).refusal));
+    }
+
+    void penFolderReplacedIsAnotherPen_data()
+    {
+        QTest::addColumn<bool>("byALink");
+        QTest::newRow("by another folder") << false;
+        QTest::newRow("by a link") << true;
+    }
+
+    void penFolderReplacedIsAnotherPen()
+    {
+        QFETCH(bool, byALink);
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        QSignalSpy arrived(drives.get(), &VirtualDrives::volumeArrived);
+        QSignalSpy removed(drives.get(), &VirtualDrives::volumeRemoved);
+        QSignalSpy refused(drives.get(), &VirtualDrives::volumeRefused);
+        const QString identity = drives->volumeIdentity('E');
+        QVERIFY(!identity.isEmpty());
+        QVERIFY(drives->identityChange('E', identity).isEmpty());
+
+        // The pen goes, and something takes its letter before any scan.
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.path() + QLatin1String("/keep.txt"), "mine");
+        QVERIFY(QDir().rename(pen('E'), m_dir->path() + QLatin1String("/E-pulled")));
+        if (byALink)
+            QVERIFY(QFile::link(elsewhere.path(), pen('E')));
+        else
+            writeFile(pen('E') + QLatin1String("/keep.txt"), "mine");
+
+        const QString change = drives->identityChange('E', identity);
+        QVERIFY2(change.contains(byALink ? QLatin1String("link") : QLatin1String("another pen took its place")),
+                 qPrintable(change));
+        QString reason;
+        bool changed = false;
+        QCOMPARE(drives->openRoot('E', identity, &reason, &changed), -1);
+        QVERIFY(changed);
+        QCOMPARE(reason, change);
+
+        drives->rescan();
+        QCOMPARE(spied(removed), letters("E"));
+        QCOMPARE(spied(arrived), byALink ? letters("") : letters("E"));
+        QCOMPARE(spied(refused), byALink ? letters("E") : letters(""));
+        if (byALink)
+            QVERIFY(!drives->format('E', FileSystem::Fat32, QString(), nullptr));
+        QVERIFY(QFile::exists(elsewhere.path() + QLatin1String("/keep.txt")));
+    }
+
+    void rootIsWorkedOnAsItWasOpened()
+    {
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        QString reason;
+        const int root = drives->openRoot('E', drives->volumeIdentity('E'), &reason);
+        QVERIFY2(root >= 0, qPrintable(reason));
+        // The pen's folder moves away and another takes its letter: a path
+        // below the opened root still reaches the pen, and only the pen.
+        QVERIFY(QDir().rename(pen('E'), m_dir->path() + QLatin1String("/E-pulled")));
+        QVERIFY(QDir().mkpath(pen('E')));
+        writeFile(VirtualDrives::joinOnPen(VirtualDrives::descriptorRoot(root), QStringLiteral("%1:/a.txt")), "a");
+        ::close(root);
+        QVERIFY(QFile::exists(m_dir->path() + QLatin1String("/E-pulled/a.txt")));
+        QVERIFY(!QFile::exists(pen('E') + QLatin1String("/a.txt")));
+    }
+
     void watcherNoticesANewPenByItself()
     {
         auto drives = openPens();
@@ -190,18 +298,18 @@ private Q_SLOTS:
 
     void penOnItsOwnFileSystemReportsRealSizes()
     {
-        QTemporaryDir elsewhere(QStringLiteral("/dev/shm/vexo-pen-XXXXXX"));
-        if (!elsewhere.isValid() || !onDifferentFileSystems(m_dir->path(), elsewhere.path()))
-            QSKIP("no second file system to hold a pen");
-        QVERIFY(QFile::link(elsewhere.path(), pen('M')));
+        const ScratchMount mounted(pen('M'));
+        if (!mounted.isMounted())
+            QSKIP("no file system can be mounted here to hold a pen (needs root)");
         auto drives = openPens();
         QVERIFY(drives);
         writeFile(drives->settingsFile('M'), "capacity=1M\n");
+        writeFile(pen('M') + QLatin1String("/a.bin"), QByteArray(3000, 'a'));
 
         struct statvfs fs
         {
         };
-        QCOMPARE(::statvfs(QFile::encodeName(elsewhere.path()).constData(), &fs), 0);
+        QCOMPARE(::statvfs(QFile::encodeName(pen('M')).constData(), &fs), 0);
         quint64 totalBytes = 0;
         quint64 freeBytes = 0;
         QVERIFY(drives->volumeSizes('M', &totalBytes, &freeBytes));
@@ -227,6 +335,8 @@ private Q_SLOTS:
         writeFile(pen('E') + QLatin1String("/.hidden"), "h");
         writeFile(pen('E') + QLatin1String("/deep/er/b.txt"), "b");
         writeFile(pen('F') + QLatin1String("/keep.txt"), "k");
+        // A link on the pen goes; what it points to stays.
+        QVERIFY(QFile::link(pen('F'), pen('E') + QLatin1String("/deep/to-f")));
         QVERIFY(drives->lockFile('E', pen('E') + QLatin1String("/a.txt"), nullptr));
 
         QString error;
