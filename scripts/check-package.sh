@@ -4,12 +4,35 @@
 # checks the installed Vexo: both programs from /usr/bin, a real job on
 # virtual pens, what the window carries, the files a desktop needs, the
 # manual pages and the polkit rule, checked by a real polkitd.
-# Needs root. scripts/test.sh runs it after the suites unless
-# VEXO_SKIP_PACKAGE_CHECK=1.
+# At the end, whatever the outcome, it takes away all it added: the package
+# and any package its installation brought, the group vexo and the two users
+# of the polkit check (only those the machine did not have before), and the
+# bus and polkitd it started.
+# Needs root. scripts/test.sh runs it after the suites with
+# VEXO_PACKAGE_CHECK=1, as .ci/run does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 [[ $(id -u) -eq 0 ]] || { echo "check-package.sh installs a package: run it as root" >&2; exit 1; }
+
+# The MIME database is rebuilt when the package comes and again when it goes;
+# syncing each of its files to disk made that three times as slow.
+export PKGSYSTEM_ENABLE_FSYNC=0
+
+# Whether dpkg holds anything of a package: installed, in part, or its configuration.
+known_to_dpkg() {
+    local state
+    state=$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null) || return 1
+    [[ -n $state && $state != not-installed ]]
+}
+installed_packages() { dpkg-query -W -f='${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p' | sort; }
+
+# Removing the package at the end would take an operator's own Vexo with it.
+if known_to_dpkg vexo; then
+    echo "check-package.sh installs and then purges the package vexo, which this machine has already:" \
+        "remove it first (apt-get purge vexo) or check elsewhere" >&2
+    exit 1
+fi
 
 start=$SECONDS
 ./scripts/package.sh
@@ -18,14 +41,58 @@ echo "Built $deb in $((SECONDS - start)) s"
 
 WORK=$(mktemp -d -t vexo-package.XXXXXX)
 BUS_PID="" POLKIT_PID=""
+# The script's own output, for a clean-up that may begin inside a check whose
+# output goes to a file.
+exec {OUT}>&1 {ERR}>&2
+had_group=0 made_users=()
+getent group vexo >/dev/null && had_group=1
+installed_packages >"$WORK/before"
+
+# Stops what it started, then takes away what it added; a step that fails is
+# said and fails the check, the others still run.
 cleanup() {
-    [[ -n $POLKIT_PID ]] && kill "$POLKIT_PID" 2>/dev/null || true
-    [[ -n $BUS_PID ]] && kill "$BUS_PID" 2>/dev/null || true
+    local status=$? leftover=0 user added tries
+    set +e
+    trap - EXIT INT TERM
+    exec 1>&"$OUT" 2>&"$ERR"
+    if [[ -n $POLKIT_PID ]]; then
+        kill "$POLKIT_PID" 2>/dev/null
+        wait "$POLKIT_PID" 2>/dev/null
+    fi
+    if [[ -n $BUS_PID ]] && kill "$BUS_PID" 2>/dev/null; then
+        # The bus forked itself away from this shell: wait for it by its id,
+        # until it is gone or only waits to be reaped.
+        for ((tries = 0; tries < 50; tries++)); do
+            [[ $(ps -o stat= -p "$BUS_PID") == [^Z]* ]] || break
+            sleep 0.1
+        done
+        ((tries < 50)) || kill -KILL "$BUS_PID"
+    fi
+    for user in "${made_users[@]}"; do
+        userdel "$user" || { echo "cleanup: cannot remove the user $user" >&2; leftover=1; }
+    done
+    if known_to_dpkg vexo; then
+        added=$(installed_packages | comm -13 "$WORK/before" - | grep -vx vexo || true)
+        # shellcheck disable=SC2086
+        if ! dpkg --purge vexo $added >"$WORK/purge.log" 2>&1; then
+            cat "$WORK/purge.log" >&2
+            echo "cleanup: dpkg could not purge vexo${added:+ and }${added//$'\n'/ }" >&2
+            leftover=1
+        fi
+    fi
+    if ((!had_group)) && getent group vexo >/dev/null; then
+        groupdel vexo || { echo "cleanup: cannot remove the group vexo" >&2; leftover=1; }
+    fi
     rm -rf "$WORK"
+    ((leftover == 0)) || { echo "The package check left the above on this machine" >&2; exit 1; }
+    echo "Removed what the package check added; $((SECONDS - start)) s in all"
+    exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-if ! DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q --reinstall \
+if ! DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300 -y -q \
     install "$PWD/$deb" >"$WORK/apt.log" 2>&1; then
     cat "$WORK/apt.log"
     echo "apt-get could not install $deb" >&2
@@ -169,10 +236,15 @@ check "man vexo and man vexo-cli render without warnings" manual_pages
 # actions for a member of the group vexo, nothing for anyone else.
 polkit_rule() {
     getent group vexo >/dev/null || { echo "the package made no group vexo"; return 1; }
-    id vexo-check-member >/dev/null 2>&1 ||
+    if ! id vexo-check-member >/dev/null 2>&1; then
         useradd --system --no-create-home --shell /usr/sbin/nologin --groups vexo vexo-check-member
-    id vexo-check-other >/dev/null 2>&1 ||
+        made_users+=(vexo-check-member)
+    fi
+    id -nG vexo-check-member | grep -qw vexo || { echo "vexo-check-member is not in the group vexo"; return 1; }
+    if ! id vexo-check-other >/dev/null 2>&1; then
         useradd --system --no-create-home --shell /usr/sbin/nologin vexo-check-other
+        made_users+=(vexo-check-other)
+    fi
     chmod 755 "$WORK"
     cat >"$WORK/bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -201,16 +273,32 @@ CONF
         ((++tries < 25)) || { echo "polkitd did not start"; cat "$WORK/polkitd.log"; return 1; }
         sleep 0.2
     done
-    allowed() { runuser -u "$1" -- sh -c "pkcheck --action-id org.freedesktop.udisks2.$2 --process \$\$" >/dev/null 2>&1; }
-    local action bad=0
-    for action in filesystem-mount filesystem-mount-other-seat modify-device modify-device-other-seat \
-        open-device rescan power-off-drive power-off-drive-other-seat eject-media eject-media-other-seat loop-setup; do
-        allowed vexo-check-member "$action" || { echo "member refused $action"; bad=1; }
-        allowed vexo-check-other "$action" && { echo "non-member allowed $action"; bad=1; }
+    local pen_actions=(filesystem-mount filesystem-mount-other-seat modify-device modify-device-other-seat
+        open-device rescan power-off-drive power-off-drive-other-seat eject-media eject-media-other-seat loop-setup)
+    local system_actions=(filesystem-mount-system modify-device-system power-off-drive-system eject-media-system
+        filesystem-unmount-others loop-delete-others filesystem-fstab open-device-system manage-md-raid)
+    # A user asks for every action from one shell of theirs, which polkit
+    # judges: one "ACTION yes" or "ACTION no" line each.
+    answers() {
+        local user=$1
+        shift
+        runuser -u "$user" -- sh -c 'for action; do
+            if pkcheck --action-id "org.freedesktop.udisks2.$action" --process $$ >/dev/null 2>&1; then
+                echo "$action yes"
+            else
+                echo "$action no"
+            fi
+        done' sh "$@"
+    }
+    local member other action bad=0
+    member=$(answers vexo-check-member "${pen_actions[@]}" "${system_actions[@]}")
+    other=$(answers vexo-check-other "${pen_actions[@]}")
+    for action in "${pen_actions[@]}"; do
+        grep -qx "$action yes" <<<"$member" || { echo "member refused $action"; bad=1; }
+        grep -qx "$action no" <<<"$other" || { echo "non-member allowed $action"; bad=1; }
     done
-    for action in filesystem-mount-system modify-device-system power-off-drive-system eject-media-system \
-        filesystem-unmount-others loop-delete-others filesystem-fstab open-device-system manage-md-raid; do
-        allowed vexo-check-member "$action" && { echo "member allowed $action"; bad=1; }
+    for action in "${system_actions[@]}"; do
+        grep -qx "$action no" <<<"$member" || { echo "member allowed $action"; bad=1; }
     done
     return $bad
 }

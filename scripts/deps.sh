@@ -15,9 +15,14 @@ PACKAGES=(
   dpkg-dev file udisks2 udev python3-dbusmock polkitd libglib2.0-bin qt6-translations-l10n
 )
 
+# One query for all of them: a query per package cost seconds on every run.
+declare -A present=()
+while read -r p; do
+  present[$p]=1
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null | sed -n 's/^installed //p')
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ -n ${present[$p]:-} ]] || missing+=("$p")
 done
 
 if ((${#missing[@]})); then

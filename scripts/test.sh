@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds Vexo with the sanitizers and runs every test;
-# then, as root, builds the Debian package, installs it into this machine and
-# checks the installed program (scripts/check-package.sh; VEXO_SKIP_PACKAGE_CHECK=1
-# leaves that out).
+# Sets up what is missing, builds Vexo with the sanitizers and runs every test.
+# With VEXO_PACKAGE_CHECK=1 (as .ci/run asks, as root) it then builds the
+# Debian package and checks it installed (scripts/check-package.sh), removing
+# all that check added to the machine; without it, the package is never
+# installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,11 +37,7 @@ if [[ ${VEXO_TSAN:-} == 1 || ( $# -eq 0 && ${VEXO_TSAN:-} != 0 ) ]]; then
         dbus-run-session -- ctest --output-on-failure -R "^($(IFS='|'; echo "${tsan_suites[*]}"))\$")
 fi
 
-# A run of chosen suites (arguments for ctest) leaves the package alone.
-if [[ $# -eq 0 && ${VEXO_SKIP_PACKAGE_CHECK:-0} != 1 ]]; then
-  if [[ $(id -u) -eq 0 ]]; then
-    ./scripts/check-package.sh
-  else
-    echo "Package check skipped: it installs the package, so it needs root."
-  fi
+# The package check installs into this machine for a while: only when asked.
+if [[ ${VEXO_PACKAGE_CHECK:-0} == 1 ]]; then
+  ./scripts/check-package.sh
 fi
