@@ -10,7 +10,7 @@ namespace FormRules {
 
 // The port count the port box shows: the operator's own choice while the
 // ports option is on, the preset count while it is off (a preset of 0 or
-// less means one port); never more than the copies.
+// less means one port); never more than the copies, nor than the letters.
 int portsShown(bool portsEditable, int userPorts, int fixedPorts, int copies);
 
 // The file system a job's labels are checked against: the chosen one when
@@ -22,7 +22,7 @@ Platform::FileSystem labelFileSystem(bool format, bool ntfs);
 QString labelRefusal(const QString &label, bool format, bool ntfs);
 
 // What the operator is told under the label field as they type: the refusal,
-// or what each pen will keep of the label.
+// or how long a label the pens take.
 QString labelAdvice(const QString &label, bool format, bool ntfs);
 
 // Whether the autorun lock may be chosen: it needs pens formatted as NTFS.

@@ -48,9 +48,13 @@ std::optional<JobFile> JobFileDialogs::open()
 std::optional<JobFile> JobFileDialogs::load(const QString &path)
 {
     QString error;
-    std::optional<JobFile> job = JobFile::read(path, &error);
+    JobFile::Refusal refusal = JobFile::Refusal::Unreadable;
+    std::optional<JobFile> job = JobFile::read(path, &error, &refusal);
     if (!job) {
         qCWarning(lcJobFiles) << "the job file could not be read:" << path << error;
+        // A bad value names only its key: the file it is in is said first.
+        if (refusal == JobFile::Refusal::BadValue)
+            error = tr("The job file %1 was not opened.").arg(path) + u'\n' + error;
         WindowMessages::showProblem(window, tr("Open Job"), error);
     }
     return job;

@@ -1,6 +1,7 @@
 #include "app/joboptions.h"
 
 #include "app/formrules.h"
+#include "common/jobparameters.h"
 #include "platform/drivebackend.h"
 #include "storage/jobfile.h"
 #include "ui_pencopier.h"
@@ -12,6 +13,8 @@ JobOptions::JobOptions(Ui::PenCopierClass *form, const Platform::DriveBackend *d
     , ui(form)
     , drives(drives)
 {
+    // The boxes offer what a job file may hold and the controller takes.
+    ui->spinBoxTotalCopies->setMaximum(JobParameters::MaxCopies);
     retranslate();
     connect(ui->groupBoxFormat, &QGroupBox::clicked, this, &JobOptions::applyFormat);
     connect(ui->radioButtonNtfs, &QAbstractButton::toggled, this, &JobOptions::ntfsToggled);
@@ -132,7 +135,7 @@ void JobOptions::updatePorts()
 {
     const int copies = ui->spinBoxTotalCopies->value();
     // While the option is on, the box's own clamp is the operator's choice.
-    ui->spinBoxThreadNum->setMaximum(qMax(1, copies));
+    ui->spinBoxThreadNum->setMaximum(JobParameters::mostPorts(copies));
     if (!portsEditable) {
         const QScopedValueRollback<bool> guard(settingPorts, true);
         ui->spinBoxThreadNum->setValue(FormRules::portsShown(false, userPorts, fixedPorts, copies));

@@ -1,5 +1,6 @@
 #include "app/pencopier.h"
 #include "platform/drivebackend.h"
+#include "platform/drivesoption.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const char Usage[] = "usage: vexo [--drives=virtual:DIR|system] [JOBFILE]\n"
+const char Usage[] = "usage: vexo [--drives=virtual:DIR|system[+loop][+fixed]] [JOBFILE]\n"
                      "       vexo --help | --version\n";
 
 void printHelp(QTextStream &out)
@@ -23,14 +24,16 @@ void printHelp(QTextStream &out)
         << "\nDuplicates a source folder onto many USB pens at once, in a window.\n"
            "\nOptions:\n"
            "  --drives=virtual:DIR  virtual pens: every folder DIR/E, DIR/F, ... is a pen\n"
-           "  --drives=system       the machine's USB pens\n"
-           "                        (default: virtual pens in the user's data folder)\n"
+           "  --drives=system       the machine's USB pens; system+loop also takes loop\n"
+           "                        devices, system+fixed USB disks that say they are fixed\n"
            "  -h, --help            show this help and exit\n"
            "  --version             show the version, the interface languages and the\n"
            "                        sounds built into the program, and exit\n"
            "\nArguments:\n"
            "  JOBFILE               a job file (*.vexojob) to open\n"
-           "\nvexo-cli runs a job file without a window; see vexo(1) and vexo-cli(1).\n";
+           "\n"
+        << Platform::DrivesOption::defaultHelp()
+        << "\nvexo-cli runs a job file without a window; see vexo(1) and vexo-cli(1).\n";
 }
 
 // Besides the version, names what the program carries inside it, so that an

@@ -3,7 +3,6 @@
 #include "app/formrules.h"
 #include "app/sizetext.h"
 #include "app/sourcerules.h"
-#include "platform/volumelabel.h"
 #include "storage/jobfile.h"
 
 #include <QCoreApplication>
@@ -26,14 +25,8 @@ ReviewTexts ReviewTexts::of(const JobFile &job, quint64 sourceSize, const QLocal
     texts.sourceFolder = QDir::toNativeSeparators(job.sourcePath);
     texts.totalSize = SizeText::of(sourceSize);
 
-    // A formatted pen keeps what its file system keeps; without a format each
-    // pen keeps what its own file system does.
-    if (job.penLabel.isEmpty())
-        texts.penLabel = tr("Undefined");
-    else if (job.groupBoxFormat)
-        texts.penLabel = VolumeLabel::forVolume(job.penLabel, FormRules::labelFileSystem(true, ntfs));
-    else
-        texts.penLabel = job.penLabel;
+    // A label the pens cannot take whole is refused below, never shown cut.
+    texts.penLabel = job.penLabel.isEmpty() ? tr("Undefined") : job.penLabel;
 
     if (!job.groupBoxIntegrity)
         texts.verification = tr("No");

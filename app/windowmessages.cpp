@@ -8,7 +8,7 @@ namespace WindowMessages {
 void showProblem(QWidget *window, const QString &title, const QString &text)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, window);
-    // A problem names files and folders, which are never markup.
+    // The text may carry what a file holds, which must never be read as markup.
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

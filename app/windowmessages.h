@@ -8,9 +8,9 @@ class QWidget;
 // answers the same way.
 namespace WindowMessages {
 
-// A problem the operator must read. Window-modal and not waited for, so that
-// a job file named on the command line can say what is wrong before the
-// event loop runs.
+// A problem the operator must read, as plain text. Window-modal and not
+// waited for, so that a job file named on the command line can say what is
+// wrong before the event loop runs.
 void showProblem(QWidget *window, const QString &title, const QString &text);
 
 // A Yes/No question whose default is No, so that Enter never confirms by

@@ -31,11 +31,11 @@ JobRunner::JobRunner(QTextStream &out, bool progressLine, Platform::DriveBackend
 
 JobRunner::~JobRunner() = default;
 
-bool JobRunner::load(const QString &jobFile, QString *error)
+std::optional<JobFile> JobRunner::readJobFile(const QString &jobFile, QString *error)
 {
     QString reason;
     JobFile::Refusal refusal = JobFile::Refusal::Unreadable;
-    const std::optional<JobFile> job = JobFile::read(jobFile, &reason, &refusal);
+    std::optional<JobFile> job = JobFile::read(jobFile, &reason, &refusal);
     if (!job) {
         switch (refusal) {
         case JobFile::Refusal::Unreadable:
@@ -44,12 +44,23 @@ bool JobRunner::load(const QString &jobFile, QString *error)
         case JobFile::Refusal::NotAJob:
             *error = tr("%1 is not a job file").arg(jobFile);
             break;
+        case JobFile::Refusal::BadValue:
+            *error =
+                tr("the job file %1 is refused:\n  %2").arg(jobFile, reason.replace(u'\n', QStringLiteral("\n  ")));
+            break;
         case JobFile::Refusal::Conflict:
             *error = tr("the job cannot run:\n  %1").arg(reason);
             break;
         }
-        return false;
     }
+    return job;
+}
+
+bool JobRunner::load(const QString &jobFile, QString *error)
+{
+    const std::optional<JobFile> job = readJobFile(jobFile, error);
+    if (!job)
+        return false;
 
     JobParameters parameters = JobFileParameters::of(*job, 0);
     const QStringList reasons = JobValidator::reasons(parameters, m_drives, &parameters.sourceSize);

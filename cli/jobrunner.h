@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class Monitor;
+struct JobFile;
 class QEventLoop;
 class QTextStream;
 
@@ -32,6 +35,9 @@ public:
     JobRunner(QTextStream &out, bool progressLine, Platform::DriveBackend *drives, QObject *parent = nullptr);
     ~JobRunner() override;
 
+    // Reads a job file through the one strict reader; none, with a message
+    // that names the file or what it holds, when it is refused.
+    static std::optional<JobFile> readJobFile(const QString &jobFile, QString *error);
     // Reads and checks the job file and measures its source; touches no pen.
     // False with a message (one reason a line) when the job cannot run.
     bool load(const QString &jobFile, QString *error);

@@ -2,6 +2,7 @@
 #include "cli/jobrunner.h"
 #include "cli/volumelist.h"
 #include "platform/drivebackend.h"
+#include "platform/drivesoption.h"
 #include "platform/platform.h"
 #include "storage/jobfile.h"
 
@@ -18,6 +19,17 @@ namespace {
 
 int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream &out, QTextStream &err)
 {
+    // With a job file, the list is the one that job would see.
+    QString source;
+    if (!jobFiles.isEmpty()) {
+        QString error;
+        const std::optional<JobFile> job = JobRunner::readJobFile(jobFiles.constFirst(), &error);
+        if (!job) {
+            err << "vexo-cli: " << error << '\n';
+            return JobRunner::BadJob;
+        }
+        source = job->sourcePath;
+    }
     QStringList arguments;
     if (!drives.isEmpty())
         arguments << QStringLiteral("--drives=") + drives;
@@ -29,9 +41,8 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
     }
     err << "vexo-cli: pens from " << backend->description() << '\n';
     err.flush();
-    // With a job file, the list is the one that job would see.
     if (!jobFiles.isEmpty())
-        backend->setSourceFolder(JobFile::load(jobFiles.constFirst()).sourcePath);
+        backend->setSourceFolder(source);
     VolumeList::print(backend->volumes(), out);
     return 0;
 }
@@ -58,13 +69,13 @@ int main(int argc, char **argv)
     const QCommandLineOption drivesOption(QStringLiteral("drives"),
                                           QStringLiteral("Pens to use: virtual:DIR (folders DIR/E, DIR/F, ...), "
                                                          "system (real USB pens), system+loop (also loop devices), "
-                                                         "system+fixed (also USB disks that say they are fixed). "
-                                                         "Default: real pens when the UDisks2 service answers, "
-                                                         "else virtual pens in the user's data folder."),
+                                                         "system+fixed (also USB disks that say they are fixed); "
+                                                         "the default is below."),
                                           QStringLiteral("virtual:DIR|system[+loop][+fixed]"));
     const QCommandLineOption listOption(QStringLiteral("list"),
                                         QStringLiteral("Print every volume the pens backend sees, and whether it is "
-                                                       "a pen or why not, then exit."));
+                                                       "a pen or why not, then exit. With a JOBFILE, the list that "
+                                                       "job would see."));
     const QCommandLineOption autoPensOption(QStringLiteral("auto-pens"),
                                             QStringLiteral("Virtual pens only: plug new pens whenever the job asks "
                                                            "for them."));
@@ -73,14 +84,16 @@ int main(int argc, char **argv)
     parser.addOption(listOption);
     parser.addPositionalArgument(QStringLiteral("JOBFILE"), QStringLiteral("The job file (*.vexojob) to run."));
 
+    const QString help = parser.helpText() + u'\n' + Platform::DrivesOption::defaultHelp();
+
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!parser.parse(QCoreApplication::arguments())) {
-        err << "vexo-cli: " << parser.errorText() << "\n\n" << parser.helpText();
+        err << "vexo-cli: " << parser.errorText() << "\n\n" << help;
         return JobRunner::Usage;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
+        out << help;
         return 0;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -91,7 +104,7 @@ int main(int argc, char **argv)
         return listVolumes(parser.isSet(drivesOption) ? parser.value(drivesOption) : QString(),
                            parser.positionalArguments(), out, err);
     if (parser.positionalArguments().size() != 1) {
-        err << "vexo-cli: exactly one JOBFILE is needed\n\n" << parser.helpText();
+        err << "vexo-cli: exactly one JOBFILE is needed\n\n" << help;
         return JobRunner::Usage;
     }
 

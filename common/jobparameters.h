@@ -4,10 +4,20 @@
 
 #include <QString>
 
+#include <algorithm>
+
 // The settings a job runs with, built by the window when the operator starts
 // a job. The controller takes them as they are.
 struct JobParameters
 {
+    static constexpr int MaxCopies = 99;
+    // A pen needs a drive letter of its own, and D to Z are the letters
+    // pens are given.
+    static constexpr int MaxPorts = 'Z' - 'D' + 1;
+    // The most ports a job of so many copies can use: never more than its
+    // copies, nor than there are letters.
+    static constexpr int mostPorts(int copies) { return std::max(1, std::min(MaxPorts, copies)); }
+
     bool virusProtection = false;
     bool format = true;
     bool integrity = false;

@@ -1,8 +1,8 @@
 #include "drive/labeldrive.h"
 
+#include "common/volumelabel.h"
 #include "drive/drivelog.h"
 #include "platform/drivebackend.h"
-#include "platform/volumelabel.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -139,14 +139,13 @@ bool labelDrive(QChar letter, const QString &label, Platform::DriveBackend *back
     }
 
     QString error;
-    const QString volumeLabel = VolumeLabel::forVolume(label, fileSystem);
-    const bool labelled = backend->setLabel(letter, volumeLabel, &error);
+    const bool labelled = backend->setLabel(letter, label, &error);
     if (!labelled)
         qCWarning(lcDrive).noquote() << "volume label of" << letter << "failed:" << error;
     QString unreachable;
     const bool autorunDone =
         autorun == AutorunFile::LeaveToSource || writeAutorun(letter, label, backend, identity, &unreachable);
-    qCDebug(lcDrive) << "label of" << letter << volumeLabel << "volume:" << labelled << "autorun.inf:" << autorunDone;
+    qCDebug(lcDrive) << "label of" << letter << label << "volume:" << labelled << "autorun.inf:" << autorunDone;
     if (reason && !labelled)
         *reason = error;
     else if (reason && !autorunDone)

@@ -1,10 +1,10 @@
 #include "job/jobvalidator.h"
 
 #include "common/driveletter.h"
+#include "common/volumelabel.h"
 #include "copy/filelist.h"
 #include "copy/longpath.h"
 #include "platform/drivebackend.h"
-#include "platform/volumelabel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,16 +34,15 @@ QStringList JobValidator::settingsReasons(const JobParameters &p, const Platform
     QStringList reasons;
     if (p.totalCopies < 1 || p.totalCopies > MaxCopies)
         reasons << tr("The job asks for %n copies; it can make 1 to %1.", nullptr, p.totalCopies).arg(MaxCopies);
-    const int maxPorts = std::max(1, std::min(MaxPorts, p.totalCopies));
+    const int maxPorts = JobParameters::mostPorts(p.totalCopies);
     if (p.portsUsb < 1 || p.portsUsb > maxPorts)
         reasons << tr("The job uses %n USB port(s); it can use 1 to %1 (no more than the copies, and a pen needs "
                       "a drive letter of its own).",
                       nullptr, p.portsUsb)
                        .arg(maxPorts);
 
-    const FileSystem fileSystem = p.format ? p.fileSystem : FileSystem::Fat32;
     if (!p.label.isEmpty()) {
-        const QString refused = VolumeLabel::refusal(p.label, fileSystem);
+        const QString refused = VolumeLabel::refusal(p.label, VolumeLabel::checkedAgainst(p.format, p.fileSystem));
         if (!refused.isEmpty())
             reasons << tr("The label \"%1\" cannot be written: %2").arg(p.label, refused);
     }
@@ -69,8 +68,12 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
         return reasons;
     }
     const QFileInfo source(p.sourcePath);
-    if (!source.isDir()) {
+    if (!source.exists()) {
         reasons << tr("The source folder %1 does not exist.").arg(p.sourcePath);
+        return reasons;
+    }
+    if (!source.isDir()) {
+        reasons << tr("The source %1 is a file, not a folder.").arg(p.sourcePath);
         return reasons;
     }
     if (!source.isReadable() || !source.isExecutable()) {

@@ -17,10 +17,8 @@ class JobValidator
     Q_DECLARE_TR_FUNCTIONS(JobValidator)
 
 public:
-    static constexpr int MaxCopies = 99;
-    // A pen needs a drive letter of its own, and D to Z are the letters
-    // pens are given.
-    static constexpr int MaxPorts = 'Z' - 'D' + 1;
+    static constexpr int MaxCopies = JobParameters::MaxCopies;
+    static constexpr int MaxPorts = JobParameters::MaxPorts;
 
     // The reasons the job cannot run, one sentence each; empty when it can.
     // Reads the source folder's tree (not its files' contents); sourceBytes,

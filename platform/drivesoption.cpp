@@ -67,6 +67,28 @@ DrivesOption DrivesOption::defaultOption()
     return DrivesOption{Kind::Virtual, virtualDefaultFolder()};
 }
 
+QString DrivesOption::defaultDescription()
+{
+    return QStringLiteral("the machine's USB pens when the UDisks2 service answers on the system bus, "
+                          "else virtual pens in ~/.local/share/Norvane/vexo/pens");
+}
+
+QString DrivesOption::defaultHelp()
+{
+    constexpr qsizetype Width = 79;
+    QString lines;
+    QString line;
+    const QStringList words = (QStringLiteral("Without --drives: ") + defaultDescription() + u'.').split(u' ');
+    for (const QString &word : words) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > Width) {
+            lines += line + u'\n';
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines + line + u'\n';
+}
+
 std::unique_ptr<DriveBackend> createBackend(const DrivesOption &option, QString *error)
 {
     switch (option.kind) {

@@ -30,6 +30,12 @@ struct DrivesOption
     // Real pens when the system's disk service answers, else virtual pens in
     // the user's data folder, made on first use.
     static DrivesOption defaultOption();
+    // What defaultOption() chooses, in the words both programs' help and
+    // their manual pages use.
+    static QString defaultDescription();
+    // The paragraph of both programs' --help that says it, on lines of at
+    // most 79 characters.
+    static QString defaultHelp();
     static QString virtualDefaultFolder();
 };
 

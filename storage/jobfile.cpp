@@ -1,10 +1,13 @@
 #include "storage/jobfile.h"
 
+#include "common/jobparameters.h"
+#include "common/volumelabel.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-
 #include <QSettings>
+
 #include <algorithm>
 
 namespace {
@@ -21,32 +24,102 @@ const QStringList jobKeys = {QStringLiteral("groupBoxIntegrity"),
                              QStringLiteral("_sourcePath"),
                              QStringLiteral("_penLabel")};
 
+// A value longer than this is shown cut in a refusal, so that the key and the
+// rule stay readable.
+constexpr qsizetype ShownValueLength = 60;
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("JobFile", text);
 }
 
-} // namespace
-
-JobFile JobFile::load(const QString &path)
+// Reads the job's keys as the form would hold them: each value exactly as
+// the window writes it, or a refusal that names the key and the value. Its
+// texts are the job file's own.
+class ValueReader
 {
-    QSettings file(path, QSettings::IniFormat);
-    const JobFile defaults;
-    JobFile job;
-    job.groupBoxIntegrity = file.value(QStringLiteral("groupBoxIntegrity"), defaults.groupBoxIntegrity).toBool();
-    job.radioButtonCheckQuick =
-        file.value(QStringLiteral("radioButtonCheckQuick"), defaults.radioButtonCheckQuick).toBool();
-    job.radioButtonCheckMd5 = file.value(QStringLiteral("radioButtonCheckMd5"), defaults.radioButtonCheckMd5).toBool();
-    job.groupBoxFormat = file.value(QStringLiteral("groupBoxFormat"), defaults.groupBoxFormat).toBool();
-    job.radioButtonFat32 = file.value(QStringLiteral("radioButtonFat32"), defaults.radioButtonFat32).toBool();
-    job.radioButtonNtfs = file.value(QStringLiteral("radioButtonNtfs"), defaults.radioButtonNtfs).toBool();
-    job.groupBoxVirusProt = file.value(QStringLiteral("groupBoxVirusProt"), defaults.groupBoxVirusProt).toBool();
-    job.spinBoxTotalCopies = file.value(QStringLiteral("spinBoxTotalCopies"), defaults.spinBoxTotalCopies).toInt();
-    job.spinBoxThreadNum = file.value(QStringLiteral("spinBoxThreadNum"), defaults.spinBoxThreadNum).toInt();
-    job.sourcePath = file.value(QStringLiteral("_sourcePath"), defaults.sourcePath).toString();
-    job.penLabel = file.value(QStringLiteral("_penLabel"), defaults.penLabel).toString();
-    return job;
-}
+public:
+    explicit ValueReader(const QSettings &file)
+        : file(file)
+    {
+    }
+
+    // "true" or "false", as Qt writes a boolean.
+    void flag(const QString &key, bool &value)
+    {
+        const std::optional<QString> text = plainText(key);
+        if (!text)
+            return;
+        if (*text == QLatin1String("true"))
+            value = true;
+        else if (*text == QLatin1String("false"))
+            value = false;
+        else
+            refuse(key, *text, QCoreApplication::translate("JobFile", "It takes true or false."));
+    }
+
+    // A whole decimal number from 1 to most; rule says what the count is.
+    bool count(const QString &key, int &value, int most, const QString &rule)
+    {
+        const std::optional<QString> text = plainText(key);
+        if (!text)
+            return true;
+        bool ok = !text->isEmpty()
+                  && std::all_of(text->cbegin(), text->cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const int number = ok ? text->toInt(&ok, 10) : 0;
+        if (!ok || number < 1 || number > most) {
+            refuse(key, *text, rule);
+            return false;
+        }
+        value = number;
+        return true;
+    }
+
+    void text(const QString &key, QString &value)
+    {
+        if (const std::optional<QString> text = plainText(key))
+            value = *text;
+    }
+
+    void refuse(const QString &key, const QString &value, const QString &rule)
+    {
+        const QString shown =
+            value.size() > ShownValueLength ? value.left(ShownValueLength) + QStringLiteral("…") : value;
+        reasons << QCoreApplication::translate("JobFile", "The key %1 holds \"%2\". %3").arg(key, shown, rule);
+    }
+
+    QStringList reasons;
+
+private:
+    // The value as one text, as the file holds it; none when the key is
+    // missing or holds something else (an unquoted comma makes a list,
+    // "@..." a typed value).
+    std::optional<QString> plainText(const QString &key)
+    {
+        if (!file.contains(key))
+            return std::nullopt;
+        const QVariant value = file.value(key);
+        switch (value.typeId()) {
+        case QMetaType::QString:
+        // A file this process has just written is read back from Qt's cache,
+        // as the values it was given; on disk they are their text.
+        case QMetaType::Bool:
+        case QMetaType::Int:
+            return value.toString();
+        default:
+            break;
+        }
+        const QString shown =
+            value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString();
+        refuse(key, shown,
+               QCoreApplication::translate("JobFile", "It takes one text, in double quotes when it holds a comma."));
+        return std::nullopt;
+    }
+
+    const QSettings &file;
+};
+
+} // namespace
 
 std::optional<JobFile> JobFile::read(const QString &path, QString *error, Refusal *refusal)
 {
@@ -60,17 +133,43 @@ std::optional<JobFile> JobFile::read(const QString &path, QString *error, Refusa
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         return refuse(Refusal::Unreadable, tr("The file %1 cannot be read.").arg(path));
-    {
-        // An empty or foreign file would load as the defaults: a job file
-        // must at least hold one of the job's keys.
-        QSettings file(path, QSettings::IniFormat);
-        const QStringList keys = file.allKeys();
-        const bool known =
-            std::any_of(keys.cbegin(), keys.cend(), [](const QString &key) { return jobKeys.contains(key); });
-        if (file.status() != QSettings::NoError || !known)
-            return refuse(Refusal::NotAJob, tr("The file %1 is not a Vexo job.").arg(path));
-    }
-    JobFile job = load(path);
+    QSettings file(path, QSettings::IniFormat);
+    // An empty or foreign file would load as the defaults: a job file must at
+    // least hold one of the job's keys.
+    const QStringList keys = file.allKeys();
+    const bool known =
+        std::any_of(keys.cbegin(), keys.cend(), [](const QString &key) { return jobKeys.contains(key); });
+    if (file.status() != QSettings::NoError || !known)
+        return refuse(Refusal::NotAJob, tr("The file %1 is not a Vexo job.").arg(path));
+
+    JobFile job;
+    ValueReader values(file);
+    values.flag(QStringLiteral("groupBoxIntegrity"), job.groupBoxIntegrity);
+    values.flag(QStringLiteral("radioButtonCheckQuick"), job.radioButtonCheckQuick);
+    values.flag(QStringLiteral("radioButtonCheckMd5"), job.radioButtonCheckMd5);
+    values.flag(QStringLiteral("groupBoxFormat"), job.groupBoxFormat);
+    values.flag(QStringLiteral("radioButtonFat32"), job.radioButtonFat32);
+    values.flag(QStringLiteral("radioButtonNtfs"), job.radioButtonNtfs);
+    values.flag(QStringLiteral("groupBoxVirusProt"), job.groupBoxVirusProt);
+    const bool copiesRead =
+        values.count(QStringLiteral("spinBoxTotalCopies"), job.spinBoxTotalCopies, JobParameters::MaxCopies,
+                     tr("The number of copies is a whole number from 1 to %1.").arg(JobParameters::MaxCopies));
+    // The form offers no more ports than copies; with the copies refused, the
+    // ports are still checked against the letters.
+    const int mostPorts = copiesRead ? JobParameters::mostPorts(job.spinBoxTotalCopies) : JobParameters::MaxPorts;
+    values.count(QStringLiteral("spinBoxThreadNum"), job.spinBoxThreadNum, mostPorts,
+                 tr("The number of USB ports is a whole number from 1 to %1: no more than the copies, and a pen "
+                    "needs a drive letter of its own.")
+                     .arg(mostPorts));
+    values.text(QStringLiteral("_sourcePath"), job.sourcePath);
+    values.text(QStringLiteral("_penLabel"), job.penLabel);
+    // The form holds no longer label; one that the chosen file system cannot
+    // take is refused when the job is checked, never cut.
+    if (job.penLabel.size() > VolumeLabel::NtfsLength)
+        values.refuse(QStringLiteral("_penLabel"), job.penLabel, VolumeLabel::refusal(job.penLabel, FileSystem::Ntfs));
+    if (!values.reasons.isEmpty())
+        return refuse(Refusal::BadValue, values.reasons.join(u'\n'));
+
     job.groupBoxVirusProt = virusProtectionAfterLoad(job.groupBoxFormat, job.ntfs(), job.groupBoxVirusProt);
     const QString refused = job.conflict();
     if (!refused.isEmpty())

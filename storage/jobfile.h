@@ -24,18 +24,17 @@ struct JobFile
     enum class Refusal {
         Unreadable, // missing, a folder, or not readable
         NotAJob,    // empty, or none of the job's keys
+        BadValue,   // a key holds a value it does not take
         Conflict,   // the job's own choices cannot go together
     };
 
-    // Reads the keys as they stand, a missing one as its default; a path
-    // that does not exist or is no job file gives the defaults. No rule is
-    // applied: for a job to run or show, use read().
-    static JobFile load(const QString &path);
     // Reads a job file as the window and the runner take it: a file that
-    // cannot be read, holds none of the job's keys, or asks for what no job
-    // can do gives no job, the reason in a sentence and what kind of
-    // refusal it is; otherwise the job with the rules of loading applied
-    // (see virusProtectionAfterLoad()).
+    // cannot be read, holds none of the job's keys, has a key with a value
+    // the form could not hold, or asks for what no job can do gives no job,
+    // the reason (for a bad value, the key and the value, one a line) and
+    // what kind of refusal it is; otherwise the job with the rules of
+    // loading applied (see virusProtectionAfterLoad()). A missing key takes
+    // its default; nothing is ever turned into a value the file did not say.
     static std::optional<JobFile> read(const QString &path, QString *error, Refusal *refusal = nullptr);
     // Writes the eleven keys, leaving any other key of the file in place;
     // false when the file could not be written, with the reason in error.

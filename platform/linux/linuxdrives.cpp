@@ -1,10 +1,10 @@
 #include "platform/linux/linuxdrives.h"
 
 #include "common/driveletter.h"
+#include "common/volumelabel.h"
 #include "platform/fileattributes.h"
 #include "platform/linux/ntfsacl.h"
 #include "platform/linux/ntfsserial.h"
-#include "platform/volumelabel.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -801,7 +801,7 @@ bool LinuxDrives::format(QChar letter, FileSystem fileSystem, const QString &lab
         qCInfo(lcLinuxDrives).noquote() << "pen" << found->letter << "is under 512 MiB: the formatting tool may give it"
                                         << "FAT16 rather than FAT32";
     QVariantMap options = callOptions();
-    options.insert(QStringLiteral("label"), VolumeLabel::forVolume(label, fileSystem));
+    options.insert(QStringLiteral("label"), label);
     options.insert(QStringLiteral("update-partition-type"), true);
     const QString type = fat ? QStringLiteral("vfat") : QStringLiteral("ntfs");
     if (!stillThePen(*found, error))
@@ -859,9 +859,8 @@ bool LinuxDrives::setLabel(QChar letter, const QString &label, QString *error)
     const bool remount = fileSystem == FileSystem::Ntfs && !mountPointOf(letter, nullptr).isEmpty();
     if (remount && !unmountAll(*found, error))
         return false;
-    const QDBusMessage reply =
-        callService(found->volumePath, FilesystemIface, QStringLiteral("SetLabel"),
-                    {VolumeLabel::forVolume(label, fileSystem), callOptions()}, m_options.interactive);
+    const QDBusMessage reply = callService(found->volumePath, FilesystemIface, QStringLiteral("SetLabel"),
+                                           {label, callOptions()}, m_options.interactive);
     bool labelled = true;
     if (failed(reply)) {
         setError(

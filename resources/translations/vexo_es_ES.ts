@@ -125,28 +125,16 @@
 <context>
     <name>FormRules</name>
     <message>
-        <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
-        <translation>Un pendrive FAT32 guarda hasta %1 caracteres; uno NTFS, %2.</translation>
-    </message>
-    <message>
-        <source>A FAT32 pen keeps the first %1 characters: &quot;%2&quot;.</source>
-        <translation>Un pendrive FAT32 guarda los primeros %1 caracteres: «%2».</translation>
-    </message>
-    <message>
         <source>NTFS keeps up to %1 characters.</source>
         <translation>NTFS guarda hasta %1 caracteres.</translation>
-    </message>
-    <message>
-        <source>NTFS keeps the first %1 characters: &quot;%2&quot;.</source>
-        <translation>NTFS guarda los primeros %1 caracteres: «%2».</translation>
     </message>
     <message>
         <source>FAT32 keeps up to %1 characters.</source>
         <translation>FAT32 guarda hasta %1 caracteres.</translation>
     </message>
     <message>
-        <source>FAT32 keeps the first %1 characters: &quot;%2&quot;.</source>
-        <translation>FAT32 guarda los primeros %1 caracteres: «%2».</translation>
+        <source>Up to %1 characters: a pen that is not formatted may be FAT32.</source>
+        <translation>Hasta %1 caracteres: un pendrive sin formatear puede ser FAT32.</translation>
     </message>
 </context>
 <context>
@@ -230,6 +218,26 @@
         <source>The file %1 cannot be written.</source>
         <translation>No se puede escribir el archivo %1.</translation>
     </message>
+    <message>
+        <source>It takes true or false.</source>
+        <translation>Admite true o false.</translation>
+    </message>
+    <message>
+        <source>The key %1 holds &quot;%2&quot;. %3</source>
+        <translation>La clave %1 contiene &quot;%2&quot;. %3</translation>
+    </message>
+    <message>
+        <source>It takes one text, in double quotes when it holds a comma.</source>
+        <translation>Admite un texto, entre comillas dobles si lleva una coma.</translation>
+    </message>
+    <message>
+        <source>The number of copies is a whole number from 1 to %1.</source>
+        <translation>El número de copias es un número entero de 1 a %1.</translation>
+    </message>
+    <message>
+        <source>The number of USB ports is a whole number from 1 to %1: no more than the copies, and a pen needs a drive letter of its own.</source>
+        <translation>El número de puertos USB es un número entero de 1 a %1: no más que las copias, y cada pendrive necesita su propia letra de unidad.</translation>
+    </message>
 </context>
 <context>
     <name>JobFileDialogs</name>
@@ -244,6 +252,10 @@
     <message>
         <source>Save Job</source>
         <translation>Guardar trabajo</translation>
+    </message>
+    <message>
+        <source>The job file %1 was not opened.</source>
+        <translation>No se abrió el archivo de trabajo %1.</translation>
     </message>
 </context>
 <context>
@@ -296,6 +308,12 @@
     <message>
         <source>USB pens left incomplete: %1</source>
         <translation>Pendrives USB incompletos: %1</translation>
+    </message>
+    <message>
+        <source>the job file %1 is refused:
+  %2</source>
+        <translation>se rechaza el archivo de trabajo %1:
+  %2</translation>
     </message>
 </context>
 <context>
@@ -367,6 +385,10 @@
             <numerusform>%n entrada del origen no se puede copiar: %1</numerusform>
             <numerusform>%n entradas del origen no se pueden copiar: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The source %1 is a file, not a folder.</source>
+        <translation>El origen %1 es un archivo, no una carpeta.</translation>
     </message>
 </context>
 <context>
@@ -1507,6 +1529,20 @@ Haga clic en el mensaje para que deje de aparecer.</translation>
     <message>
         <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
         <translation>Una etiqueta FAT32 no puede contener el carácter «%1».</translation>
+    </message>
+    <message numerus="yes">
+        <source>A FAT32 label holds at most %1 characters; this one has %n.</source>
+        <translation>
+            <numerusform>Una etiqueta FAT32 admite como máximo %1 caracteres; esta tiene %n.</numerusform>
+            <numerusform>Una etiqueta FAT32 admite como máximo %1 caracteres; esta tiene %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>An NTFS label holds at most %1 characters; this one has %n.</source>
+        <translation>
+            <numerusform>Una etiqueta NTFS admite como máximo %1 caracteres; esta tiene %n.</numerusform>
+            <numerusform>Una etiqueta NTFS admite como máximo %1 caracteres; esta tiene %n.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -125,28 +125,16 @@
 <context>
     <name>FormRules</name>
     <message>
-        <source>A FAT32 pen keeps up to %1 characters, an NTFS pen %2.</source>
-        <translation>Uma pen FAT32 guarda até %1 caracteres; uma NTFS, %2.</translation>
-    </message>
-    <message>
-        <source>A FAT32 pen keeps the first %1 characters: &quot;%2&quot;.</source>
-        <translation>Uma pen FAT32 guarda os primeiros %1 caracteres: «%2».</translation>
-    </message>
-    <message>
         <source>NTFS keeps up to %1 characters.</source>
         <translation>O NTFS guarda até %1 caracteres.</translation>
-    </message>
-    <message>
-        <source>NTFS keeps the first %1 characters: &quot;%2&quot;.</source>
-        <translation>O NTFS guarda os primeiros %1 caracteres: «%2».</translation>
     </message>
     <message>
         <source>FAT32 keeps up to %1 characters.</source>
         <translation>O FAT32 guarda até %1 caracteres.</translation>
     </message>
     <message>
-        <source>FAT32 keeps the first %1 characters: &quot;%2&quot;.</source>
-        <translation>O FAT32 guarda os primeiros %1 caracteres: «%2».</translation>
+        <source>Up to %1 characters: a pen that is not formatted may be FAT32.</source>
+        <translation>Até %1 caracteres: uma pen não formatada pode ser FAT32.</translation>
     </message>
 </context>
 <context>
@@ -230,6 +218,26 @@
         <source>The file %1 cannot be written.</source>
         <translation>Não é possível escrever o ficheiro %1.</translation>
     </message>
+    <message>
+        <source>It takes true or false.</source>
+        <translation>Aceita true ou false.</translation>
+    </message>
+    <message>
+        <source>The key %1 holds &quot;%2&quot;. %3</source>
+        <translation>A chave %1 contém &quot;%2&quot;. %3</translation>
+    </message>
+    <message>
+        <source>It takes one text, in double quotes when it holds a comma.</source>
+        <translation>Aceita um texto, entre aspas duplas quando tem uma vírgula.</translation>
+    </message>
+    <message>
+        <source>The number of copies is a whole number from 1 to %1.</source>
+        <translation>O número de cópias é um número inteiro de 1 a %1.</translation>
+    </message>
+    <message>
+        <source>The number of USB ports is a whole number from 1 to %1: no more than the copies, and a pen needs a drive letter of its own.</source>
+        <translation>O número de portas USB é um número inteiro de 1 a %1: não mais do que as cópias, e cada pen precisa da sua própria letra de unidade.</translation>
+    </message>
 </context>
 <context>
     <name>JobFileDialogs</name>
@@ -244,6 +252,10 @@
     <message>
         <source>Save Job</source>
         <translation>Guardar trabalho</translation>
+    </message>
+    <message>
+        <source>The job file %1 was not opened.</source>
+        <translation>O ficheiro de trabalho %1 não foi aberto.</translation>
     </message>
 </context>
 <context>
@@ -296,6 +308,12 @@
     <message>
         <source>USB pens left incomplete: %1</source>
         <translation>Pens USB incompletas: %1</translation>
+    </message>
+    <message>
+        <source>the job file %1 is refused:
+  %2</source>
+        <translation>o ficheiro de trabalho %1 é recusado:
+  %2</translation>
     </message>
 </context>
 <context>
@@ -367,6 +385,10 @@
             <numerusform>%n entrada da origem não pode ser copiada: %1</numerusform>
             <numerusform>%n entradas da origem não podem ser copiadas: %1</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>The source %1 is a file, not a folder.</source>
+        <translation>A origem %1 é um ficheiro, não uma pasta.</translation>
     </message>
 </context>
 <context>
@@ -1507,6 +1529,20 @@ Clique na mensagem para que deixe de aparecer.</translation>
     <message>
         <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
         <translation>Um nome FAT32 não pode conter o carácter «%1».</translation>
+    </message>
+    <message numerus="yes">
+        <source>A FAT32 label holds at most %1 characters; this one has %n.</source>
+        <translation>
+            <numerusform>Uma etiqueta FAT32 aceita no máximo %1 caracteres; esta tem %n.</numerusform>
+            <numerusform>Uma etiqueta FAT32 aceita no máximo %1 caracteres; esta tem %n.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>An NTFS label holds at most %1 characters; this one has %n.</source>
+        <translation>
+            <numerusform>Uma etiqueta NTFS aceita no máximo %1 caracteres; esta tem %n.</numerusform>
+            <numerusform>Uma etiqueta NTFS aceita no máximo %1 caracteres; esta tem %n.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -78,6 +78,7 @@ private Q_SLOTS:
         QTest::newRow("preset bound by copies") << false << 3 << 4 << 2 << 2;
         QTest::newRow("no preset") << false << 3 << 0 << 10 << 1;
         QTest::newRow("choice bound by copies") << true << 5 << 0 << 3 << 3;
+        QTest::newRow("preset bound by letters") << false << 3 << 30 << 40 << 23;
     }
 
     void portsShown()
@@ -102,6 +103,9 @@ private Q_SLOTS:
         QTest::newRow("dot unformatted") << "EXPO.26" << false << true << true;
         QTest::newRow("caret everywhere") << "A^B" << true << true << true;
         QTest::newRow("empty") << "" << true << false << false;
+        QTest::newRow("12 on FAT32") << "HOLIDAY 2010" << true << false << true;
+        QTest::newRow("12 on NTFS") << "HOLIDAY 2010" << true << true << false;
+        QTest::newRow("12 unformatted") << "HOLIDAY 2010" << false << true << true;
     }
 
     void labelRules()
@@ -230,11 +234,11 @@ private Q_SLOTS:
         job.sourcePath = source.path();
         job.groupBoxFormat = true;
         job.radioButtonFat32 = true;
-        job.penLabel = QStringLiteral("EXPO 2026 MADRID");
+        job.penLabel = QStringLiteral("EXPO 2026");
         job.groupBoxIntegrity = true;
         job.spinBoxTotalCopies = 12;
         ReviewTexts texts = ReviewTexts::of(job, 4, QLocale());
-        QCOMPARE(texts.penLabel, QStringLiteral("EXPO 2026 M"));
+        QCOMPARE(texts.penLabel, QStringLiteral("EXPO 2026"));
         QCOMPARE(texts.fileSystem, QStringLiteral("FAT32"));
         QCOMPARE(texts.verification, QStringLiteral("Quick"));
         QCOMPARE(texts.virusProtection, QStringLiteral("No"));
@@ -244,6 +248,14 @@ private Q_SLOTS:
         job.groupBoxVirusProt = true;
         QVERIFY(ReviewTexts::of(job, 4, QLocale()).problem.contains(QStringLiteral("NTFS")));
         job.groupBoxVirusProt = false;
+        // A label is shown whole, and refused where the pens cannot take it.
+        job.penLabel = QStringLiteral("EXPO 2026 MADRID");
+        texts = ReviewTexts::of(job, 4, QLocale());
+        QCOMPARE(texts.penLabel, job.penLabel);
+        QCOMPARE(texts.problem, QStringLiteral("A FAT32 label holds at most 11 characters; this one has 16."));
+        job.radioButtonFat32 = false;
+        job.radioButtonNtfs = true;
+        QVERIFY(ReviewTexts::of(job, 4, QLocale()).problem.isEmpty());
         QCOMPARE(ReviewTexts::of(job, 0, QLocale()).problem, SourceRules::emptyProblem());
         job.sourcePath = QStringLiteral("relative/path");
         QCOMPARE(ReviewTexts::of(job, 4, QLocale()).problem, SourceRules::problem(job.sourcePath));

@@ -108,8 +108,8 @@ private Q_SLOTS:
             << QStringLiteral("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n"
                               "groupBoxVirusProt=true\n")
             << true << true << true << true << 1;
-        QTest::newRow("text for a number")
-            << QStringLiteral("[General]\nspinBoxTotalCopies=many\n") << false << false << false << false << 1;
+        QTest::newRow("leading zeros are still the number")
+            << QStringLiteral("[General]\nspinBoxTotalCopies=007\n") << false << false << false << false << 7;
     }
 
     void loadRules()
@@ -215,7 +215,8 @@ private Q_SLOTS:
         QCOMPARE(ui->spinBoxThreadNum->maximum(), 9);
     }
 
-    // A job file that cannot load says why and leaves the form as it was.
+    // A job file that cannot load says why, as plain text, and leaves the
+    // form as it was: not one of its values is taken, not even the good ones.
     void refusedJobFileSaysWhyAndChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -225,6 +226,40 @@ private Q_SLOTS:
         QTest::newRow("lock on FAT32") << QByteArray(
             "[General]\ngroupBoxFormat=true\ngroupBoxVirusProt=true\nspinBoxTotalCopies=2\n")
                                        << QStringLiteral("the lock needs NTFS");
+        const QByteArray good = "[General]\ngroupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n"
+                                "radioButtonCheckMd5=true\n";
+        const QString copies =
+            QStringLiteral("The key spinBoxTotalCopies holds \"%1\". The number of copies is a whole "
+                           "number from 1 to 99.");
+        QTest::newRow("copies -5") << good + "spinBoxTotalCopies=-5\n" << copies.arg("-5");
+        QTest::newRow("copies abc") << good + "spinBoxTotalCopies=abc\n" << copies.arg("abc");
+        QTest::newRow("copies 2.5") << good + "spinBoxTotalCopies=2.5\n" << copies.arg("2.5");
+        QTest::newRow("copies 0") << good + "spinBoxTotalCopies=0\n" << copies.arg("0");
+        QTest::newRow("copies 100") << good + "spinBoxTotalCopies=100\n" << copies.arg("100");
+        QTest::newRow("copies beyond int") << good + "spinBoxTotalCopies=99999999999\n" << copies.arg("99999999999");
+        QTest::newRow("ports 50") << good + "spinBoxTotalCopies=60\nspinBoxThreadNum=50\n"
+                                  << QStringLiteral("The key spinBoxThreadNum holds \"50\". The number of USB ports is "
+                                                    "a whole number from 1 to 23");
+        QTest::newRow("ports above the copies") << good + "spinBoxTotalCopies=3\nspinBoxThreadNum=5\n"
+                                                << QStringLiteral("spinBoxThreadNum holds \"5\". The number of USB "
+                                                                  "ports is a whole number from 1 to 3");
+        QTest::newRow("flag maybe") << good + "groupBoxIntegrity=maybe\n"
+                                    << QStringLiteral("The key groupBoxIntegrity holds \"maybe\". It takes true or "
+                                                      "false.");
+        QTest::newRow("flag 1") << good + "groupBoxIntegrity=1\n"
+                                << QStringLiteral("The key groupBoxIntegrity holds \"1\".");
+        QTest::newRow("markup stays text") << good + "groupBoxIntegrity=<b>yes</b>\n"
+                                           << QStringLiteral("holds \"<b>yes</b>\"");
+        QTest::newRow("label longer than any pen keeps")
+            << good + "_penLabel=SUMMER HOLIDAY PHOTOS OF 2010 IN THE HILLS\n"
+            << QStringLiteral("The key _penLabel holds \"SUMMER HOLIDAY PHOTOS OF 2010 IN THE HILLS\". An NTFS "
+                              "label holds at most 32 characters; this one has 42.");
+        QTest::newRow("unquoted comma") << good + "_sourcePath=/srv/a,b\n"
+                                        << QStringLiteral("The key _sourcePath holds \"/srv/a,b\". It takes one text");
+        QTest::newRow("every bad value is named")
+            << good + "spinBoxTotalCopies=-5\n_sourcePath=/srv/expo\ngroupBoxIntegrity=maybe\n"
+            << QStringLiteral("The key groupBoxIntegrity holds \"maybe\". It takes true or false.\n"
+                              "The key spinBoxTotalCopies holds \"-5\".");
     }
 
     void refusedJobFileSaysWhyAndChangesNothing()
@@ -246,6 +281,7 @@ private Q_SLOTS:
         QVERIFY(box);
         QTRY_VERIFY(box->isVisible());
         QVERIFY2(box->text().contains(reason), qPrintable(box->text()));
+        QCOMPARE(box->textFormat(), Qt::PlainText);
         QCOMPARE(read(window), before);
         box->accept();
     }
@@ -311,14 +347,18 @@ private Q_SLOTS:
                                        << "A+B" << false;
         QTest::newRow("plus on NTFS") << "A+B" << 2 << "NTFS keeps up to 32 characters"
                                       << "A+B" << true;
-        QTest::newRow("FAT32 cuts") << "EXPO 2026 MADRID" << 1 << "FAT32 keeps the first 11 characters: \"EXPO 2026 M\""
-                                    << "EXPO 2026 M" << true;
+        QTest::newRow("FAT32 refuses a long one")
+            << "EXPO 2026 MADRID" << 1 << "A FAT32 label holds at most 11 characters; this one has 16."
+            << "EXPO 2026 MADRID" << false;
         QTest::newRow("FAT32 fits") << "EXPO" << 1 << "FAT32 keeps up to 11 characters"
                                     << "EXPO" << true;
         QTest::newRow("NTFS keeps it") << "EXPO 2026 MADRID" << 2 << "NTFS keeps up to 32 characters"
                                        << "EXPO 2026 MADRID" << true;
-        QTest::newRow("no format") << "EXPO 2026 MADRID" << 0 << "A FAT32 pen keeps the first 11 characters"
-                                   << "EXPO 2026 MADRID" << true;
+        QTest::newRow("no format, long") << "EXPO 2026 MADRID" << 0
+                                         << "A FAT32 label holds at most 11 characters; this one has 16."
+                                         << "EXPO 2026 MADRID" << false;
+        QTest::newRow("no format, short") << "EXPO 2026" << 0 << "a pen that is not formatted may be FAT32"
+                                          << "EXPO 2026" << true;
     }
 
     void labelIsCheckedAgainstTheChosenFileSystem()

@@ -210,9 +210,10 @@ private Q_SLOTS:
         } else if (kind == "above") {
             job = jobFile(1, 1, m_dir.path());
         } else if (kind == "label") {
-            job = jobFile(1, 1, m_source);
-            JobFile labelled = JobFile::load(job);
+            JobFile labelled;
+            labelled.sourcePath = m_source;
             labelled.penLabel = QStringLiteral("A*B");
+            job = m_dir.filePath("label.vexojob");
             QFile::remove(job);
             labelled.save(job);
         } else if (kind == "fifo") {
@@ -238,7 +239,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_pens + "/G"));
         QVERIFY(QDir().rename(m_source, master));
         const QMap<QString, QByteArray> before = tree(m_pens + "/G");
-        JobFile job = JobFile::load(jobFile(2, 2, master));
+        JobFile job;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        job.sourcePath = master;
         job.groupBoxFormat = true;
         const QString path = m_dir.filePath("master.vexojob");
         QFile::remove(path);
@@ -281,6 +285,74 @@ private Q_SLOTS:
         QVERIFY2(status == 1, qPrintable(out));
         QVERIFY2(out.contains("The job stops: ") && out.contains("does not have enough disk space"), qPrintable(out));
         QVERIFY(ejected().size() <= 4);
+    }
+
+    // A value that is not what its key takes refuses the job file, for a
+    // run and for --list alike: the key and the value are named, nothing is
+    // guessed, no pen is touched.
+    void strictJobFileNamesKeyAndValue_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("message");
+        const QString copies =
+            QStringLiteral("The key spinBoxTotalCopies holds \"%1\". The number of copies is a whole "
+                           "number from 1 to 99.");
+        QTest::newRow("copies abc") << QByteArray("spinBoxTotalCopies=abc") << copies.arg("abc");
+        QTest::newRow("copies -5") << QByteArray("spinBoxTotalCopies=-5") << copies.arg("-5");
+        QTest::newRow("copies 2.5") << QByteArray("spinBoxTotalCopies=2.5") << copies.arg("2.5");
+        QTest::newRow("copies 99999999999")
+            << QByteArray("spinBoxTotalCopies=99999999999") << copies.arg("99999999999");
+        QTest::newRow("ports 50") << QByteArray("spinBoxTotalCopies=60\nspinBoxThreadNum=50")
+                                  << QStringLiteral(
+                                         "The key spinBoxThreadNum holds \"50\". The number of USB ports is a "
+                                         "whole number from 1 to 23");
+        QTest::newRow("format maybe") << QByteArray("groupBoxFormat=maybe")
+                                      << QStringLiteral("The key groupBoxFormat holds \"maybe\". It takes true or "
+                                                        "false.");
+        QTest::newRow("label longer than any pen keeps")
+            << QByteArray("groupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n_penLabel=")
+                   + QByteArray(33, 'L')
+            << QStringLiteral("An NTFS label holds at most 32 characters; this one has 33.");
+    }
+
+    void strictJobFileNamesKeyAndValue()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, message);
+        QVERIFY(QDir().mkpath(m_pens + "/E"));
+        writeFile(m_pens + "/E/keep.txt", "mine");
+        const QString job = m_dir.filePath("strict.vexojob");
+        writeFile(job, "[General]\n_sourcePath=" + m_source.toUtf8() + '\n' + lines + '\n');
+        for (const QStringList &arguments : {QStringList{"--drives=virtual:" + m_pens, "--auto-pens", job},
+                                             QStringList{"--drives=virtual:" + m_pens, "--list", job}}) {
+            QString out;
+            QString err;
+            QCOMPARE(run(arguments, &out, &err), 1);
+            QVERIFY2(err.startsWith("vexo-cli: the job file " + job + " is refused:\n  The key "), qPrintable(err));
+            QVERIFY2(err.contains(message), qPrintable(err));
+            QVERIFY2(out.isEmpty(), qPrintable(out));
+        }
+        QCOMPARE(QDir(m_pens).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"E"});
+        QCOMPARE(tree(m_pens + "/E"), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
+    }
+
+    // The job file that a run takes is the one --list takes.
+    void listTakesAGoodJobFile()
+    {
+        QVERIFY(QDir().mkpath(m_pens + "/E"));
+        QString out;
+        QString err;
+        QCOMPARE(run({"--drives=virtual:" + m_pens, "--list", jobFile(2, 2, m_source)}, &out, &err), 0);
+        QVERIFY2(out.contains("E "), qPrintable(out));
+    }
+
+    void sourceThatIsAFileSaysSo()
+    {
+        QString err;
+        const int status = run({"--drives=virtual:" + m_pens, jobFile(1, 1, m_source + "/readme.txt")}, nullptr, &err);
+        QCOMPARE(status, 1);
+        QVERIFY2(err.contains("The source " + m_source + "/readme.txt is a file, not a folder."), qPrintable(err));
+        QVERIFY2(!err.contains("does not exist"), qPrintable(err));
     }
 
     void secondRunnerOnTheSamePensIsRefused()

@@ -1,3 +1,6 @@
+#include "platform/drivesoption.h"
+
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -50,6 +53,8 @@ private slots:
     void windowVersionNamesWhatItCarries();
     void unknownOptionIsAUsageError_data();
     void unknownOptionIsAUsageError();
+    void defaultPensAreNamedAsChosen_data();
+    void defaultPensAreNamedAsChosen();
 };
 
 void TestCommandLine::answers_data()
@@ -116,6 +121,41 @@ void TestCommandLine::unknownOptionIsAUsageError()
     QCOMPARE(answer.exitCode, 2);
     QVERIFY2(answer.err.contains(QStringLiteral("no-such-option")), qPrintable(answer.err));
     QVERIFY(answer.out.isEmpty());
+}
+
+// Which disks a run without --drives touches is said in the words of the
+// function that chooses them, by both programs and both manual pages.
+void TestCommandLine::defaultPensAreNamedAsChosen_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("vexo --help") << QStringLiteral(VEXO_WINDOW) << QStringList{QStringLiteral("--help")};
+    QTest::newRow("vexo-cli --help") << QStringLiteral(VEXO_CLI) << QStringList{QStringLiteral("--help")};
+#ifdef VEXO_MAN_PAGES
+    for (const QString &page : QStringLiteral(VEXO_MAN_PAGES).split(u'|')) {
+        QTest::addRow("man %s", qPrintable(QFileInfo(page).fileName()))
+            << QStringLiteral("man")
+            << QStringList{QStringLiteral("--no-hyphenation"), QStringLiteral("--no-justification"),
+                           QStringLiteral("-l"), page};
+    }
+#endif
+}
+
+void TestCommandLine::defaultPensAreNamedAsChosen()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    qputenv("MANWIDTH", "80");
+    const Run answer = run(program, arguments);
+    QVERIFY2(answer.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(answer.exitCode).arg(answer.err)));
+    // Lines are wrapped, and a manual page may set a hyphen as U+2010.
+    QString text = answer.out;
+    text.replace(QChar(0x2010), u'-').replace(QChar(0x2212), u'-');
+    text = text.simplified();
+    const QString sentence = QStringLiteral("Without --drives: ") + Platform::DrivesOption::defaultDescription() + u'.';
+    QVERIFY2(text.contains(sentence), qPrintable(QStringLiteral("\"%1\" missing from:\n%2").arg(sentence, text)));
+    QVERIFY2(!text.contains(QStringLiteral("Default: virtual")) && !text.contains(QStringLiteral("default: virtual")),
+             qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

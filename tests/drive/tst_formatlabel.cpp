@@ -1,3 +1,4 @@
+#include "common/volumelabel.h"
 #include "drive/formatdrive.h"
 #include "drive/labeldrive.h"
 #include "fakedrives.h"
@@ -148,13 +149,12 @@ private Q_SLOTS:
         QVERIFY(!formatDrive('E', FileSystem::Fat32, nullptr));
     }
 
-    // The volume label is cut to what FAT holds; the file keeps it whole.
     void labelMakesHiddenReadOnlyAutorun()
     {
-        QVERIFY(labelDrive('E', "HOLIDAY 2010", m_fake.get(), FileSystem::Fat32, AutorunFile::Write));
-        QCOMPARE(read(autorun()), QByteArray("[autorun]\nlabel=HOLIDAY 2010\n"));
+        QVERIFY(labelDrive('E', "HOLIDAY 10", m_fake.get(), FileSystem::Fat32, AutorunFile::Write));
+        QCOMPARE(read(autorun()), QByteArray("[autorun]\nlabel=HOLIDAY 10\n"));
         QCOMPARE(m_fake->attributes(autorun()), Hidden | ReadOnly);
-        QCOMPARE(m_fake->calls().first(), QStringLiteral("label E HOLIDAY 201"));
+        QCOMPARE(m_fake->calls().first(), QStringLiteral("label E HOLIDAY 10"));
     }
 
     void labelOnVirtualPenRecordsVolumeLabelAndLeavesReadOnlyFile()
@@ -210,23 +210,28 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(autorun()));
     }
 
-    void longLabelIsShortenedForTheVolumeOnly_data()
+    // The log names the label the job asked for: a pen gets all of it or
+    // fails, never a cut one.
+    void longLabelIsRefusedNeverCut_data()
     {
         QTest::addColumn<FileSystem>("fileSystem");
-        QTest::addColumn<QString>("volumeLabel");
-        const QString whole = QStringLiteral("SUMMER HOLIDAY PHOTOS OF 2010 IN THE HILLS");
-        QTest::newRow("FAT") << FileSystem::Fat32 << whole.left(11);
-        QTest::newRow("NTFS") << FileSystem::Ntfs << whole.left(32);
+        QTest::addColumn<QString>("label");
+        QTest::newRow("12 on FAT") << FileSystem::Fat32 << QStringLiteral("HOLIDAY 2010");
+        QTest::newRow("33 on NTFS") << FileSystem::Ntfs << QStringLiteral("SUMMER HOLIDAY PHOTOS, 2010 HILLS");
     }
 
-    void longLabelIsShortenedForTheVolumeOnly()
+    void longLabelIsRefusedNeverCut()
     {
         QFETCH(FileSystem, fileSystem);
-        QFETCH(QString, volumeLabel);
-        const QString whole = QStringLiteral("SUMMER HOLIDAY PHOTOS OF 2010 IN THE HILLS");
-        QVERIFY(labelDrive('E', whole, m_virtual.get(), fileSystem, AutorunFile::Write));
-        QCOMPARE(volumeValue("label"), volumeLabel);
-        QCOMPARE(read(autorun()), "[autorun]\nlabel=" + whole.toUtf8() + "\n");
+        QFETCH(QString, label);
+        QString reason;
+        QVERIFY(!labelDrive('E', label, m_virtual.get(), fileSystem, AutorunFile::Write, QString(), &reason));
+        QVERIFY2(reason.contains(QStringLiteral("at most")), qPrintable(reason));
+        QCOMPARE(volumeValue("label"), QString());
+        QVERIFY(!QFile::exists(autorun()));
+        QVERIFY(labelDrive('E', label.left(VolumeLabel::maxLength(fileSystem)), m_virtual.get(), fileSystem,
+                           AutorunFile::Write));
+        QCOMPARE(volumeValue("label"), label.left(VolumeLabel::maxLength(fileSystem)));
     }
 
     void labelReportsWhatTheBackendDid_data()

@@ -50,6 +50,10 @@ private Q_SLOTS:
                                                  << "drive letter";
         QTest::newRow("label FAT cannot hold") << "label=A*B"
                                                << "label";
+        QTest::newRow("label longer than FAT32 keeps") << "label=HOLIDAY 2010"
+                                                       << "at most 11 characters";
+        QTest::newRow("label NTFS keeps") << "ntfs,label=HOLIDAY 2010"
+                                          << "";
         QTest::newRow("protection on FAT32") << "protect,label=PEN"
                                              << "NTFS";
         QTest::newRow("protection without a label") << "protect,ntfs"
@@ -60,6 +64,8 @@ private Q_SLOTS:
                                    << "names no source";
         QTest::newRow("missing source") << "source=nowhere"
                                         << "does not exist";
+        QTest::newRow("source is a file") << "source=source/a.txt"
+                                          << "is a file, not a folder";
         QTest::newRow("empty source") << "source=hollow"
                                       << "holds no file";
         QTest::newRow("source is the pens folder") << "source=pens"

@@ -4,6 +4,7 @@
 
 #include "mocksystembus.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -79,6 +80,23 @@ private Q_SLOTS:
         QCOMPARE(error.isEmpty(), works);
         if (works)
             QVERIFY(backend->description().contains(dir.path()));
+    }
+
+    // The words of both programs' help and manual pages name the folder the
+    // default takes when the disk service does not answer.
+    void defaultDescriptionNamesTheFolder()
+    {
+        const QByteArray saved = qgetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_DATA_HOME");
+        const QString folder = DrivesOption::virtualDefaultFolder();
+        if (!saved.isNull())
+            qputenv("XDG_DATA_HOME", saved);
+        QVERIFY(folder.startsWith(QDir::homePath() + u'/'));
+        const QString shown = u'~' + folder.mid(QDir::homePath().size());
+        QVERIFY2(DrivesOption::defaultDescription().endsWith(QStringLiteral("else virtual pens in ") + shown),
+                 qPrintable(DrivesOption::defaultDescription()));
+        QVERIFY(DrivesOption::defaultDescription().startsWith(
+            QStringLiteral("the machine's USB pens when the UDisks2 service answers")));
     }
 
     // Last: it takes a private bus for the system bus of this process.

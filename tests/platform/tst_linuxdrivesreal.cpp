@@ -1,4 +1,3 @@
-#include "storage/jobfileparameters.h"
 #include "drive/operationsthread.h"
 #include "job/jobtestsupport.h"
 #include "md5job.h"
@@ -8,6 +7,7 @@
 #include "platform/linux/ntfssecurity.h"
 #include "platform/volumeentry.h"
 #include "storage/jobfile.h"
+#include "storage/jobfileparameters.h"
 
 #include "testsupport.h"
 
@@ -338,9 +338,10 @@ private Q_SLOTS:
         QCOMPARE(blkid(device, QStringLiteral("LABEL")), QStringLiteral("RELABEL"));
         const Run listing = run(QStringLiteral("mdir"), {QStringLiteral("-i"), device, QStringLiteral("::")});
         QVERIFY2(listing.out.contains(QLatin1String("Volume in drive : is RELABEL")), qPrintable(listing.out));
-        // FAT keeps eleven characters of a label.
-        QVERIFY2(m_drives->setLabel(letter, QStringLiteral("TOO LONG LABEL"), &error), qPrintable(error));
-        QCOMPARE(blkid(device, QStringLiteral("LABEL")), QStringLiteral("TOO LONG LA"));
+        // FAT keeps eleven characters of a label: a longer one is refused, not cut.
+        QVERIFY(!m_drives->setLabel(letter, QStringLiteral("TOO LONG LABEL"), &error));
+        QVERIFY2(error.contains(QLatin1String("at most 11")), qPrintable(error));
+        QCOMPARE(blkid(device, QStringLiteral("LABEL")), QStringLiteral("RELABEL"));
         QVERIFY(!m_drives->setLabel(letter, QStringLiteral("A:B"), &error));
         QVERIFY2(error.contains(QLatin1String(":")), qPrintable(error));
 

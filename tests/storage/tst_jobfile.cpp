@@ -1,5 +1,7 @@
 #include "storage/jobfile.h"
 
+#include "testsupport.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,7 +27,10 @@ private Q_SLOTS:
         job.penLabel = "VEXO";
         const QString path = dir.filePath("job.vexojob");
         QVERIFY(job.save(path));
-        const JobFile loaded = JobFile::load(path);
+        QString error;
+        const std::optional<JobFile> read = JobFile::read(path, &error);
+        QVERIFY2(read, qPrintable(error));
+        const JobFile &loaded = *read;
         QCOMPARE(loaded.groupBoxIntegrity, true);
         QCOMPARE(loaded.radioButtonCheckMd5, true);
         QCOMPARE(loaded.radioButtonCheckQuick, false);
@@ -51,13 +56,112 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[General]\nspinBoxTotalCopies=4\n");
         file.close();
-        const JobFile job = JobFile::load(path);
+        const std::optional<JobFile> read = JobFile::read(path, nullptr);
+        QVERIFY(read);
+        const JobFile &job = *read;
         QCOMPARE(job.spinBoxTotalCopies, 4);
         QCOMPARE(job.spinBoxThreadNum, 1);
         QVERIFY(job.radioButtonCheckQuick && job.radioButtonFat32);
         QVERIFY(!job.groupBoxFormat && !job.groupBoxVirusProt && !job.groupBoxIntegrity);
         QVERIFY(job.sourcePath.isEmpty() && job.penLabel.isEmpty());
-        QCOMPARE(JobFile::load(dir.filePath("absent.vexojob")).spinBoxTotalCopies, 1);
+    }
+
+    // Each value is taken exactly as the window writes it, or the whole file
+    // is refused with the key and the value named: nothing is turned into a
+    // number or a flag the file did not say.
+    void valuesAreReadStrictly_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        // Empty: the file is read, with these copies and ports.
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("ports");
+
+        const auto copies = [](const char *value) {
+            return QStringLiteral("The key spinBoxTotalCopies holds \"%1\". The number of copies is a whole number "
+                                  "from 1 to 99.")
+                .arg(QString::fromUtf8(value));
+        };
+        QTest::newRow("copies abc") << QByteArray("spinBoxTotalCopies=abc") << copies("abc") << 0 << 0;
+        QTest::newRow("copies -5") << QByteArray("spinBoxTotalCopies=-5") << copies("-5") << 0 << 0;
+        QTest::newRow("copies 2.5") << QByteArray("spinBoxTotalCopies=2.5") << copies("2.5") << 0 << 0;
+        QTest::newRow("copies +5") << QByteArray("spinBoxTotalCopies=+5") << copies("+5") << 0 << 0;
+        QTest::newRow("copies 0") << QByteArray("spinBoxTotalCopies=0") << copies("0") << 0 << 0;
+        QTest::newRow("copies 100") << QByteArray("spinBoxTotalCopies=100") << copies("100") << 0 << 0;
+        QTest::newRow("copies beyond int")
+            << QByteArray("spinBoxTotalCopies=99999999999") << copies("99999999999") << 0 << 0;
+        QTest::newRow("copies empty") << QByteArray("spinBoxTotalCopies=") << copies("") << 0 << 0;
+        QTest::newRow("copies in Arabic digits")
+            << QByteArray("spinBoxTotalCopies=\xd9\xa5") << copies("\xd9\xa5") << 0 << 0;
+        QTest::newRow("copies 99") << QByteArray("spinBoxTotalCopies=99") << QString() << 99 << 1;
+        QTest::newRow("copies 007") << QByteArray("spinBoxTotalCopies=007") << QString() << 7 << 1;
+        QTest::newRow("ports 50")
+            << QByteArray("spinBoxTotalCopies=60\nspinBoxThreadNum=50")
+            << QStringLiteral("The key spinBoxThreadNum holds \"50\". The number of USB ports is a whole number from "
+                              "1 to 23: no more than the copies, and a pen needs a drive letter of its own.")
+            << 0 << 0;
+        QTest::newRow("ports above the copies")
+            << QByteArray("spinBoxTotalCopies=4\nspinBoxThreadNum=5")
+            << QStringLiteral("The key spinBoxThreadNum holds \"5\". The number of USB ports is a whole number from 1 "
+                              "to 4:")
+            << 0 << 0;
+        QTest::newRow("ports without copies above one")
+            << QByteArray("spinBoxThreadNum=2") << QStringLiteral("from 1 to 1:") << 0 << 0;
+        QTest::newRow("ports 23 of 99") << QByteArray("spinBoxTotalCopies=99\nspinBoxThreadNum=23") << QString() << 99
+                                        << 23;
+        QTest::newRow("ports checked against the letters when the copies are refused")
+            << QByteArray("spinBoxTotalCopies=x\nspinBoxThreadNum=24") << QStringLiteral("\"24\"") << 0 << 0;
+        for (const char *key : {"groupBoxIntegrity", "radioButtonCheckQuick", "radioButtonCheckMd5", "groupBoxFormat",
+                                "radioButtonFat32", "radioButtonNtfs", "groupBoxVirusProt"}) {
+            for (const char *value : {"maybe", "1", "0", "yes", "True", "FALSE", ""}) {
+                QTest::addRow("%s=%s", key, value) << QByteArray(key) + '=' + value
+                                                   << QStringLiteral("The key %1 holds \"%2\". It takes true or false.")
+                                                          .arg(QLatin1String(key), QLatin1String(value))
+                                                   << 0 << 0;
+            }
+        }
+        QTest::newRow("flags as Qt writes them")
+            << QByteArray("groupBoxIntegrity=true\nradioButtonCheckQuick=false\nradioButtonCheckMd5=true") << QString()
+            << 1 << 1;
+        QTest::newRow("source with an unquoted comma")
+            << QByteArray("_sourcePath=/srv/a,b")
+            << QStringLiteral("The key _sourcePath holds \"/srv/a,b\". It takes one text, in double quotes when it "
+                              "holds a comma.")
+            << 0 << 0;
+        QTest::newRow("source with a quoted comma") << QByteArray("_sourcePath=\"/srv/a,b\"") << QString() << 1 << 1;
+        QTest::newRow("label of 32") << QByteArray("_penLabel=") + QByteArray(32, 'A') << QString() << 1 << 1;
+        QTest::newRow("label of 33") << QByteArray("_penLabel=") + QByteArray(33, 'A')
+                                     << QStringLiteral("An NTFS label holds at most 32 characters; this one has 33.")
+                                     << 0 << 0;
+        QTest::newRow("a long value is shown cut")
+            << QByteArray("spinBoxTotalCopies=") + QByteArray(100, '7')
+            << QStringLiteral("The key spinBoxTotalCopies holds \"%1…\".").arg(QString(60, u'7')) << 0 << 0;
+        QTest::newRow("every refused key is named")
+            << QByteArray("groupBoxFormat=maybe\nspinBoxTotalCopies=abc")
+            << QStringLiteral("The key groupBoxFormat holds \"maybe\". It takes true or false.\nThe key "
+                              "spinBoxTotalCopies holds \"abc\".")
+            << 0 << 0;
+    }
+
+    void valuesAreReadStrictly()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("job.vexojob");
+        writeFile(path, "[General]\n" + lines + '\n');
+        QString error;
+        JobFile::Refusal kind = JobFile::Refusal::Unreadable;
+        const std::optional<JobFile> job = JobFile::read(path, &error, &kind);
+        if (refusal.isEmpty()) {
+            QVERIFY2(job, qPrintable(error));
+            QTEST(job->spinBoxTotalCopies, "copies");
+            QTEST(job->spinBoxThreadNum, "ports");
+        } else {
+            QVERIFY(!job);
+            QCOMPARE(kind, JobFile::Refusal::BadValue);
+            QVERIFY2(error.contains(refusal), qPrintable(error));
+        }
     }
 
     void virusProtectionRule_data()

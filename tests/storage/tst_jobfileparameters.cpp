@@ -110,8 +110,13 @@ private Q_SLOTS:
                           "_sourcePath=%1\n_penLabel=EXPO\n")
             << refused(JobFile::Refusal::Conflict) << QVariantList() << "the lock needs NTFS";
         QTest::newRow("a count that is no number")
-            << QByteArray("[General]\nspinBoxTotalCopies=many\n_sourcePath=%1\n") << none
-            << QVariantList{false, "FAT32", false, false, "quick", "", source, 0, 1} << "copies";
+            << QByteArray("[General]\nspinBoxTotalCopies=many\n_sourcePath=%1\n") << refused(JobFile::Refusal::BadValue)
+            << QVariantList() << "job.vexojob is refused:\n  The key spinBoxTotalCopies holds \"many\".";
+        QTest::newRow("a flag that is no flag")
+            << QByteArray("[General]\ngroupBoxFormat=maybe\nspinBoxThreadNum=50\n_sourcePath=%1\n")
+            << refused(JobFile::Refusal::BadValue) << QVariantList()
+            << "The key groupBoxFormat holds \"maybe\". It takes true or false.\n  The key spinBoxThreadNum holds "
+               "\"50\".";
         QTest::newRow("no source named") << QByteArray("[General]\nspinBoxTotalCopies=2\nspinBoxThreadNum=2\n") << none
                                          << QVariantList{false, "FAT32", false, false, "quick", "", "", 2, 2}
                                          << "names no source folder";

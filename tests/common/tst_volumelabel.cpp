@@ -1,8 +1,6 @@
-#include "platform/volumelabel.h"
+#include "common/volumelabel.h"
 
 #include <QTest>
-
-using Platform::FileSystem;
 
 class TestVolumeLabel : public QObject
 {
@@ -17,7 +15,11 @@ private Q_SLOTS:
         QTest::newRow("plain FAT") << "PHOTOS 2024" << FileSystem::Fat32 << false;
         QTest::newRow("plain NTFS") << "Summer photos, 2024" << FileSystem::Ntfs << false;
         QTest::newRow("Latin-1 on FAT") << QStringLiteral("AÇÃO") << FileSystem::Fat32 << false;
-        QTest::newRow("long is cut, not refused") << QString(40, u'A') << FileSystem::Fat32 << false;
+        QTest::newRow("11 on FAT") << QString(11, u'A') << FileSystem::Fat32 << false;
+        QTest::newRow("12 on FAT") << QString(12, u'A') << FileSystem::Fat32 << true;
+        QTest::newRow("12 on NTFS") << QString(12, u'A') << FileSystem::Ntfs << false;
+        QTest::newRow("32 on NTFS") << QString(32, u'A') << FileSystem::Ntfs << false;
+        QTest::newRow("33 on NTFS") << QString(33, u'A') << FileSystem::Ntfs << true;
         QTest::newRow("ampersand") << "A&B" << FileSystem::Ntfs << true;
         QTest::newRow("bar") << "A|B" << FileSystem::Ntfs << true;
         QTest::newRow("percent") << "100%" << FileSystem::Ntfs << true;
@@ -43,12 +45,22 @@ private Q_SLOTS:
         QCOMPARE(!reason.isEmpty(), refused);
     }
 
-    void volumeKeepsItsLength()
+    // A label is never cut: one longer than the file system keeps is
+    // refused, and the reason gives both lengths.
+    void tooLongSaysHowLong()
     {
         const QString whole = QStringLiteral("SUMMER HOLIDAY PHOTOS OF 2010 IN THE HILLS");
-        QCOMPARE(VolumeLabel::forVolume(whole, FileSystem::Fat32), whole.left(11));
-        QCOMPARE(VolumeLabel::forVolume(whole, FileSystem::Ntfs), whole.left(32));
-        QCOMPARE(VolumeLabel::forVolume(QStringLiteral("SHORT"), FileSystem::Fat32), QStringLiteral("SHORT"));
+        QCOMPARE(VolumeLabel::refusal(whole, FileSystem::Fat32),
+                 QStringLiteral("A FAT32 label holds at most 11 characters; this one has 42."));
+        QCOMPARE(VolumeLabel::refusal(whole, FileSystem::Ntfs),
+                 QStringLiteral("An NTFS label holds at most 32 characters; this one has 42."));
+    }
+
+    void unformattedPensAreCheckedAsFat32()
+    {
+        QCOMPARE(VolumeLabel::checkedAgainst(false, FileSystem::Ntfs), FileSystem::Fat32);
+        QCOMPARE(VolumeLabel::checkedAgainst(true, FileSystem::Ntfs), FileSystem::Ntfs);
+        QCOMPARE(VolumeLabel::checkedAgainst(true, FileSystem::Fat32), FileSystem::Fat32);
     }
 };
 
