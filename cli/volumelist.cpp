@@ -36,11 +36,12 @@ QString verdict(const Platform::VolumeEntry &entry)
 
 void print(const QList<Platform::VolumeEntry> &entries, QTextStream &out)
 {
-    constexpr int Columns = 5;
+    constexpr int Columns = 6;
     QList<QStringList> rows;
     for (const Platform::VolumeEntry &entry : entries)
         rows.append({entry.letter.isNull() ? QStringLiteral("-") : QString(entry.letter), orDash(entry.device),
-                     sizeText(entry.size), orDash(entry.fileSystem), orDash(entry.label), verdict(entry)});
+                     sizeText(entry.size), orDash(entry.fileSystem), orDash(entry.label), orDash(entry.port),
+                     verdict(entry)});
     QList<qsizetype> widths(Columns, 0);
     for (const QStringList &row : std::as_const(rows)) {
         for (int i = 0; i < Columns; ++i)

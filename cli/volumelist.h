@@ -8,8 +8,9 @@
 class QTextStream;
 
 // What "vexo-cli --list" prints: every volume the backend sees, one a line
-// (letter or "-", device, size, file system, label, and "pen" or "not a pen:
-// <why>"), so that an operator knows which disks a job would touch.
+// (letter or "-", device, size, file system, label, physical USB port, and
+// "pen" or "not a pen: <why>"; "-" for what is not known), so that an
+// operator knows which disks a job would touch and which port each is in.
 namespace VolumeList {
 
 // Sizes in binary units with one decimal, e.g. "7.5 GiB".

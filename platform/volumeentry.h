@@ -14,6 +14,10 @@ struct VolumeEntry
     QString fileSystem;
     QString label;
     QString refusal; // empty for a pen
+    // The physical port the pen is plugged into, the same for every pen in
+    // that port; empty when the backend cannot tell (virtual pens, loop
+    // devices).
+    QString port;
 };
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include "platform/fileattributes.h"
 #include "platform/linux/ntfsacl.h"
 #include "platform/linux/ntfsserial.h"
+#include "platform/linux/usbport.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
@@ -165,6 +166,7 @@ QList<LinuxDrives::Disk> LinuxDrives::disksOf(const ManagedObjects &objects)
         disk.path = path;
         disk.drivePath = objectPath(block.value(QStringLiteral("Drive")));
         const QString device = trimmedBytes(block.value(QStringLiteral("Device")).toByteArray());
+        disk.facts.usbPort = UsbPort::fromSymlinks(byteStrings(block.value(QStringLiteral("Symlinks"))));
         if (interfaces.contains(LoopIface))
             disk.facts.kind = DiskFacts::Kind::Loop;
         else if (!objectPath(block.value(QStringLiteral("MDRaid"))).isEmpty()
@@ -389,7 +391,7 @@ void LinuxDrives::evaluate()
             }
             if (!reason.isEmpty()) {
                 others.append({QChar(), facts.blocks.constFirst().device, facts.blocks.constFirst().size, volume.idType,
-                               volume.idLabel, reason});
+                               volume.idLabel, reason, facts.usbPort});
                 continue;
             }
             Pen pen;
@@ -402,6 +404,7 @@ void LinuxDrives::evaluate()
             pen.hasFilesystem = volume.hasFilesystem;
             pen.mountPoints = volume.mountPoints;
             pen.loop = facts.kind == DiskFacts::Kind::Loop;
+            pen.port = facts.usbPort;
             for (const BlockFacts &block : facts.blocks)
                 pen.deviceNumbers.insert(block.deviceNumber);
             candidates.insert(volume.device, pen);
@@ -459,7 +462,7 @@ void LinuxDrives::evaluate()
                         << "pen" << candidate.device << "waits for a free letter: D to Z are all taken";
                 m_waitingForLetter.insert(candidate.diskPath);
                 others.prepend({QChar(), candidate.device, candidate.size, candidate.fileSystem, QString(),
-                                QStringLiteral("waits for a free letter (D to Z are taken)")});
+                                QStringLiteral("waits for a free letter (D to Z are taken)"), candidate.port});
                 continue;
             }
             m_waitingForLetter.remove(candidate.diskPath);
@@ -488,7 +491,7 @@ void LinuxDrives::evaluate()
                                   .value(BlockIface)
                                   .value(QStringLiteral("IdLabel"))
                                   .toString(),
-                              QString()});
+                              QString(), pen.port});
         m_volumes += others;
     }
     for (QChar letter : std::as_const(removed)) {

@@ -111,6 +111,7 @@ private:
         QStringList mountPoints;
         QSet<quint64> deviceNumbers;
         bool loop = false;
+        QString port; // the physical USB port, empty when none
     };
 
     explicit LinuxDrives(const Options &options, const ManagedObjects &objects);

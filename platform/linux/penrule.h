@@ -39,6 +39,7 @@ struct DiskFacts
     bool mediaRemovable = false; // the medium can be taken out of the drive
     bool optical = false;
     bool mediaAvailable = true;
+    QString usbPort; // the physical port (see UsbPort), empty when none
     QList<BlockFacts> blocks;
 };
 

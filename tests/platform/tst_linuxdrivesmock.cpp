@@ -152,11 +152,20 @@ bool addDisk(const QString &device, const QVariantMap &driveProperties, const QL
 }
 
 // A USB pen "name" holding one FAT file system on its first partition; the
-// drive's identity and the file system's UUID may be chosen, to clone a pen.
-bool addUsbPen(const QString &name, int minor, const QString &driveId = QString(), const QString &uuid = QString())
+// drive's identity and the file system's UUID may be chosen, to clone a pen,
+// and the hub ports it is plugged into ("1.3"), which udev's by-path links
+// name as a real disk's do.
+bool addUsbPen(const QString &name, int minor, const QString &driveId = QString(), const QString &uuid = QString(),
+               const QString &port = QString())
 {
     LinuxDrives::InterfaceMap disk = block(name, fakeNumber(minor), name);
     disk.insert(TableIface, {{QStringLiteral("Type"), QStringLiteral("dos")}});
+    if (!port.isEmpty()) {
+        const QByteArray path = "/dev/disk/by-path/pci-0000:00:14.0-usb-0:" + port.toLatin1() + ":1.0-scsi-0:0:0:0";
+        disk[BlockIface].insert(
+            QStringLiteral("Symlinks"),
+            QVariant::fromValue(QList<QByteArray>{"/dev/disk/by-id/usb-Mock_" + name.toLatin1() + '\0', path + '\0'}));
+    }
     QVariantMap usb = drive(QStringLiteral("usb"), true, true);
     if (!driveId.isEmpty())
         usb.insert(QStringLiteral("Id"), driveId);
@@ -390,6 +399,51 @@ private Q_SLOTS:
         QCOMPARE(m_drives->presentPens(), letters("DEF"));
         QVERIFY(callMock(QStringLiteral("RemoveDevice"), {drivePath(QStringLiteral("sdg"))}).type()
                 == QDBusMessage::ReplyMessage);
+    }
+
+    // A pen carries the physical port it is plugged into, whatever its
+    // letter: the port is where the pen is, the letter only the order it
+    // came in.
+    void aPenCarriesItsPhysicalPort()
+    {
+        const auto portOf = [this](QChar letter) {
+            for (const Platform::VolumeEntry &entry : m_drives->volumes()) {
+                if (entry.letter == letter)
+                    return entry.port;
+            }
+            return QStringLiteral("(no pen)");
+        };
+        const QString portA = QStringLiteral("pci-0000:00:14.0-usb-0:1.3");
+        const QString portB = QStringLiteral("pci-0000:00:14.0-usb-0:1.4.2");
+        QSignalSpy arrived(m_drives.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(m_drives.get(), &LinuxDrives::volumeRemoved);
+        QVERIFY(addUsbPen(QStringLiteral("sdm"), 208, QString(), QString(), QStringLiteral("1.3")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("G"), 2000);
+        QVERIFY(addUsbPen(QStringLiteral("sdn"), 224, QString(), QString(), QStringLiteral("1.4.2")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GH"), 2000);
+        QCOMPARE(portOf(u'G'), portA);
+        QCOMPARE(portOf(u'H'), portB);
+        // Pens the service names no USB path for have no port.
+        QCOMPARE(portOf(u'D'), QString());
+
+        QProcess process;
+        process.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), QStringLiteral("--list")});
+        QVERIFY(process.waitForFinished(60000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        const QRegularExpression line(QStringLiteral("\\nH\\s+/dev/sdn1\\s.*\\s") + QRegularExpression::escape(portB)
+                                      + QStringLiteral("\\s+pen\\n"));
+        QVERIFY2(out.contains(line), qPrintable(out));
+
+        // Another pen in the second port, alone, takes the first letter free,
+        // and still the second port.
+        QVERIFY(pullUsbPen(QStringLiteral("sdm")));
+        QVERIFY(pullUsbPen(QStringLiteral("sdn")));
+        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 2, 2000);
+        QVERIFY(addUsbPen(QStringLiteral("sdo"), 240, QString(), QString(), QStringLiteral("1.4.2")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GHG"), 2000);
+        QCOMPARE(portOf(u'G'), portB);
+        QVERIFY(pullUsbPen(QStringLiteral("sdo")));
+        QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 3, 2000);
     }
 
     void identityNamesTheMediumAndItsDrive()
