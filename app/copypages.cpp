@@ -70,6 +70,8 @@ void CopyPages::beginJob()
     ui->textEditDoneLog->clear();
     incompletePens.clear();
     inWork.clear();
+    // The lamps of the job before are history; pens still in are plugged.
+    penModel->forgetFinished();
 }
 
 Tools::PenList CopyPages::abortSet()
@@ -219,11 +221,28 @@ void CopyPages::startCopyWith(int portsUsb, const Tools::PenList &pluggedPens)
     showUsedPens();
 }
 
+void CopyPages::penStateChanged(QChar letter, PenState state, const QString &reason)
+{
+    penModel->setPenState(letter, state, reason);
+}
+
+void CopyPages::penProgress(QChar letter, int percent)
+{
+    penModel->setPenProgress(letter, percent);
+}
+
 void CopyPages::showUsedPens()
 {
     Tools::PenList waiting;
     for (QChar letter : std::as_const(usedPens)) {
-        if (penModel->slotOf(letter) >= 0 && !inWork.contains(letter)) {
+        const int slot = penModel->slotOf(letter);
+        // A lamp that says done or failed says more than "used".
+        const int state = penModel->stateAt(slot);
+        if (state == PenModel::Loaded || state == PenModel::Failed) {
+            waiting.append(letter);
+            continue;
+        }
+        if (slot >= 0 && !inWork.contains(letter)) {
             penModel->markUsed(letter);
             waiting.append(letter);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/penstate.h"
 #include "common/tools.h"
 
 #include <QObject>
@@ -58,6 +59,8 @@ public Q_SLOTS:
     void penPlugIn(QChar letter);
     void penPlugOut(QChar letter);
     void startCopyWith(int portsUsb, const Tools::PenList &pluggedPens);
+    void penStateChanged(QChar letter, PenState state, const QString &reason);
+    void penProgress(QChar letter, int percent);
     void toggleDetails();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/jobparameters.h"
+#include "common/penstate.h"
 #include "common/tools.h"
 #include "job/jobprogress.h"
 #include "job/logtext.h"
@@ -93,6 +94,12 @@ Q_SIGNALS:
     void startCopyWith(int portsUsb, Tools::PenList pluggedPens);
     void enableForce(bool enable);
     void setPenOnCopy(QChar letter);
+    // Where a pen of the job stands; reason says why it failed. A pen stays
+    // Done or Failed until it is taken out (or, after its eject, until the
+    // next pen takes its port).
+    void penStateChanged(QChar letter, PenState state, const QString &reason);
+    // How much of a pen's copy, or of its check, is done, in per cent.
+    void penProgress(QChar letter, int percent);
     void jobFinished(int successful, int fail);
     // The job could not start (its pens are held by another program, say);
     // nothing was touched.
@@ -196,6 +203,11 @@ private:
     // A pen of the set failed an operation: it goes no further than its eject.
     void penFailed(QChar letter, PenOperation operation, const QString &reason);
     void recordFailure(QChar letter, const QString &failure);
+    // A pen of the set failed for good: its lamp and the progress say so.
+    void showFailed(QChar letter, const QString &reason);
+    // Why a pen of the set is not the one the set took any more (it left,
+    // another took its letter), or empty while it still is.
+    QString penChange(QChar letter) const;
     // Counts pens turned away in a row for one cause; true when the job
     // stopped because every pen offered is turned away the same way.
     bool turnedAway(const QString &cause);

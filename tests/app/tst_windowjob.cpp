@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -105,12 +106,14 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(copy + QStringLiteral("/slides/day one.pdf")).size(), 300 * 1024);
         }
 
+        // Each pen went red, yellow, then green once done, and stayed green
+        // after its eject: it is still in its port until taken out.
         for (const QString &letter : {QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")}) {
             const QList<int> history = lampHistory.value(letter);
             const qsizetype red = history.indexOf(PenModel::PluggedIn);
             const qsizetype yellow = history.indexOf(PenModel::OnCopy, red);
-            const qsizetype grey = history.indexOf(PenModel::Free, yellow);
-            QVERIFY2(red >= 0 && yellow > red && grey > yellow,
+            const qsizetype green = history.indexOf(PenModel::Loaded, yellow);
+            QVERIFY2(red >= 0 && yellow > red && green > yellow && !history.mid(green).contains(PenModel::Free),
                      qPrintable(letter + QStringLiteral(": ") + QDebug::toString(history)));
         }
     }
@@ -285,6 +288,56 @@ private Q_SLOTS:
         QTRY_VERIFY(window.statusBar()->currentMessage().isEmpty());
         answerNextMessageBox(QMessageBox::Yes);
         QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
+    // After a set, the lamps tell the pens to keep from the pens to throw
+    // away, in colour and in words, until new pens take their ports.
+    void lampsSayWhichPensFailed()
+    {
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        window.resize(window.sizeHint().expandedTo(QSize(900, 600)));
+        window.show();
+        startJob(window, 3, sourceDir.path(), 2);
+        plug(u'R');
+        // A folder where a file must go makes S's copy fail.
+        QVERIFY(QDir(env.pens().path()).mkpath(QStringLiteral("S/readme.txt")));
+        env.drives()->rescan();
+        PenModel *pens = window.penList();
+        QTRY_VERIFY_WITH_TIMEOUT(window.controller()->jobState() == Monitor::SetFinished, 30000);
+
+        // Both pens went with their ejects; their lamps stay.
+        const int done = 0;
+        const int failed = 1;
+        QCOMPARE(pens->letterAt(done), QStringLiteral("R"));
+        QCOMPARE(pens->stateAt(done), int(PenModel::Loaded));
+        QCOMPARE(pens->captionAt(done), QStringLiteral("R · done — remove"));
+        QCOMPARE(pens->letterAt(failed), QStringLiteral("S"));
+        QCOMPARE(pens->stateAt(failed), int(PenModel::Failed));
+        const QString caption = pens->captionAt(failed);
+        QVERIFY2(caption.startsWith(QStringLiteral("S · failed: ")) && caption.contains(QStringLiteral("readme.txt")),
+                 qPrintable(caption));
+        const QModelIndex failedLamp = pens->index(failed, 0);
+        QCOMPARE(failedLamp.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("USB pen ") + caption.mid(0, 1) + QStringLiteral(": ") + caption.mid(4));
+        // The row of lamps is tall enough for the lamp and its caption.
+        QVERIFY(ui->listViewPens->visualRect(failedLamp).height()
+                >= 50 + 2 * QFontMetrics(ui->listViewPens->font()).height());
+        QVERIFY(ui->listViewPens->height() >= ui->listViewPens->visualRect(failedLamp).height());
+        if (const QString shots = qEnvironmentVariable("VEXO_SCREENSHOTS"); !shots.isEmpty())
+            window.grab().save(shots + QStringLiteral("/copy-failed-lamp.png"));
+
+        // A new pen takes the first port; the failed pen stays on show.
+        plug(u'T');
+        QTRY_COMPARE(pens->stateAt(done), int(PenModel::PluggedIn));
+        QCOMPARE(pens->letterAt(done), QStringLiteral("T"));
+        QCOMPARE(pens->stateAt(failed), int(PenModel::Failed));
+        if (const QString shots = qEnvironmentVariable("VEXO_SCREENSHOTS"); !shots.isEmpty())
+            window.grab().save(shots + QStringLiteral("/copy-new-pen.png"));
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+        QTRY_VERIFY(!window.isJobRunning());
+        unplug(u'T');
     }
 
     // The finished job's report ends with the job's last log line.
