@@ -571,6 +571,8 @@ void PenCopier::jobRefused(const QString &reason)
 void PenCopier::showReport(int successful, int failed)
 {
     navigation->apply(WindowRules::NavigationEvent::JobFinished);
+    if (monitor)
+        copyPages->showPenReport(monitor->penReport());
     copyPages->showReport(successful, failed, ui->spinBoxTotalCopies->value(),
                           (monitor ? monitor->report()->elapsed() : 0));
 }

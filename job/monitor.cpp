@@ -17,6 +17,7 @@
 #include "job/processreport.h"
 #include "platform/drivebackend.h"
 #include "platform/penlock.h"
+#include "platform/volumeentry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -304,6 +305,7 @@ void Monitor::start()
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
+    m_penReport.clear();
 
     Q_EMIT enableForce(true);
     Q_EMIT startCopyWith(m_parameters.portsUsb, m_pens.plugged);
@@ -420,10 +422,17 @@ void Monitor::formSet()
     Platform::DriveBackend *drives = m_drives;
     m_pool.start([this, candidates, needed, format, job, drives] {
         const QString sizeText = formatSize(qint64(needed), 4, 0);
+        const QList<Platform::VolumeEntry> volumes = drives ? drives->volumes() : QList<Platform::VolumeEntry>();
         QList<SpaceVerdict> verdicts;
         for (QChar letter : candidates) {
             SpaceVerdict verdict;
             verdict.letter = letter;
+            for (const Platform::VolumeEntry &volume : volumes) {
+                if (volume.letter == letter) {
+                    verdict.device = volume.device;
+                    verdict.size = volume.size;
+                }
+            }
             // The volume that joins the set is the one measured here.
             verdict.identity = drives ? drives->volumeIdentity(letter) : QString();
             // Without a format, a pen whose files cannot be reached (a file
@@ -483,6 +492,7 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         }
         messageLog(verdict.refusal);
         Q_EMIT penStateChanged(letter, PenState::Failed, verdict.cause);
+        m_penReport.turnedAway(letter, verdict.device, verdict.size, verdict.cause);
         // Kept out of the sets until it is unplugged, whether or not the
         // eject took it away already.
         if (present)
@@ -508,9 +518,12 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
     m_pens.onWork = kept;
     m_setPens = kept;
     m_identities.clear();
+    m_volumes.clear();
     for (const SpaceVerdict &verdict : verdicts) {
-        if (kept.contains(verdict.letter))
+        if (kept.contains(verdict.letter)) {
             m_identities.insert(verdict.letter, verdict.identity);
+            m_volumes.insert(verdict.letter, {verdict.device, verdict.size});
+        }
     }
     m_pens.manualRemove.append(kept);
     Q_EMIT startCopyWith(int(kept.size()), kept);
@@ -673,6 +686,7 @@ void Monitor::beforeCopy()
     for (QChar letter : std::as_const(m_setPens)) {
         Q_EMIT setPenOnCopy(letter);
         Q_EMIT penStateChanged(letter, PenState::InSet, QString());
+        m_penReport.begin(letter, m_volumes.value(letter).first, m_volumes.value(letter).second);
     }
 
     const OperationSettings settings = operationSettings();
@@ -690,6 +704,8 @@ void Monitor::stepFinished(QChar letter, quint64 ticket, SetStep step, const QSt
         m_progress.penDone(letter);
         Q_EMIT penStateChanged(letter, PenState::Done, QString());
     }
+    if (step == SetStep::AfterCopy)
+        m_penReport.finish(letter, copyCounts(letter));
     penDone(letter);
 }
 
@@ -822,8 +838,14 @@ void Monitor::penFailed(QChar letter, PenOperation operation, const QString &rea
     showFailed(letter, failure);
 }
 
+bool Monitor::copyCounts(QChar letter) const
+{
+    return m_report->setSuccessfulPens().contains(letter) && !m_report->setFailedPens().contains(letter);
+}
+
 void Monitor::showFailed(QChar letter, const QString &reason)
 {
+    m_penReport.failed(letter, reason);
     m_progress.penFailed(letter);
     Q_EMIT penStateChanged(letter, PenState::Failed, reason);
 }
@@ -914,6 +936,8 @@ void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, c
     if (m_lostPens.contains(letter))
         return;
     messageLog(m_table.finished(letter, operation, ok, reason));
+    if (operation == PenOperation::Integrity)
+        m_penReport.checked(letter, ok);
     if (!ok && operation != PenOperation::Eject)
         penFailed(letter, operation, reason);
     if (ok && (operation == PenOperation::Format || operation == PenOperation::Label))
@@ -925,6 +949,8 @@ void Monitor::setDone()
     // A pen counts once all its operations are in, and only if none failed:
     // a copy that fails its check afterwards is no copy.
     m_copiesDone = m_report->successfulCount();
+    for (QChar letter : std::as_const(m_setPens))
+        m_penReport.finish(letter, copyCounts(letter));
 
     // A failure that does not depend on the pen would fail every pen of
     // every set, and a source that changes under the copy gives pens that
@@ -1051,6 +1077,7 @@ void Monitor::abortProcess()
         }
     }
     const int setSize = m_state == Running ? int(m_setPens.size()) : 0;
+    const Tools::PenList setPens = m_state == Running ? m_setPens : Tools::PenList();
     m_state = Aborted;
     m_aborted = true;
     m_jobRunning = false;
@@ -1069,7 +1096,10 @@ void Monitor::abortProcess()
     for (QChar letter : std::as_const(unfinished)) {
         messageLog(m_table.finished(letter, operationInHand(letter), false, tr("the job was aborted")));
         Q_EMIT penStateChanged(letter, PenState::Failed, tr("the job was aborted"));
+        m_penReport.abandon(letter, tr("the job was aborted"));
     }
+    for (QChar letter : std::as_const(setPens))
+        m_penReport.finish(letter, copyCounts(letter));
     // The reader drops its files and empties the queue, so the next set
     // starts from a free queue and an idle reader.
     Q_EMIT emitabortProcess();

@@ -44,6 +44,50 @@
             <numerusform>Retire los pendrives USB usados %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Guardar…</translation>
+    </message>
+    <message>
+        <source>Save the table of pens as CSV or PDF.</source>
+        <translation>Guardar la tabla de pendrives como CSV o PDF.</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Imprimir…</translation>
+    </message>
+    <message>
+        <source>Print the table of pens.</source>
+        <translation>Imprimir la tabla de pendrives.</translation>
+    </message>
+    <message>
+        <source>USB pens of the job</source>
+        <translation>Pendrives USB del trabajo</translation>
+    </message>
+    <message>
+        <source>Vexo report: %1</source>
+        <translation>Informe de Vexo: %1</translation>
+    </message>
+    <message>
+        <source>the PDF could not be written</source>
+        <translation>no se pudo escribir el PDF</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Tabla CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Save the report</source>
+        <translation>Guardar el informe</translation>
+    </message>
+    <message>
+        <source>The report cannot be saved as %1: %2.</source>
+        <translation>El informe no se puede guardar como %1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>
@@ -314,6 +358,10 @@
   %2</source>
         <translation>se rechaza el archivo de trabajo %1:
   %2</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>no se puede escribir</translation>
     </message>
 </context>
 <context>
@@ -1203,6 +1251,57 @@ Go on with them?</source>
     <message>
         <source>the path %1 leads outside the pen</source>
         <translation>la ruta %1 sale del pendrive</translation>
+    </message>
+</context>
+<context>
+    <name>PenReport</name>
+    <message>
+        <source>Pen</source>
+        <translation>Pendrive</translation>
+    </message>
+    <message>
+        <source>Device or folder</source>
+        <translation>Dispositivo o carpeta</translation>
+    </message>
+    <message>
+        <source>Size (bytes)</source>
+        <translation>Tamaño (bytes)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tiempo</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Verificación</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>copiado</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>falló</translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>incompleto</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>correcta</translation>
+    </message>
+    <message>
+        <source>not asked</source>
+        <translation>no pedida</translation>
     </message>
 </context>
 <context>

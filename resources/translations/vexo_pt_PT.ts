@@ -44,6 +44,50 @@
             <numerusform>Retire as pens USB usadas %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Guardar…</translation>
+    </message>
+    <message>
+        <source>Save the table of pens as CSV or PDF.</source>
+        <translation>Guardar a tabela de pens como CSV ou PDF.</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Imprimir…</translation>
+    </message>
+    <message>
+        <source>Print the table of pens.</source>
+        <translation>Imprimir a tabela de pens.</translation>
+    </message>
+    <message>
+        <source>USB pens of the job</source>
+        <translation>Pens USB do trabalho</translation>
+    </message>
+    <message>
+        <source>Vexo report: %1</source>
+        <translation>Relatório do Vexo: %1</translation>
+    </message>
+    <message>
+        <source>the PDF could not be written</source>
+        <translation>não foi possível escrever o PDF</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Tabela CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Save the report</source>
+        <translation>Guardar o relatório</translation>
+    </message>
+    <message>
+        <source>The report cannot be saved as %1: %2.</source>
+        <translation>O relatório não pode ser guardado como %1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>
@@ -314,6 +358,10 @@
   %2</source>
         <translation>o ficheiro de trabalho %1 é recusado:
   %2</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>não pode ser escrito</translation>
     </message>
 </context>
 <context>
@@ -1203,6 +1251,57 @@ Continuar com elas?</numerusform>
     <message>
         <source>the path %1 leads outside the pen</source>
         <translation>o caminho %1 sai da pen</translation>
+    </message>
+</context>
+<context>
+    <name>PenReport</name>
+    <message>
+        <source>Pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>Device or folder</source>
+        <translation>Dispositivo ou pasta</translation>
+    </message>
+    <message>
+        <source>Size (bytes)</source>
+        <translation>Tamanho (bytes)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Verificação</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>copiada</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>falhou</translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>incompleta</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>correta</translation>
+    </message>
+    <message>
+        <source>not asked</source>
+        <translation>não pedida</translation>
     </message>
 </context>
 <context>
