@@ -113,14 +113,10 @@ double JobProgress::workDone(const Pen &pen) const
 void JobProgress::update()
 {
     double set = 0;
-    double good = 0;
-    for (const Pen &pen : std::as_const(m_pens)) {
-        // A failed pen has no work left in its set, and no copy for the job.
+    // A failed pen has no work left in its set.
+    for (const Pen &pen : std::as_const(m_pens))
         set += pen.failed ? 1.0 : workDone(pen);
-        good += pen.failed ? 0.0 : workDone(pen);
-    }
     m_perSet = std::min(m_setMax, m_setMin + int(set * m_unitsPerPen));
-    m_overall = std::min(m_overallMax, m_overallMin + int((m_successful + good) * m_unitsPerPen));
     emitValues();
 }
 

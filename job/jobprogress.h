@@ -14,10 +14,9 @@
 // copy (the list's units, by bytes). Each pen's work is shared among its
 // steps: the format and label before the copy, the copy, the check and the
 // eject after it. The set bar follows the set's work: a pen that failed has
-// no work left. The whole job's bar follows the copies that count: the
-// copies done before the set, and the work of the set's pens that have not
-// failed, so that it never runs ahead of them and a pen that fails takes its
-// share back.
+// no work left. The whole job's bar follows the copies that count, as the
+// job's count of copies does: it moves when a set ends, by its good copies,
+// and never runs ahead of the count however much work failed pens took.
 class JobProgress : public QObject
 {
     Q_OBJECT

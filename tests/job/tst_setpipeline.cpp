@@ -925,7 +925,8 @@ private Q_SLOTS:
         QVERIFY(std::any_of(values.cbegin(), values.cend(),
                             [&](const QList<QVariant> &v) { return v.at(1).toInt() == 3 * units; }));
         for (const QList<QVariant> &value : std::as_const(values))
-            QVERIFY2(value.at(0).toInt() <= 1 + 2 * units, qPrintable(value.at(0).toString()));
+            QVERIFY2(value.at(0).toInt() == 1 || value.at(0).toInt() == 1 + 2 * units,
+                     qPrintable(value.at(0).toString()));
         monitor.abortProcess();
     }
 
@@ -981,16 +982,16 @@ private Q_SLOTS:
         QList<QVariantList> seen(values.begin(), values.end());
         // A pen's 250 units are shared by its steps: format 0.1, label 0.05,
         // copy 1 and eject 0.02 of a copy. Two good pens fill the set and
-        // count two copies of four for the job.
-        const qsizetype endOfFirstSet = seen.indexOf(QVariantList({501, 500}));
+        // count two copies of four for the job, when the set ends.
+        const qsizetype endOfFirstSet = seen.indexOf(QVariantList({1, 500}));
         QVERIFY(endOfFirstSet > 0);
         QCOMPARE(seen.at(endOfFirstSet + 1), QVariantList({501, 1}));
         QCOMPARE(seen.last(), QVariantList({1000, 500}));
         // The first format done: 250 * 0.1 / 1.17 units.
-        QVERIFY(seen.contains(QVariantList({1 + 21, 1 + 21})));
-        // The job's bar never runs ahead of the set's work.
+        QVERIFY(seen.contains(QVariantList({1, 1 + 21})));
+        // The job's bar moves with the copies that count, and only with them.
         for (const QVariantList &value : std::as_const(seen))
-            QVERIFY(value.at(0).toInt() <= 1 + 500 + value.at(1).toInt() - 1);
+            QVERIFY2(QList<int>({1, 501, 1000}).contains(value.at(0).toInt()), qPrintable(value.at(0).toString()));
     }
 
     void clockPausesBetweenSets()
