@@ -1,12 +1,22 @@
 #include "app/copypages.h"
 
+#include "app/windowmessages.h"
 #include "feedback/penmodel.h"
 #include "ui_pencopier.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLocale>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
@@ -21,6 +31,24 @@ CopyPages::CopyPages(Ui::PenCopierClass *form, PenModel *pens, QStatusBar *statu
     , penModel(pens)
     , statusBar(status)
 {
+    // The table of pens and its buttons belong to the report's group, under
+    // its numbers and beside the log's button.
+    penTable = new QTextEdit(ui->groupBoxReport);
+    penTable->setObjectName(QStringLiteral("textEditPens"));
+    penTable->setReadOnly(true);
+    penTable->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    penTable->setMinimumHeight(90);
+    ui->verticalLayoutReportGroup->insertWidget(ui->verticalLayoutReportGroup->indexOf(ui->labelDoneTotalTime) + 1,
+                                                penTable, 1);
+    saveButton = new QPushButton(ui->groupBoxReport);
+    saveButton->setObjectName(QStringLiteral("btSaveReport"));
+    printButton = new QPushButton(ui->groupBoxReport);
+    printButton->setObjectName(QStringLiteral("btPrintReport"));
+    ui->horizontalLayoutDetails->addWidget(saveButton);
+    ui->horizontalLayoutDetails->addWidget(printButton);
+    connect(saveButton, &QPushButton::clicked, this, &CopyPages::saveReportAs);
+    connect(printButton, &QPushButton::clicked, this, &CopyPages::printReport);
+
     retranslate();
     reset();
 }
@@ -35,6 +63,12 @@ void CopyPages::retranslate()
     templates.doneTotalTime = ui->labelDoneTotalTime->text();
     templates.average = ui->labelAverage->text();
 
+    saveButton->setText(tr("&Save…"));
+    saveButton->setToolTip(tr("Save the table of pens as CSV or PDF."));
+    printButton->setText(tr("&Print…"));
+    printButton->setToolTip(tr("Print the table of pens."));
+    penTable->setAccessibleName(tr("USB pens of the job"));
+    fillPenTable();
     showReportNumbers();
     ui->labelElapsedTime->setText(templates.elapsedTime.arg(lastTime));
     updateProgressLabel(progress.currentSet, progress.successful, progress.total);
@@ -53,6 +87,8 @@ void CopyPages::reset()
     detailsHidden = true;
     incompletePens.clear();
     stopReason.clear();
+    penReport = PenReport();
+    fillPenTable();
     showReportNumbers();
     applyDetailsState();
 }
@@ -70,6 +106,8 @@ void CopyPages::beginJob()
     ui->textEditDoneLog->clear();
     incompletePens.clear();
     inWork.clear();
+    // The lamps of the job before are history; pens still in are plugged.
+    penModel->forgetFinished();
 }
 
 Tools::PenList CopyPages::abortSet()
@@ -107,11 +145,90 @@ void CopyPages::showReportNumbers()
         templates.doneCopied.arg(locale.toString(successfulPens), locale.toString(reportedCopies)));
     ui->labelDoneTotalFailPens->setText(templates.doneTotalFailPens.arg(locale.toString(failedPens)));
     ui->labelDoneTotalTime->setText(templates.doneTotalTime.arg(totalTime.toString(hms)));
-    ui->labelAverage->setText(templates.average.arg(averageTime.toString(hms)));
+    // No pen copied: no time per pen to speak of.
+    ui->labelAverage->setText(
+        templates.average.arg(successfulPens > 0 ? averageTime.toString(hms) : QStringLiteral("—")));
     ui->labelDoneIncomplete->setText(templates.doneIncomplete.arg(lettersText(incompletePens)));
     ui->labelDoneIncomplete->setVisible(!incompletePens.isEmpty());
     ui->labelDoneStopped->setText(stopReason);
     ui->labelDoneStopped->setVisible(!stopReason.isEmpty());
+}
+
+void CopyPages::showPenReport(const PenReport &report)
+{
+    penReport = report;
+    fillPenTable();
+}
+
+void CopyPages::fillPenTable()
+{
+    // The same table as the one saved and printed; its cells are plain text.
+    penTable->setHtml(penReport.toHtml(QString()));
+    saveButton->setEnabled(!penReport.rows().isEmpty());
+    printButton->setEnabled(!penReport.rows().isEmpty());
+}
+
+QString CopyPages::reportTitle() const
+{
+    return tr("Vexo report: %1").arg(ui->labelDoneCopied->text());
+}
+
+bool CopyPages::saveReport(const QString &path, QString *error) const
+{
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return penReport.writeCsv(path, error);
+    // The writer says nothing of a file it cannot make: try the place first.
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = probe.errorString();
+        return false;
+    }
+    probe.close();
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(reportTitle());
+        QTextDocument document;
+        document.setHtml(penReport.toHtml(reportTitle()));
+        document.print(&writer);
+    }
+    if (QFileInfo(path).size() == 0) {
+        if (error)
+            *error = tr("the PDF could not be written");
+        return false;
+    }
+    return true;
+}
+
+void CopyPages::saveReportAs()
+{
+    QWidget *window = penTable->window();
+    const QString csv = tr("CSV table (*.csv)");
+    const QString pdf = tr("PDF document (*.pdf)");
+    QString filter = csv;
+    QString path = QFileDialog::getSaveFileName(window, tr("Save the report"), QStringLiteral("vexo-report.csv"),
+                                                csv + QStringLiteral(";;") + pdf, &filter);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == pdf ? QStringLiteral(".pdf") : QStringLiteral(".csv");
+    QString error;
+    if (!saveReport(path, &error))
+        WindowMessages::showProblem(window, tr("Save the report"),
+                                    tr("The report cannot be saved as %1: %2.").arg(path, error));
+}
+
+void CopyPages::printReport()
+{
+    QPrinter printer;
+    printer.setDocName(reportTitle());
+    QPrintDialog dialog(&printer, penTable->window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextDocument document;
+    document.setHtml(penReport.toHtml(reportTitle()));
+    document.print(&printer);
 }
 
 void CopyPages::toggleDetails()
@@ -219,11 +336,28 @@ void CopyPages::startCopyWith(int portsUsb, const Tools::PenList &pluggedPens)
     showUsedPens();
 }
 
+void CopyPages::penStateChanged(QChar letter, PenState state, const QString &reason)
+{
+    penModel->setPenState(letter, state, reason);
+}
+
+void CopyPages::penProgress(QChar letter, int percent)
+{
+    penModel->setPenProgress(letter, percent);
+}
+
 void CopyPages::showUsedPens()
 {
     Tools::PenList waiting;
     for (QChar letter : std::as_const(usedPens)) {
-        if (penModel->slotOf(letter) >= 0 && !inWork.contains(letter)) {
+        const int slot = penModel->slotOf(letter);
+        // A lamp that says done or failed says more than "used".
+        const int state = penModel->stateAt(slot);
+        if (state == PenModel::Loaded || state == PenModel::Failed) {
+            waiting.append(letter);
+            continue;
+        }
+        if (slot >= 0 && !inWork.contains(letter)) {
             penModel->markUsed(letter);
             waiting.append(letter);
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/penstate.h"
 #include "common/tools.h"
+#include "job/penreport.h"
 
 #include <QObject>
 #include <QPair>
@@ -12,7 +14,9 @@ class PenCopierClass;
 }
 
 class PenModel;
+class QPushButton;
 class QStatusBar;
+class QTextEdit;
 
 // The Copy and Report pages: the job's log, pens, progress and elapsed time
 // while it runs, and its report once it ends or is aborted. It only shows;
@@ -32,6 +36,11 @@ public:
     void beginJob();
     // The job's own report. Aborted jobs name the pens they left half written.
     void showReport(int successful, int failed, int copiesAsked, qint64 elapsedMs);
+    // The job's table of pens, shown under the report's numbers.
+    void showPenReport(const PenReport &report);
+    // Saves the table: a PDF for a name ending in .pdf, else CSV. False with
+    // the reason when it cannot be written.
+    bool saveReport(const QString &path, QString *error) const;
     // Takes the set in work as left incomplete; returns its pens.
     Tools::PenList abortSet();
     // Why the job stopped before its copies were made; shown in its report.
@@ -58,16 +67,28 @@ public Q_SLOTS:
     void penPlugIn(QChar letter);
     void penPlugOut(QChar letter);
     void startCopyWith(int portsUsb, const Tools::PenList &pluggedPens);
+    void penStateChanged(QChar letter, PenState state, const QString &reason);
+    void penProgress(QChar letter, int percent);
     void toggleDetails();
+    // Asks where to save the table, and saves it.
+    void saveReportAs();
+    // Prints the table on a printer the operator chooses.
+    void printReport();
 
 private:
     void showUsedPens();
     void showReportNumbers();
     void applyDetailsState();
+    void fillPenTable();
+    QString reportTitle() const;
 
     Ui::PenCopierClass *ui;
     PenModel *penModel;
     QStatusBar *statusBar;
+    QTextEdit *penTable;
+    QPushButton *saveButton;
+    QPushButton *printButton;
+    PenReport penReport;
 
     struct Templates
     {

@@ -89,6 +89,14 @@ PenCopier::PenCopier(Platform::DriveBackend *drives, QWidget *parent)
     ui->listViewPens->setModel(penModel);
     penDelegate = new PenDelegate(penModel, this);
     ui->listViewPens->setItemDelegate(penDelegate);
+    // Room for a row of lamps with their captions.
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(ui->listViewPens);
+        const int row = penDelegate->sizeHint(option, {}).height() + 2 * ui->listViewPens->spacing() + 4;
+        ui->listViewPens->setMinimumHeight(qMax(ui->listViewPens->minimumHeight(), row));
+        ui->listViewPens->setMaximumHeight(qMax(ui->listViewPens->maximumHeight(), row));
+    }
     copyPages = new CopyPages(ui.get(), penModel, statusBar(), this);
 
     monitor = new Monitor(drives, new ProcessReport(this), new TrayNotifier(tray, this), this);
@@ -101,6 +109,8 @@ PenCopier::PenCopier(Platform::DriveBackend *drives, QWidget *parent)
     connect(monitor, &Monitor::penPlugIn, this, &PenCopier::penPlugIn);
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::penPlugOut);
     connect(monitor, &Monitor::setPenOnCopy, this, &PenCopier::setPenOnCopy);
+    connect(monitor, &Monitor::penStateChanged, copyPages, &CopyPages::penStateChanged);
+    connect(monitor, &Monitor::penProgress, copyPages, &CopyPages::penProgress);
     connect(monitor, &Monitor::startCopyWith, this, &PenCopier::startCopyWith);
     connect(monitor, &Monitor::initProgressBars, this, &PenCopier::initProgressBars);
     connect(monitor, &Monitor::startProgressBars, this, &PenCopier::startProgressBars);
@@ -561,6 +571,8 @@ void PenCopier::jobRefused(const QString &reason)
 void PenCopier::showReport(int successful, int failed)
 {
     navigation->apply(WindowRules::NavigationEvent::JobFinished);
+    if (monitor)
+        copyPages->showPenReport(monitor->penReport());
     copyPages->showReport(successful, failed, ui->spinBoxTotalCopies->value(),
                           (monitor ? monitor->report()->elapsed() : 0));
 }

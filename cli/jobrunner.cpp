@@ -139,8 +139,12 @@ int JobRunner::run(bool autoPens)
     if (refused)
         m_status = Refused;
     // The report follows the job's last log line, which comes after the end.
-    if (finished)
+    if (finished) {
         printReport(successful, fail, incomplete);
+        QString error;
+        if (!m_reportFile.isEmpty() && !m_monitor->penReport().writeCsv(m_reportFile, &error))
+            m_reportError = error.isEmpty() ? tr("it cannot be written") : error;
+    }
 
     m_monitor->waitForThreadsDone();
     delete m_monitor;
@@ -197,7 +201,8 @@ void JobRunner::printReport(int successful, int fail, const Tools::PenList &inco
         m_out << tr("USB pens left incomplete: %1").arg(QLocale::c().createSeparatedList(letters)) << '\n';
     }
     m_out << tr("Total time: %1").arg(clockText(ms)) << '\n'
-          << tr("Average time per USB pen: %1").arg(clockText(ms / copies)) << '\n';
+          << tr("Average time per USB pen: %1").arg(successful > 0 ? clockText(ms / copies) : QStringLiteral("—"))
+          << '\n';
     m_out.flush();
 }
 

@@ -48,6 +48,11 @@ public:
     // autoPens plugs virtual pens when asked.
     int run(bool autoPens);
 
+    // Where the table of pens goes as CSV when the job ends (none when empty);
+    // why it could not be written, after run().
+    void setReportFile(const QString &path) { m_reportFile = path; }
+    QString reportError() const { return m_reportError; }
+
     // A job log line as a terminal may print it: control characters, which
     // a file's name may hold and a terminal would obey, are shown as \xNN.
     static QString printable(const QString &line);
@@ -72,6 +77,8 @@ private:
     QPointer<Monitor> m_monitor;
     QPointer<QEventLoop> m_loop;
     int m_status = Success;
+    QString m_reportFile;
+    QString m_reportError;
 
     int m_overall = 0;
     int m_overallMax = 0;

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <QTranslator>
@@ -79,8 +80,14 @@ int main(int argc, char **argv)
     const QCommandLineOption autoPensOption(QStringLiteral("auto-pens"),
                                             QStringLiteral("Virtual pens only: plug new pens whenever the job asks "
                                                            "for them."));
+    const QCommandLineOption reportOption(QStringLiteral("report"),
+                                          QStringLiteral("When the job ends, write its table of pens to FILE as CSV "
+                                                         "(pen, device or folder, size, result, reason, time, "
+                                                         "check); FILE must end in .csv."),
+                                          QStringLiteral("FILE"));
     parser.addOption(drivesOption);
     parser.addOption(autoPensOption);
+    parser.addOption(reportOption);
     parser.addOption(listOption);
     parser.addPositionalArgument(QStringLiteral("JOBFILE"), QStringLiteral("The job file (*.vexojob) to run."));
 
@@ -106,6 +113,20 @@ int main(int argc, char **argv)
     if (parser.positionalArguments().size() != 1) {
         err << "vexo-cli: exactly one JOBFILE is needed\n\n" << help;
         return JobRunner::Usage;
+    }
+
+    // A report that cannot be written is said before any pen is touched.
+    const QString reportFile = parser.value(reportOption);
+    if (parser.isSet(reportOption)) {
+        const QFileInfo report(reportFile);
+        if (report.suffix().compare(QStringLiteral("csv"), Qt::CaseInsensitive) != 0) {
+            err << "vexo-cli: --report writes a CSV table: name a file ending in .csv\n";
+            return JobRunner::Usage;
+        }
+        if (!QFileInfo(report.absolutePath()).isDir() || !QFileInfo(report.absolutePath()).isWritable()) {
+            err << "vexo-cli: --report: the folder " << report.absolutePath() << " cannot be written\n";
+            return JobRunner::Usage;
+        }
     }
 
     QStringList backendArguments;
@@ -136,6 +157,9 @@ int main(int argc, char **argv)
 
     InterruptNotifier interrupts;
     QObject::connect(&interrupts, &InterruptNotifier::interrupted, &runner, &JobRunner::interrupt);
+    runner.setReportFile(reportFile);
     const int status = runner.run(autoPens);
+    if (!runner.reportError().isEmpty())
+        err << "vexo-cli: the report cannot be written to " << reportFile << ": " << runner.reportError() << '\n';
     return status;
 }

@@ -16,6 +16,9 @@ struct DataBlock
     bool fileEnd = false;
     int readCount = 0;
     int sizepc = 0;
+    // The share of the entry's progress units this block completes, by its
+    // bytes: the blocks of a file add up to the file's units.
+    int units = 0;
     bool valid = false;
     bool isDir = false;
     quint32 attributes = 0;

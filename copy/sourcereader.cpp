@@ -148,6 +148,7 @@ SourceReader::Outcome SourceReader::readEntry(const FileEntry &entry, bool final
     switch (entry.kind) {
     case FileEntry::Directory:
         block.isDir = true;
+        block.units = entry.sizepc;
         block.last = final;
         outcome.refused = !m_queue->addBlock(block, epoch);
         outcome.ended = block.last;
@@ -205,9 +206,14 @@ SourceReader::Outcome SourceReader::readFile(DataBlock &block, int fd, const Fil
             failure = tr("it cannot be read: %1").arg(qt_error_string(errno));
             break;
         }
+        const qint64 before = position;
         position += count;
         block.data = m_queue->takeReserved(count);
         block.fileEnd = position >= size;
+        // A file's last unit comes with its end, the others with its bytes.
+        const qint64 byteUnits = qMax(0, entry.sizepc - 1);
+        block.units = block.fileEnd ? entry.sizepc - int(size > 0 ? before * byteUnits / size : 0)
+                                    : int(position * byteUnits / size - before * byteUnits / size);
         // The end of the file goes out only once the file is known to be as
         // it was when it was opened: a file written meanwhile, shorter or
         // longer, would give a torn copy and a digest of nothing real.

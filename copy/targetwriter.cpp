@@ -122,11 +122,22 @@ void TargetWriter::doWork()
         return;
 
     const bool last = block.last;
+    // A chunk of a big file is reported at once, so that one big file moves
+    // the bar as its bytes go.
+    const bool bigChunk = block.data.size() >= FifoDataBuffer::BlockSize / 2;
     bool ok = writeBlock(block, letter);
+    if (ok)
+        m_unitsPending += block.units;
     block = DataBlock();
     m_queue->blockDone();
     if (last && !flushPen(letter))
         ok = false;
+    if (m_unitsPending > 0
+        && (last || bigChunk || !m_sinceReport.isValid() || m_sinceReport.elapsed() >= ProgressInterval)) {
+        Q_EMIT progressed(letter, m_unitsPending);
+        m_unitsPending = 0;
+        m_sinceReport.start();
+    }
 
     bool report = false;
     bool result = false;
@@ -155,6 +166,8 @@ void TargetWriter::doWork()
 void TargetWriter::takePen(QChar letter, const QString &identity)
 {
     releasePen();
+    m_unitsPending = 0;
+    m_sinceReport.invalidate();
     m_penFailed = false;
     m_root.clear();
     m_rootFailure.clear();

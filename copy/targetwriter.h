@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QString>
 
@@ -51,6 +52,10 @@ Q_SIGNALS:
     void finishedCopyResult(QChar letter, bool result);
     // Once per folder made and per file completed, with its progress units.
     void fileCopied(int sizepc);
+    // The units written to the pen at letter since the last report, as the
+    // bytes go: after each chunk of a big file, else at most every
+    // ProgressInterval ms, and with the set's last block.
+    void progressed(QChar letter, int units);
     // A file or folder could not be written to the pen at letter. relativePath
     // is its path below the pen's root as text (bytes that are no UTF-8 shown
     // as \xNN), empty when the pen as a whole failed; reason is a sentence for
@@ -80,6 +85,8 @@ private:
     bool flushPen(QChar letter);
     void discardFile();
     void fail(QChar letter, const QByteArray &relative, const QString &reason, int error);
+
+    static constexpr int ProgressInterval = 100;
 
     FifoDataBuffer *m_queue;
     Platform::DriveBackend *m_backend;
@@ -119,4 +126,7 @@ private:
     qint64 m_fileWritten = 0;
     qint64 m_pendingStart = 0;
     quint64 m_filePen = 0;
+    // Units written and not yet reported, and since when.
+    int m_unitsPending = 0;
+    QElapsedTimer m_sinceReport;
 };

@@ -83,6 +83,11 @@ bool IntegrityCheck::run(QChar letter, const FileList &files)
         qCWarning(lcDrive).noquote() << "integrity of" << letter << "not checked:" << why;
         return fail(tr("its copies cannot be read from the medium: %1").arg(why));
     }
+    qint64 total = 0;
+    for (const FileEntry &entry : files.entries())
+        total += qMax(1, entry.sizepc);
+    qint64 checked = 0;
+    int percent = -1;
     bool passed = true;
     for (const FileEntry &entry : files.entries()) {
         if (stopped()) {
@@ -92,6 +97,11 @@ bool IntegrityCheck::run(QChar letter, const FileList &files)
         if (!checkEntry(rootFd, entry, &files)) {
             passed = false;
             break;
+        }
+        checked += qMax(1, entry.sizepc);
+        if (m_progress && int(checked * 100 / total) != percent) {
+            percent = int(checked * 100 / total);
+            m_progress(percent);
         }
     }
     ::close(rootFd);

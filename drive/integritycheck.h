@@ -33,6 +33,10 @@ public:
     IntegrityCheck(Platform::DriveBackend *backend, IntegrityMode mode);
 
     void setAbortCheck(AbortCheck aborted) { m_aborted = std::move(aborted); }
+    // Told how much of the list is checked, in per cent, each time that
+    // grows; a file weighs its progress units (its size), at least one.
+    using Progress = std::function<void(int percent)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     bool run(QChar letter, const FileList &files);
     bool run(QChar letter, const QList<FileEntry> &entries);
@@ -50,5 +54,6 @@ private:
     Platform::DriveBackend *m_backend;
     IntegrityMode m_mode;
     AbortCheck m_aborted;
+    Progress m_progress;
     QString m_failure;
 };

@@ -194,6 +194,9 @@ void OperationsThread::runAfterCopy(HandOver &work)
         outcome = run(work, PenOperation::Integrity, [&](QString *reason) {
             IntegrityCheck check(m_backend, settings.integrityMode);
             check.setAbortCheck([this, &work] { return stopped(work.generation); });
+            check.setProgress([this, &work](int percent) {
+                Q_EMIT operationProgress(work.letter, PenOperation::Integrity, percent, work.ticket);
+            });
             const bool ok = check.run(letter, settings.files);
             if (!ok)
                 *reason = check.failure();

@@ -49,6 +49,8 @@ Q_SIGNALS:
     void operationStarted(QChar letter, PenOperation operation, quint64 ticket);
     // reason says why an operation failed, in the operator's words; empty on success.
     void operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket);
+    // How much of a long operation (the integrity check) is done, in per cent.
+    void operationProgress(QChar letter, PenOperation operation, int percent, quint64 ticket);
     // The letter no longer names the pen's volume (it was pulled, another
     // took its place): nothing more was done to it, and the step ends
     // without its finish signal.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/penstate.h"
 #include "common/tools.h"
 
 #include <QChar>
@@ -10,21 +11,32 @@
 
 // One lamp per USB port of the job. A row is a slot, not a pen: a pen takes
 // the lowest free slot when it arrives and gives it back when it leaves.
+//
+// A pen that ended its set (done, or failed) keeps its lamp after its volume
+// went away by the eject: the pen still sits in its port until the operator
+// takes it out, which the system cannot see. Its slot is then given to the
+// next pen that needs one, free slots first.
 class PenModel : public QStandardItemModel
 {
     Q_OBJECT
 
 public:
     // The value kept per slot, which is also the index of its lamp image.
-    // Used: a pen still in its port after a set or an aborted job, to be
-    // taken out before it counts again; a grey lamp with its letter.
-    enum LampState { Free = 0, PluggedIn = 1, OnCopy = 2, Loaded = 3, Used = 4 };
+    // Used: a pen still in its port after an aborted job, to be taken out
+    // before it counts again; a grey lamp with its letter. Loaded: done and
+    // safe to take out (green); Failed: a red lamp crossed out.
+    enum LampState { Free = 0, PluggedIn = 1, OnCopy = 2, Loaded = 3, Used = 4, Failed = 5 };
     Q_ENUM(LampState)
+
+    // The words under a lamp, and the progress of its current step (an int
+    // from 0 to 100, or -1 when the step shows none).
+    enum Role { CaptionRole = Qt::UserRole + 1, ProgressRole = Qt::UserRole + 2 };
 
     explicit PenModel(QObject *parent = nullptr);
 
-    // Lamp image for Qt::DecorationRole and the lamp's spoken text for
-    // Qt::AccessibleTextRole; nothing else, so no text of ours is drawn.
+    // Lamp image for Qt::DecorationRole, the lamp's spoken text for
+    // Qt::AccessibleTextRole, and the roles above; nothing else, so no text
+    // of ours is drawn but what the delegate draws.
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     // The letter last placed in the slot, or an empty string if it never had one.
@@ -34,6 +46,9 @@ public:
     // The slot a pen is shown in, or -1.
     int slotOf(QChar letter) const;
     int totalPens() const;
+    // The caption under the slot's lamp, and its spoken text (also its tool tip).
+    QString captionAt(int row) const;
+    QString spokenAt(int row) const;
 
 public slots:
     void setTotalPens(int total, const Tools::PenList &letters);
@@ -41,13 +56,34 @@ public slots:
     void removePen(QChar letter);
     void markOnCopy(QChar letter);
     void markUsed(QChar letter);
+    // Where a pen of the job stands; a pen without a slot gets one only when
+    // it joins a set (a pen that failed after it left stays gone).
+    void setPenState(QChar letter, PenState state, const QString &reason = QString());
+    void setPenProgress(QChar letter, int percent);
+    // A new job: lamps of pens that ended a set of the job before are
+    // forgotten (free again, or plugged when the pen is still in).
+    void forgetFinished();
 
 private:
+    struct Lamp
+    {
+        PenState step = PenState::Plugged;
+        int percent = -1;
+        QString reason;
+        // The pen's volume went while it was ejected: the lamp waits for the
+        // pen's end (done or failed), which may be told after.
+        bool ejected = false;
+    };
+
+    static bool ended(int state) { return state == Loaded || state == Failed; }
     int nextFreeSlot() const;
     void refreshRow(int row);
+    // The words for a slot's state, without its letter.
+    QString words(int row) const;
 
     QList<int> _modelinfo;
+    QList<Lamp> _lamps;
     QHash<QChar, int> _letterToSlot;
     QHash<int, QChar> _slotToLetter;
-    QList<QPixmap> _lamps;
+    QList<QPixmap> _images;
 };

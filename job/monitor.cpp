@@ -17,6 +17,7 @@
 #include "job/processreport.h"
 #include "platform/drivebackend.h"
 #include "platform/penlock.h"
+#include "platform/volumeentry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +40,10 @@ namespace {
 // every pen is taken to be turned away the same way.
 constexpr int TurnedAwayInARow = 3;
 
+// A quick check only compares sizes: a small share of a pen's work, where
+// one by MD5 reads every copy back.
+constexpr double QuickCheckWeight = 0.05;
+
 // A line that stands out: a failure or a prompt.
 LogText bold(const QString &text)
 {
@@ -54,6 +59,26 @@ quint64 bytesOf(const FileList &files)
             bytes += quint64(std::max<qint64>(0, entry.size));
     }
     return bytes;
+}
+
+// What a pen is doing while the operation runs on it.
+PenState stateDuring(PenOperation operation)
+{
+    switch (operation) {
+    case PenOperation::Format:
+        return PenState::Formatting;
+    case PenOperation::Label:
+        return PenState::Labelling;
+    case PenOperation::Copy:
+        return PenState::Copying;
+    case PenOperation::VirusProtection:
+        return PenState::Protecting;
+    case PenOperation::Integrity:
+        return PenState::Checking;
+    case PenOperation::Eject:
+        break;
+    }
+    return PenState::Ejecting;
 }
 
 int filesIn(const FileList &files)
@@ -92,6 +117,7 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
 
     connect(&m_progress, &JobProgress::valuesChanged, this, &Monitor::updateProgressBarsCurrentValue);
     connect(&m_progress, &JobProgress::timeChanged, this, &Monitor::updateTime);
+    connect(&m_progress, &JobProgress::copyPercentChanged, this, &Monitor::penProgress);
 
     // One thread for the space checks; the workers add theirs.
     m_readerPool.setMaxThreadCount(1);
@@ -183,7 +209,14 @@ void Monitor::createWorkers(int n)
         m_writers.append(writer);
         connect(writer, &TargetWriter::finishedCopyResult, this, &Monitor::copyResult, queued);
         connect(writer, &TargetWriter::fileFailed, this, &Monitor::fileFailed, queued);
-        connect(writer, &TargetWriter::fileCopied, &m_progress, &JobProgress::add, queued);
+        connect(
+            writer, &TargetWriter::progressed, this,
+            [this](QChar letter, int units) {
+                if (m_state == Running && m_step == SetStep::Copy && m_pending.contains(letter)
+                    && !m_lostPens.contains(letter))
+                    m_progress.addCopied(letter, units);
+            },
+            queued);
         connect(
             writer, &TargetWriter::penLost, this,
             [this](QChar letter, const QString &reason) {
@@ -198,6 +231,16 @@ void Monitor::createWorkers(int n)
         m_operations.append(worker);
         connect(worker, &OperationsThread::operationStarted, this, &Monitor::operationStarted, queued);
         connect(worker, &OperationsThread::operationFinished, this, &Monitor::operationFinished, queued);
+        connect(
+            worker, &OperationsThread::operationProgress, this,
+            [this](QChar letter, PenOperation operation, int percent, quint64 ticket) {
+                if (ticket != m_set || m_state != Running || m_lostPens.contains(letter)
+                    || operation != PenOperation::Integrity)
+                    return;
+                m_progress.setChecked(letter, percent);
+                Q_EMIT penProgress(letter, percent);
+            },
+            queued);
         connect(
             worker, &OperationsThread::beforeCopyFinished, this,
             [this](QChar letter, const QString &identity, quint64 ticket) {
@@ -262,6 +305,7 @@ void Monitor::start()
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
+    m_penReport.clear();
 
     Q_EMIT enableForce(true);
     Q_EMIT startCopyWith(m_parameters.portsUsb, m_pens.plugged);
@@ -337,9 +381,9 @@ void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &r
     *m_fileList = result->files;
     if (!m_jobPrepared) {
         m_jobPrepared = true;
-        m_progress.startJob(m_fileList->totalUnits() * m_parameters.totalCopies);
+        m_progress.startJob(m_parameters.totalCopies, m_fileList->totalUnits());
     } else {
-        m_progress.resizeJob(m_fileList->totalUnits() * m_parameters.totalCopies);
+        m_progress.resizeJob(m_fileList->totalUnits());
     }
     formSet();
 }
@@ -378,17 +422,24 @@ void Monitor::formSet()
     Platform::DriveBackend *drives = m_drives;
     m_pool.start([this, candidates, needed, format, job, drives] {
         const QString sizeText = formatSize(qint64(needed), 4, 0);
+        const QList<Platform::VolumeEntry> volumes = drives ? drives->volumes() : QList<Platform::VolumeEntry>();
         QList<SpaceVerdict> verdicts;
         for (QChar letter : candidates) {
             SpaceVerdict verdict;
             verdict.letter = letter;
+            for (const Platform::VolumeEntry &volume : volumes) {
+                if (volume.letter == letter) {
+                    verdict.device = volume.device;
+                    verdict.size = volume.size;
+                }
+            }
             // The volume that joins the set is the one measured here.
             verdict.identity = drives ? drives->volumeIdentity(letter) : QString();
             // Without a format, a pen whose files cannot be reached (a file
             // system that cannot be mounted, or none) can take no copy.
             QString unreachable;
             if (drives && !format && drives->reachRoot(letter, &unreachable).isEmpty()) {
-                verdict.refusal = bold(tr("The USB pen <%1> cannot be used: %2.").arg(letter).arg(unreachable));
+                verdict.refusal = bold(tr("The USB pen %1 cannot be used: %2.").arg(letter).arg(unreachable));
                 verdict.cause = unreachable;
                 verdict.ejected = ejectDrive(letter, drives, &verdict.ejectFailure);
                 verdicts.append(verdict);
@@ -404,10 +455,10 @@ void Monitor::formSet()
                                     ? tr("not enough disk space: a pen needs at least %1").arg(sizeText)
                                     : tr("not enough free space: a pen needs at least %1 available").arg(sizeText);
                 verdict.refusal.text =
-                    needed > total ? tr("The USB pen <%1> does not have enough disk space. It should have at least %2.")
+                    needed > total ? tr("The USB pen %1 does not have enough disk space. It should have at least %2.")
                                          .arg(letter)
                                          .arg(sizeText)
-                                   : tr("The USB pen <%1> does not have enough free space. It should have at least %2 "
+                                   : tr("The USB pen %1 does not have enough free space. It should have at least %2 "
                                         "available.")
                                          .arg(letter)
                                          .arg(sizeText);
@@ -440,6 +491,8 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
             continue;
         }
         messageLog(verdict.refusal);
+        Q_EMIT penStateChanged(letter, PenState::Failed, verdict.cause);
+        m_penReport.turnedAway(letter, verdict.device, verdict.size, verdict.cause);
         // Kept out of the sets until it is unplugged, whether or not the
         // eject took it away already.
         if (present)
@@ -465,9 +518,12 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
     m_pens.onWork = kept;
     m_setPens = kept;
     m_identities.clear();
+    m_volumes.clear();
     for (const SpaceVerdict &verdict : verdicts) {
-        if (kept.contains(verdict.letter))
+        if (kept.contains(verdict.letter)) {
             m_identities.insert(verdict.letter, verdict.identity);
+            m_volumes.insert(verdict.letter, {verdict.device, verdict.size});
+        }
     }
     m_pens.manualRemove.append(kept);
     Q_EMIT startCopyWith(int(kept.size()), kept);
@@ -601,7 +657,18 @@ void Monitor::beforeCopy()
 
     const int pens = int(m_setPens.size());
     Q_EMIT updateProgressLabel(pens, int(m_report->successfulPens().size()), m_parameters.totalCopies);
-    m_progress.startSet(pens * m_fileList->totalUnits());
+    JobProgress::Weights weights;
+    if (m_parameters.format)
+        weights.beforeCopy += OperationTable::weight(PenOperation::Format);
+    if (!m_parameters.label.isEmpty())
+        weights.beforeCopy += OperationTable::weight(PenOperation::Label);
+    if (m_parameters.integrity)
+        weights.check = m_parameters.integrityMode == IntegrityMode::Md5
+                            ? OperationTable::weight(PenOperation::Integrity)
+                            : QuickCheckWeight;
+    weights.afterCopy = OperationTable::weight(PenOperation::Eject)
+                        + (m_parameters.virusProtection ? OperationTable::weight(PenOperation::VirusProtection) : 0.0);
+    m_progress.startSet(m_setPens, weights);
     Q_EMIT startProgressBars(m_progress.overallRange(), m_progress.setRange());
     m_progress.emitValues();
 
@@ -616,8 +683,11 @@ void Monitor::beforeCopy()
     m_sourceFailures.clear();
     m_pending = QSet<QChar>(m_setPens.begin(), m_setPens.end());
     m_report->beginSet(m_setPens);
-    for (QChar letter : std::as_const(m_setPens))
+    for (QChar letter : std::as_const(m_setPens)) {
         Q_EMIT setPenOnCopy(letter);
+        Q_EMIT penStateChanged(letter, PenState::InSet, QString());
+        m_penReport.begin(letter, m_volumes.value(letter).first, m_volumes.value(letter).second);
+    }
 
     const OperationSettings settings = operationSettings();
     for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i)
@@ -630,6 +700,12 @@ void Monitor::stepFinished(QChar letter, quint64 ticket, SetStep step, const QSt
         return;
     if (step == SetStep::BeforeCopy && !identity.isEmpty())
         m_identities.insert(letter, identity);
+    if (step == SetStep::AfterCopy && !m_failures.contains(letter) && !m_lostPens.contains(letter)) {
+        m_progress.penDone(letter);
+        Q_EMIT penStateChanged(letter, PenState::Done, QString());
+    }
+    if (step == SetStep::AfterCopy)
+        m_penReport.finish(letter, copyCounts(letter));
     penDone(letter);
 }
 
@@ -661,6 +737,8 @@ void Monitor::copy()
         if (m_lostPens.contains(letter) || m_failures.contains(letter))
             continue;
         messageLog(m_table.started(letter, PenOperation::Copy, m_parameters.label));
+        Q_EMIT penStateChanged(letter, PenState::Copying, QString());
+        Q_EMIT penProgress(letter, 0);
         m_pending.insert(letter);
         m_writers.at(i)->setLetter(letter, m_identities.value(letter));
         ++n;
@@ -691,6 +769,7 @@ void Monitor::penLost(QChar letter, const QString &reason)
     recordFailure(letter, reason);
     messageLog(
         bold(tr("The USB pen %1 left while its set was processed (%2); it counts as failed.").arg(letter).arg(reason)));
+    showFailed(letter, reason);
     // Its operations stop, and the set goes on without it. A writer of the
     // copy still takes every block of the set, and reports.
     if (m_step != SetStep::Copy && m_pending.contains(letter)) {
@@ -723,16 +802,23 @@ void Monitor::penRefused(QChar letter, const QString &reason)
         penLeft(letter, reason);
         return;
     }
-    messageLog(bold(tr("The USB pen <%1> cannot be used: %2.").arg(letter).arg(reason)));
+    messageLog(bold(tr("The USB pen %1 cannot be used: %2.").arg(letter).arg(reason)));
 }
 
 void Monitor::fileFailed(QChar letter, const QString &relativePath, const QString &reason)
 {
     if (m_state != Running || !m_pending.contains(letter) || m_lostPens.contains(letter))
         return;
+    // A pen pulled out fails its writes: that it left is all there is to say.
+    if (const QString change = penChange(letter); !change.isEmpty()) {
+        penLost(letter, change);
+        return;
+    }
     const QString failure = relativePath.isEmpty() ? reason : tr("%1: %2").arg(relativePath, reason);
     m_copyFailures.insert(letter, failure);
     messageLog(bold(tr("Drive %1: %2").arg(letter).arg(failure)));
+    // Its copy cannot be good any more: it is no work left, and no copy.
+    m_progress.penFailed(letter);
 }
 
 void Monitor::recordFailure(QChar letter, const QString &failure)
@@ -749,6 +835,26 @@ void Monitor::penFailed(QChar letter, PenOperation operation, const QString &rea
                                              : OperationTable::name(operation) + QStringLiteral(": ") + reason;
     recordFailure(letter, failure);
     messageLog(tr("Pen %1 failed (%2); it goes no further and is ejected.").arg(letter).arg(failure));
+    showFailed(letter, failure);
+}
+
+bool Monitor::copyCounts(QChar letter) const
+{
+    return m_report->setSuccessfulPens().contains(letter) && !m_report->setFailedPens().contains(letter);
+}
+
+void Monitor::showFailed(QChar letter, const QString &reason)
+{
+    m_penReport.failed(letter, reason);
+    m_progress.penFailed(letter);
+    Q_EMIT penStateChanged(letter, PenState::Failed, reason);
+}
+
+QString Monitor::penChange(QChar letter) const
+{
+    if (!m_drives || m_ejecting.contains(letter))
+        return {};
+    return m_drives->identityChange(letter, m_identities.value(letter));
 }
 
 void Monitor::copyResult(QChar letter, bool result)
@@ -757,6 +863,11 @@ void Monitor::copyResult(QChar letter, bool result)
     if (m_state != Running || m_step != SetStep::Copy || !m_pending.contains(letter)) {
         qCDebug(lcMonitor) << "late copy result of" << letter << "dropped";
         return;
+    }
+    // A pen pulled out fails its copy: that it left is all there is to say.
+    if (!result && !m_lostPens.contains(letter)) {
+        if (const QString change = penChange(letter); !change.isEmpty())
+            penLost(letter, change);
     }
     // A pen that left was said to have left; its writer's result adds nothing.
     if (!m_lostPens.contains(letter)) {
@@ -799,6 +910,12 @@ void Monitor::operationStarted(QChar letter, PenOperation operation, quint64 tic
     if (operation == PenOperation::Eject)
         m_ejecting.insert(letter);
     messageLog(m_table.started(letter, operation, m_parameters.label));
+    // A pen that failed shows its failure while it is ejected.
+    if (m_failures.contains(letter))
+        return;
+    Q_EMIT penStateChanged(letter, stateDuring(operation), QString());
+    if (operation == PenOperation::Integrity)
+        Q_EMIT penProgress(letter, 0);
 }
 
 void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket)
@@ -807,15 +924,24 @@ void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, c
         qCDebug(lcMonitor) << "late result of" << letter << "dropped";
         return;
     }
+    // A pen pulled out fails what was done to it: that it left is all there
+    // is to say. Only before the copy: after it, the pen's own eject may have
+    // taken it away already, its start still on its way; and a format may
+    // give the volume a new identity and then fail.
+    if (!ok && !m_lostPens.contains(letter) && m_step == SetStep::BeforeCopy && operation == PenOperation::Label) {
+        if (const QString change = penChange(letter); !change.isEmpty())
+            penLost(letter, change);
+    }
     // A pen that left was said to have left; nothing it did since counts.
     if (m_lostPens.contains(letter))
         return;
     messageLog(m_table.finished(letter, operation, ok, reason));
+    if (operation == PenOperation::Integrity)
+        m_penReport.checked(letter, ok);
     if (!ok && operation != PenOperation::Eject)
         penFailed(letter, operation, reason);
-    const double weight = OperationTable::weight(operation);
-    if (weight > 0)
-        m_progress.add(qRound(m_fileList->totalUnits() * weight));
+    if (ok && (operation == PenOperation::Format || operation == PenOperation::Label))
+        m_progress.addBeforeCopy(letter, OperationTable::weight(operation));
 }
 
 void Monitor::setDone()
@@ -823,6 +949,8 @@ void Monitor::setDone()
     // A pen counts once all its operations are in, and only if none failed:
     // a copy that fails its check afterwards is no copy.
     m_copiesDone = m_report->successfulCount();
+    for (QChar letter : std::as_const(m_setPens))
+        m_penReport.finish(letter, copyCounts(letter));
 
     // A failure that does not depend on the pen would fail every pen of
     // every set, and a source that changes under the copy gives pens that
@@ -855,7 +983,7 @@ void Monitor::setDone()
     Q_EMIT enableForce(true);
     m_report->commitSet();
     Q_EMIT updateProgressLabel(0, int(m_report->successfulPens().size()), m_parameters.totalCopies);
-    m_progress.endSet();
+    m_progress.endSet(int(m_report->successfulPens().size()));
     m_state = SetFinished;
     m_pens.onWork.clear();
     m_setPens.clear();
@@ -949,6 +1077,7 @@ void Monitor::abortProcess()
         }
     }
     const int setSize = m_state == Running ? int(m_setPens.size()) : 0;
+    const Tools::PenList setPens = m_state == Running ? m_setPens : Tools::PenList();
     m_state = Aborted;
     m_aborted = true;
     m_jobRunning = false;
@@ -964,8 +1093,13 @@ void Monitor::abortProcess()
     m_setPens.clear();
     m_pending.clear();
     messageLog(bold(tr("Process is aborted.")));
-    for (QChar letter : std::as_const(unfinished))
+    for (QChar letter : std::as_const(unfinished)) {
         messageLog(m_table.finished(letter, operationInHand(letter), false, tr("the job was aborted")));
+        Q_EMIT penStateChanged(letter, PenState::Failed, tr("the job was aborted"));
+        m_penReport.abandon(letter, tr("the job was aborted"));
+    }
+    for (QChar letter : std::as_const(setPens))
+        m_penReport.finish(letter, copyCounts(letter));
     // The reader drops its files and empties the queue, so the next set
     // starts from a free queue and an idle reader.
     Q_EMIT emitabortProcess();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "common/jobparameters.h"
+#include "common/penstate.h"
 #include "common/tools.h"
 #include "job/jobprogress.h"
 #include "job/logtext.h"
 #include "job/operationtable.h"
+#include "job/penreport.h"
 #include "job/pentable.h"
 #include "platform/sleepinhibitor.h"
 
@@ -86,6 +88,8 @@ public:
     const JobProgress &progress() const { return m_progress; }
     // The copies of the job that count so far.
     int copiesDone() const { return m_copiesDone; }
+    // What became of each pen the job took or turned away.
+    const PenReport &penReport() const { return m_penReport; }
 
 Q_SIGNALS:
     void penPlugIn(QChar letter);
@@ -93,6 +97,12 @@ Q_SIGNALS:
     void startCopyWith(int portsUsb, Tools::PenList pluggedPens);
     void enableForce(bool enable);
     void setPenOnCopy(QChar letter);
+    // Where a pen of the job stands; reason says why it failed. A pen stays
+    // Done or Failed until it is taken out (or, after its eject, until the
+    // next pen takes its port).
+    void penStateChanged(QChar letter, PenState state, const QString &reason);
+    // How much of a pen's copy, or of its check, is done, in per cent.
+    void penProgress(QChar letter, int percent);
     void jobFinished(int successful, int fail);
     // The job could not start (its pens are held by another program, say);
     // nothing was touched.
@@ -158,6 +168,8 @@ private:
         QString identity; // the volume measured
         LogText refusal;  // empty when the pen has room
         QString cause;    // the refusal without the pen's letter
+        QString device;   // the device, or the folder of a virtual pen
+        quint64 size = 0;
         bool ejected = false;
         QString ejectFailure;
     };
@@ -196,6 +208,14 @@ private:
     // A pen of the set failed an operation: it goes no further than its eject.
     void penFailed(QChar letter, PenOperation operation, const QString &reason);
     void recordFailure(QChar letter, const QString &failure);
+    // Whether the pen's copy of the set counts.
+    bool copyCounts(QChar letter) const;
+    // A pen of the set failed for good: its lamp, the progress and the
+    // report say so.
+    void showFailed(QChar letter, const QString &reason);
+    // Why a pen of the set is not the one the set took any more (it left,
+    // another took its letter), or empty while it still is.
+    QString penChange(QChar letter) const;
     // Counts pens turned away in a row for one cause; true when the job
     // stopped because every pen offered is turned away the same way.
     bool turnedAway(const QString &cause);
@@ -217,6 +237,7 @@ private:
     Notifier *const m_notifier;
     const OperationTable m_table;
     JobProgress m_progress;
+    PenReport m_penReport;
 
     QPointer<PenProtection> m_penProtection;
     QPointer<FifoDataBuffer> m_fifo;
@@ -249,6 +270,8 @@ private:
     QSet<QChar> m_pending;
     QSet<QChar> m_lostPens;
     QHash<QChar, QString> m_identities;
+    // The device and size of each pen of the set, for its report.
+    QHash<QChar, std::pair<QString, quint64>> m_volumes;
     // Pens of the set whose eject has begun. One that arrives again before
     // that left in between, even if it is the same volume.
     QSet<QChar> m_ejecting;

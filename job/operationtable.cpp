@@ -34,16 +34,16 @@ const Row Rows[] = {
      QT_TRANSLATE_NOOP("OperationTable", "virus protection"),
      QT_TRANSLATE_NOOP("OperationTable", "Starting the virus protection process for drive %1."),
      QT_TRANSLATE_NOOP("OperationTable", "Virus protection process finished successfully for drive %1."),
-     QT_TRANSLATE_NOOP("OperationTable", "Virus protection process failed for drive %1"), 0.0},
+     QT_TRANSLATE_NOOP("OperationTable", "Virus protection process failed for drive %1"), 0.02},
     {PenOperation::Integrity, &ProcessReport::setIntegrityStatus,
      QT_TRANSLATE_NOOP("OperationTable", "integrity check"),
      QT_TRANSLATE_NOOP("OperationTable", "Starting the integrity check for drive %1."),
      QT_TRANSLATE_NOOP("OperationTable", "Integrity check finished successfully for drive %1."),
-     QT_TRANSLATE_NOOP("OperationTable", "Integrity check failed for drive %1"), 0.0},
+     QT_TRANSLATE_NOOP("OperationTable", "Integrity check failed for drive %1"), 0.5},
     {PenOperation::Eject, &ProcessReport::setEjectStatus, QT_TRANSLATE_NOOP("OperationTable", "eject"),
      QT_TRANSLATE_NOOP("OperationTable", "Starting the eject process for drive %1."),
      QT_TRANSLATE_NOOP("OperationTable", "Drive %1 is ejected."),
-     QT_TRANSLATE_NOOP("OperationTable", "Drive %1 isn't ejected"), 0.0},
+     QT_TRANSLATE_NOOP("OperationTable", "Drive %1 isn't ejected"), 0.02},
 };
 
 const Row &row(PenOperation operation)

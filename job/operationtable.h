@@ -24,7 +24,8 @@ public:
     // Records the result and returns its log line, which names the reason of
     // a failure and stands out when it is one.
     LogText finished(QChar letter, PenOperation operation, bool ok, const QString &reason) const;
-    // The share of a pen's copy units the operation adds to the progress.
+    // What the operation is worth in a pen's progress, in shares of its copy
+    // (the integrity check's as one by MD5, which reads every copy back).
     static double weight(PenOperation operation);
     // The operation's name in the operator's words, for a job log line.
     static QString name(PenOperation operation);

@@ -44,6 +44,50 @@
             <numerusform>Retire los pendrives USB usados %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Guardar…</translation>
+    </message>
+    <message>
+        <source>Save the table of pens as CSV or PDF.</source>
+        <translation>Guardar la tabla de pendrives como CSV o PDF.</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Imprimir…</translation>
+    </message>
+    <message>
+        <source>Print the table of pens.</source>
+        <translation>Imprimir la tabla de pendrives.</translation>
+    </message>
+    <message>
+        <source>USB pens of the job</source>
+        <translation>Pendrives USB del trabajo</translation>
+    </message>
+    <message>
+        <source>Vexo report: %1</source>
+        <translation>Informe de Vexo: %1</translation>
+    </message>
+    <message>
+        <source>the PDF could not be written</source>
+        <translation>no se pudo escribir el PDF</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Tabla CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Save the report</source>
+        <translation>Guardar el informe</translation>
+    </message>
+    <message>
+        <source>The report cannot be saved as %1: %2.</source>
+        <translation>El informe no se puede guardar como %1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>
@@ -315,6 +359,10 @@
         <translation>se rechaza el archivo de trabajo %1:
   %2</translation>
     </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>no se puede escribir</translation>
+    </message>
 </context>
 <context>
     <name>JobValidator</name>
@@ -396,14 +444,6 @@
     <message>
         <source>Please insert more USB pens.</source>
         <translation>Conecte más pendrives USB.</translation>
-    </message>
-    <message>
-        <source>The USB pen &lt;%1&gt; does not have enough disk space. It should have at least %2.</source>
-        <translation>El pendrive USB &lt;%1&gt; no tiene capacidad suficiente. Debería tener al menos %2.</translation>
-    </message>
-    <message>
-        <source>The USB pen &lt;%1&gt; does not have enough free space. It should have at least %2 available.</source>
-        <translation>El pendrive USB &lt;%1&gt; no tiene suficiente espacio libre. Debería tener al menos %2 disponibles.</translation>
     </message>
     <message>
         <source>Drive %1 is ejected.</source>
@@ -504,10 +544,6 @@
         <translation>Vexo está copiando a pendrives USB</translation>
     </message>
     <message>
-        <source>The USB pen &lt;%1&gt; cannot be used: %2.</source>
-        <translation>El pendrive USB &lt;%1&gt; no se puede usar: %2.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -554,6 +590,18 @@
     <message>
         <source>Pen %1 failed (%2); it goes no further and is ejected.</source>
         <translation>El pendrive %1 ha fallado (%2); no sigue adelante y se expulsa.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 cannot be used: %2.</source>
+        <translation>El pendrive USB %1 no se puede usar: %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 does not have enough disk space. It should have at least %2.</source>
+        <translation>El pendrive USB %1 no tiene capacidad suficiente. Debería tener al menos %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 does not have enough free space. It should have at least %2 available.</source>
+        <translation>El pendrive USB %1 no tiene suficiente espacio libre. Debería tener al menos %2 disponibles.</translation>
     </message>
 </context>
 <context>
@@ -1103,29 +1151,87 @@ Go on with them?</source>
 <context>
     <name>PenModel</name>
     <message>
-        <source>USB pen %1: plugged in</source>
-        <extracomment>Spoken name of a red lamp; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pendrive USB %1: conectado</translation>
-    </message>
-    <message>
-        <source>USB pen %1: being copied</source>
-        <extracomment>Spoken name of a yellow lamp; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pendrive USB %1: copiándose</translation>
-    </message>
-    <message>
-        <source>USB pen %1: ready</source>
-        <extracomment>Spoken name of a green lamp; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pendrive USB %1: listo</translation>
-    </message>
-    <message>
         <source>Free USB port</source>
         <extracomment>Spoken name of a grey lamp, a port with no pen.</extracomment>
         <translation>Puerto USB libre</translation>
     </message>
     <message>
-        <source>USB pen %1: used, take it out</source>
-        <extracomment>Spoken name of a grey lamp with a letter; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pendrive USB %1: usado, retírelo</translation>
+        <source>plugged in</source>
+        <extracomment>What a red lamp says: a pen plugged in, in no set.</extracomment>
+        <translation>conectado</translation>
+    </message>
+    <message>
+        <source>done — remove</source>
+        <extracomment>What a green lamp says: the pen is copied, checked and ejected.</extracomment>
+        <translation>terminado — retírelo</translation>
+    </message>
+    <message>
+        <source>used — remove</source>
+        <extracomment>What a grey lamp with a letter says: a pen left by an aborted job.</extracomment>
+        <translation>usado — retírelo</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <extracomment>What a crossed-out lamp says; %1 is why the pen failed.</extracomment>
+        <translation>falló</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>falló: %1</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <extracomment>What a grey lamp says: a port with no pen.</extracomment>
+        <translation>libre</translation>
+    </message>
+    <message>
+        <source>formatting</source>
+        <translation>formateando</translation>
+    </message>
+    <message>
+        <source>labelling</source>
+        <translation>etiquetando</translation>
+    </message>
+    <message>
+        <source>copying</source>
+        <extracomment>%1 is how much of the copy is written, in per cent.</extracomment>
+        <translation>copiando</translation>
+    </message>
+    <message>
+        <source>copying %1 %</source>
+        <translation>copiando %1 %</translation>
+    </message>
+    <message>
+        <source>protecting</source>
+        <translation>protegiendo</translation>
+    </message>
+    <message>
+        <source>checking</source>
+        <extracomment>%1 is how much of the copy is checked, in per cent.</extracomment>
+        <translation>verificando</translation>
+    </message>
+    <message>
+        <source>checking %1 %</source>
+        <translation>verificando %1 %</translation>
+    </message>
+    <message>
+        <source>ejecting</source>
+        <translation>expulsando</translation>
+    </message>
+    <message>
+        <source>being copied</source>
+        <extracomment>What a yellow lamp says: the pen is in the set being processed.</extracomment>
+        <translation>copiándose</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <extracomment>The words under a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>USB pen %1: %2</source>
+        <extracomment>Spoken name and tool tip of a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
+        <translation>Pendrive USB %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1145,6 +1251,57 @@ Go on with them?</source>
     <message>
         <source>the path %1 leads outside the pen</source>
         <translation>la ruta %1 sale del pendrive</translation>
+    </message>
+</context>
+<context>
+    <name>PenReport</name>
+    <message>
+        <source>Pen</source>
+        <translation>Pendrive</translation>
+    </message>
+    <message>
+        <source>Device or folder</source>
+        <translation>Dispositivo o carpeta</translation>
+    </message>
+    <message>
+        <source>Size (bytes)</source>
+        <translation>Tamaño (bytes)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tiempo</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Verificación</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>copiado</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>falló</translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>incompleto</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>correcta</translation>
+    </message>
+    <message>
+        <source>not asked</source>
+        <translation>no pedida</translation>
     </message>
 </context>
 <context>

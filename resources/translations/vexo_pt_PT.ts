@@ -44,6 +44,50 @@
             <numerusform>Retire as pens USB usadas %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>&amp;Save…</source>
+        <translation>&amp;Guardar…</translation>
+    </message>
+    <message>
+        <source>Save the table of pens as CSV or PDF.</source>
+        <translation>Guardar a tabela de pens como CSV ou PDF.</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>&amp;Imprimir…</translation>
+    </message>
+    <message>
+        <source>Print the table of pens.</source>
+        <translation>Imprimir a tabela de pens.</translation>
+    </message>
+    <message>
+        <source>USB pens of the job</source>
+        <translation>Pens USB do trabalho</translation>
+    </message>
+    <message>
+        <source>Vexo report: %1</source>
+        <translation>Relatório do Vexo: %1</translation>
+    </message>
+    <message>
+        <source>the PDF could not be written</source>
+        <translation>não foi possível escrever o PDF</translation>
+    </message>
+    <message>
+        <source>CSV table (*.csv)</source>
+        <translation>Tabela CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>Documento PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Save the report</source>
+        <translation>Guardar o relatório</translation>
+    </message>
+    <message>
+        <source>The report cannot be saved as %1: %2.</source>
+        <translation>O relatório não pode ser guardado como %1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>
@@ -315,6 +359,10 @@
         <translation>o ficheiro de trabalho %1 é recusado:
   %2</translation>
     </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>não pode ser escrito</translation>
+    </message>
 </context>
 <context>
     <name>JobValidator</name>
@@ -396,14 +444,6 @@
     <message>
         <source>Please insert more USB pens.</source>
         <translation>Ligue mais pens USB.</translation>
-    </message>
-    <message>
-        <source>The USB pen &lt;%1&gt; does not have enough disk space. It should have at least %2.</source>
-        <translation>A pen USB &lt;%1&gt; não tem capacidade suficiente. Deveria ter pelo menos %2.</translation>
-    </message>
-    <message>
-        <source>The USB pen &lt;%1&gt; does not have enough free space. It should have at least %2 available.</source>
-        <translation>A pen USB &lt;%1&gt; não tem espaço livre suficiente. Deveria ter pelo menos %2 disponíveis.</translation>
     </message>
     <message>
         <source>Drive %1 is ejected.</source>
@@ -504,10 +544,6 @@
         <translation>O Vexo está a copiar para pens USB</translation>
     </message>
     <message>
-        <source>The USB pen &lt;%1&gt; cannot be used: %2.</source>
-        <translation>A pen USB &lt;%1&gt; não pode ser usada: %2.</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -554,6 +590,18 @@
     <message>
         <source>Pen %1 failed (%2); it goes no further and is ejected.</source>
         <translation>A pen %1 falhou (%2); não avança mais e é ejetada.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 cannot be used: %2.</source>
+        <translation>A pen USB %1 não pode ser usada: %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 does not have enough disk space. It should have at least %2.</source>
+        <translation>A pen USB %1 não tem capacidade suficiente. Deveria ter pelo menos %2.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 does not have enough free space. It should have at least %2 available.</source>
+        <translation>A pen USB %1 não tem espaço livre suficiente. Deveria ter pelo menos %2 disponíveis.</translation>
     </message>
 </context>
 <context>
@@ -1103,29 +1151,87 @@ Continuar com elas?</numerusform>
 <context>
     <name>PenModel</name>
     <message>
-        <source>USB pen %1: plugged in</source>
-        <extracomment>Spoken name of a red lamp; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pen USB %1: ligada</translation>
-    </message>
-    <message>
-        <source>USB pen %1: being copied</source>
-        <extracomment>Spoken name of a yellow lamp; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pen USB %1: a ser copiada</translation>
-    </message>
-    <message>
-        <source>USB pen %1: ready</source>
-        <extracomment>Spoken name of a green lamp; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pen USB %1: pronta</translation>
-    </message>
-    <message>
         <source>Free USB port</source>
         <extracomment>Spoken name of a grey lamp, a port with no pen.</extracomment>
         <translation>Porta USB livre</translation>
     </message>
     <message>
-        <source>USB pen %1: used, take it out</source>
-        <extracomment>Spoken name of a grey lamp with a letter; %1 is the pen&apos;s drive letter.</extracomment>
-        <translation>Pen USB %1: usada, retire-a</translation>
+        <source>plugged in</source>
+        <extracomment>What a red lamp says: a pen plugged in, in no set.</extracomment>
+        <translation>ligada</translation>
+    </message>
+    <message>
+        <source>done — remove</source>
+        <extracomment>What a green lamp says: the pen is copied, checked and ejected.</extracomment>
+        <translation>concluída — retire-a</translation>
+    </message>
+    <message>
+        <source>used — remove</source>
+        <extracomment>What a grey lamp with a letter says: a pen left by an aborted job.</extracomment>
+        <translation>usada — retire-a</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <extracomment>What a crossed-out lamp says; %1 is why the pen failed.</extracomment>
+        <translation>falhou</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>falhou: %1</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <extracomment>What a grey lamp says: a port with no pen.</extracomment>
+        <translation>livre</translation>
+    </message>
+    <message>
+        <source>formatting</source>
+        <translation>a formatar</translation>
+    </message>
+    <message>
+        <source>labelling</source>
+        <translation>a etiquetar</translation>
+    </message>
+    <message>
+        <source>copying</source>
+        <extracomment>%1 is how much of the copy is written, in per cent.</extracomment>
+        <translation>a copiar</translation>
+    </message>
+    <message>
+        <source>copying %1 %</source>
+        <translation>a copiar %1 %</translation>
+    </message>
+    <message>
+        <source>protecting</source>
+        <translation>a proteger</translation>
+    </message>
+    <message>
+        <source>checking</source>
+        <extracomment>%1 is how much of the copy is checked, in per cent.</extracomment>
+        <translation>a verificar</translation>
+    </message>
+    <message>
+        <source>checking %1 %</source>
+        <translation>a verificar %1 %</translation>
+    </message>
+    <message>
+        <source>ejecting</source>
+        <translation>a ejetar</translation>
+    </message>
+    <message>
+        <source>being copied</source>
+        <extracomment>What a yellow lamp says: the pen is in the set being processed.</extracomment>
+        <translation>a ser copiada</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <extracomment>The words under a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>USB pen %1: %2</source>
+        <extracomment>Spoken name and tool tip of a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
+        <translation>Pen USB %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1145,6 +1251,57 @@ Continuar com elas?</numerusform>
     <message>
         <source>the path %1 leads outside the pen</source>
         <translation>o caminho %1 sai da pen</translation>
+    </message>
+</context>
+<context>
+    <name>PenReport</name>
+    <message>
+        <source>Pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>Device or folder</source>
+        <translation>Dispositivo ou pasta</translation>
+    </message>
+    <message>
+        <source>Size (bytes)</source>
+        <translation>Tamanho (bytes)</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Motivo</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Check</source>
+        <translation>Verificação</translation>
+    </message>
+    <message>
+        <source>copied</source>
+        <translation>copiada</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>falhou</translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>incompleta</translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation>correta</translation>
+    </message>
+    <message>
+        <source>not asked</source>
+        <translation>não pedida</translation>
     </message>
 </context>
 <context>

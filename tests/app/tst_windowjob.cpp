@@ -1,3 +1,4 @@
+#include "app/copypages.h"
 #include "app/lineedit.h"
 #include "app/pencopier.h"
 #include "feedback/penmodel.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -19,6 +21,10 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextTable>
 #include <QTimer>
 
 class TestWindowJob : public QObject
@@ -105,12 +111,14 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(copy + QStringLiteral("/slides/day one.pdf")).size(), 300 * 1024);
         }
 
+        // Each pen went red, yellow, then green once done, and stayed green
+        // after its eject: it is still in its port until taken out.
         for (const QString &letter : {QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G")}) {
             const QList<int> history = lampHistory.value(letter);
             const qsizetype red = history.indexOf(PenModel::PluggedIn);
             const qsizetype yellow = history.indexOf(PenModel::OnCopy, red);
-            const qsizetype grey = history.indexOf(PenModel::Free, yellow);
-            QVERIFY2(red >= 0 && yellow > red && grey > yellow,
+            const qsizetype green = history.indexOf(PenModel::Loaded, yellow);
+            QVERIFY2(red >= 0 && yellow > red && green > yellow && !history.mid(green).contains(PenModel::Free),
                      qPrintable(letter + QStringLiteral(": ") + QDebug::toString(history)));
         }
     }
@@ -285,6 +293,122 @@ private Q_SLOTS:
         QTRY_VERIFY(window.statusBar()->currentMessage().isEmpty());
         answerNextMessageBox(QMessageBox::Yes);
         QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+    }
+
+    // After a set, the lamps tell the pens to keep from the pens to throw
+    // away, in colour and in words, until new pens take their ports.
+    void lampsSayWhichPensFailed()
+    {
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        window.resize(window.sizeHint().expandedTo(QSize(900, 600)));
+        window.show();
+        startJob(window, 3, sourceDir.path(), 2);
+        plug(u'R');
+        // A folder where a file must go makes S's copy fail.
+        QVERIFY(QDir(env.pens().path()).mkpath(QStringLiteral("S/readme.txt")));
+        env.drives()->rescan();
+        PenModel *pens = window.penList();
+        QTRY_VERIFY_WITH_TIMEOUT(window.controller()->jobState() == Monitor::SetFinished, 30000);
+
+        // Both pens went with their ejects; their lamps stay.
+        const int done = 0;
+        const int failed = 1;
+        QCOMPARE(pens->letterAt(done), QStringLiteral("R"));
+        QCOMPARE(pens->stateAt(done), int(PenModel::Loaded));
+        QCOMPARE(pens->captionAt(done), QStringLiteral("R · done — remove"));
+        QCOMPARE(pens->letterAt(failed), QStringLiteral("S"));
+        QCOMPARE(pens->stateAt(failed), int(PenModel::Failed));
+        const QString caption = pens->captionAt(failed);
+        QVERIFY2(caption.startsWith(QStringLiteral("S · failed: ")) && caption.contains(QStringLiteral("readme.txt")),
+                 qPrintable(caption));
+        const QModelIndex failedLamp = pens->index(failed, 0);
+        QCOMPARE(failedLamp.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("USB pen ") + caption.mid(0, 1) + QStringLiteral(": ") + caption.mid(4));
+        // The row of lamps is tall enough for the lamp and its caption.
+        QVERIFY(ui->listViewPens->visualRect(failedLamp).height()
+                >= 50 + 2 * QFontMetrics(ui->listViewPens->font()).height());
+        QVERIFY(ui->listViewPens->height() >= ui->listViewPens->visualRect(failedLamp).height());
+        if (const QString shots = qEnvironmentVariable("VEXO_SCREENSHOTS"); !shots.isEmpty())
+            window.grab().save(shots + QStringLiteral("/copy-failed-lamp.png"));
+
+        // A new pen takes the first port; the failed pen stays on show.
+        plug(u'T');
+        QTRY_COMPARE(pens->stateAt(done), int(PenModel::PluggedIn));
+        QCOMPARE(pens->letterAt(done), QStringLiteral("T"));
+        QCOMPARE(pens->stateAt(failed), int(PenModel::Failed));
+        if (const QString shots = qEnvironmentVariable("VEXO_SCREENSHOTS"); !shots.isEmpty())
+            window.grab().save(shots + QStringLiteral("/copy-new-pen.png"));
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+        QTRY_VERIFY(!window.isJobRunning());
+        unplug(u'T');
+    }
+
+    // The report lists every pen with what became of it, and saves the list.
+    void reportListsEveryPen()
+    {
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        window.resize(window.sizeHint().expandedTo(QSize(900, 650)));
+        window.show();
+        startJob(window, 2, sourceDir.path(), 2);
+        plug(u'U');
+        QVERIFY(QDir(env.pens().path()).mkpath(QStringLiteral("V/readme.txt")));
+        env.drives()->rescan();
+        QTRY_VERIFY_WITH_TIMEOUT(window.controller()->jobState() == Monitor::SetFinished, 30000);
+        plug(u'W');
+        QTRY_COMPARE_WITH_TIMEOUT(ui->stackedWidgetSteps->currentWidget(), ui->tabReport, 30000);
+
+        auto *view = window.findChild<QTextEdit *>(QStringLiteral("textEditPens"));
+        QVERIFY(view);
+        QVERIFY(view->isVisible());
+        auto *table = qobject_cast<QTextTable *>(view->document()->rootFrame()->childFrames().value(0));
+        QVERIFY(table);
+        // The column titles, and a row for each pen.
+        QCOMPARE(table->rows(), 4);
+        QCOMPARE(table->columns(), 7);
+        const auto cell = [table](int row, int column) {
+            return table->cellAt(row + 1, column).firstCursorPosition().block().text();
+        };
+        QCOMPARE(table->cellAt(0, 3).firstCursorPosition().block().text(), QStringLiteral("Result"));
+        QCOMPARE(cell(0, 0), QStringLiteral("U"));
+        QCOMPARE(cell(0, 3), QStringLiteral("copied"));
+        QCOMPARE(cell(0, 6), QStringLiteral("not asked"));
+        QCOMPARE(cell(1, 0), QStringLiteral("V"));
+        QCOMPARE(cell(1, 3), QStringLiteral("failed"));
+        QVERIFY2(cell(1, 4).contains(QStringLiteral("readme.txt")), qPrintable(cell(1, 4)));
+        QCOMPARE(cell(2, 0), QStringLiteral("W"));
+        QCOMPARE(cell(2, 3), QStringLiteral("copied"));
+        QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 2 / 2"));
+        QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 1"));
+        if (const QString shots = qEnvironmentVariable("VEXO_SCREENSHOTS"); !shots.isEmpty())
+            window.grab().save(shots + QStringLiteral("/report-table.png"));
+
+        auto *pages = window.findChild<CopyPages *>();
+        QVERIFY(pages);
+        QTemporaryDir out;
+        QString error;
+        QVERIFY2(pages->saveReport(out.filePath(QStringLiteral("pens.csv")), &error), qPrintable(error));
+        QFile csv(out.filePath(QStringLiteral("pens.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(csv.readAll(), window.controller()->penReport().toCsv());
+        QVERIFY2(pages->saveReport(out.filePath(QStringLiteral("pens.pdf")), &error), qPrintable(error));
+        QFile pdf(out.filePath(QStringLiteral("pens.pdf")));
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(!pages->saveReport(out.filePath(QStringLiteral("missing/pens.pdf")), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // No pen copied: the average time per pen is no number.
+    void averageWithoutCopiesIsADash()
+    {
+        PenCopier window(env.drives());
+        window.finished(0, 2);
+        QCOMPARE(window.form()->labelAverage->text(), QStringLiteral("Average time per USB pen: —"));
+        window.finished(1, 0);
+        QVERIFY(window.form()->labelAverage->text().endsWith(QStringLiteral(":00")));
     }
 
     // The finished job's report ends with the job's last log line.

@@ -355,7 +355,7 @@ private Q_SLOTS:
         const QList<QPair<QString, bool>> lines = {
             {QStringLiteral("10:00:00 : Drive E: <b>x</b>.txt: the pen is full."), true},
             {QStringLiteral("10:00:01 : Copy of a&amp;b<c>.txt and <img src=x>.txt"), false},
-            {QStringLiteral("10:00:02 : The USB pen <E> does not have enough disk space."), false},
+            {QStringLiteral("10:00:02 : The USB pen E does not have enough disk space."), false},
         };
         for (const auto &[line, emphasised] : lines)
             window.updateLog(line, emphasised);

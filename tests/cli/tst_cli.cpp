@@ -166,6 +166,53 @@ private Q_SLOTS:
         QCOMPARE(good, 2);
     }
 
+    // The table of pens, as the window's report shows it, lands in a CSV file.
+    void reportIsWrittenAsCsv()
+    {
+        QVERIFY(QDir().mkpath(m_pens + "/E/readme.txt"));
+        const QString report = m_dir.filePath("report.csv");
+        QFile::remove(report);
+        QString out;
+        QString err;
+        const int status =
+            run({"--drives=virtual:" + m_pens, "--auto-pens", "--report", report, jobFile(2, 2, m_source)}, &out, &err);
+        QCOMPARE(status, 0);
+        QFile file(report);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(err));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.first(), QByteArray("Pen,Device or folder,Size (bytes),Result,Reason,Time,Check\r"));
+        // Three pens and the empty end of the last line.
+        QCOMPARE(lines.size(), 5);
+        QVERIFY2(lines.at(1).startsWith("E," + QFile::encodeName(m_pens) + "/E,"), lines.at(1).constData());
+        QVERIFY2(lines.at(1).contains(",failed,") && lines.at(1).contains("readme.txt"), lines.at(1).constData());
+        int copied = 0;
+        for (const QByteArray &line : lines)
+            copied += line.contains(",copied,,") ? 1 : 0;
+        QCOMPARE(copied, 2);
+    }
+
+    void reportRefusesOtherFormats_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text") << "report.txt"
+                              << "--report writes a CSV table: name a file ending in .csv";
+        QTest::newRow("no folder") << "missing/report.csv"
+                                   << "cannot be written";
+    }
+
+    void reportRefusesOtherFormats()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        QString err;
+        const int status = run(
+            {"--drives=virtual:" + m_pens, "--report", m_dir.filePath(file), jobFile(1, 1, m_source)}, nullptr, &err);
+        QCOMPARE(status, 2);
+        QVERIFY2(err.contains(message), qPrintable(err));
+        QVERIFY(ejected().isEmpty());
+    }
+
     void badJobsTouchNoPen_data()
     {
         QTest::addColumn<QString>("kind");

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -60,6 +61,7 @@ class TestPenDelegate : public QObject
 private slots:
     void initTestCase();
     void sizeIsTheLampSize();
+    void captionAndBarGoBelowTheLamp();
     void letterDrawnOnTakenSlots_data();
     void letterDrawnOnTakenSlots();
     void freeSlotDrawsNoLetter();
@@ -73,12 +75,48 @@ void TestPenDelegate::initTestCase()
 
 void TestPenDelegate::sizeIsTheLampSize()
 {
+    // The lamp on top, then the progress bar and two lines of caption; the
+    // size does not follow the rectangle offered.
     PenModel model;
     PenDelegate delegate(&model);
-    QCOMPARE(delegate.sizeHint(lampOption(), model.index(0, 0)), QSize(50, 50));
+    const QFontMetrics metrics(lampOption().font);
+    const QSize cell(PenDelegate::CaptionWidth,
+                     50 + PenDelegate::BarHeight + 2 + PenDelegate::CaptionLines * metrics.height());
+    QCOMPARE(delegate.sizeHint(lampOption(), model.index(0, 0)), cell);
     QStyleOptionViewItem wide = lampOption();
     wide.rect = QRect(0, 0, 300, 20);
-    QCOMPARE(delegate.sizeHint(wide, QModelIndex()), QSize(50, 50));
+    QCOMPARE(delegate.sizeHint(wide, QModelIndex()), cell);
+}
+
+void TestPenDelegate::captionAndBarGoBelowTheLamp()
+{
+    PenModel model;
+    model.setTotalPens(1, {QLatin1Char('E')});
+    model.setPenState(QLatin1Char('E'), PenState::Copying);
+    PenDelegate delegate(&model);
+    QStyleOptionViewItem option = lampOption();
+    option.palette.setColor(QPalette::WindowText, Qt::black);
+    option.rect = QRect(QPoint(0, 0), delegate.sizeHint(option, model.index(0, 0)));
+    const auto paint = [&] {
+        QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        delegate.paint(&painter, option, model.index(0, 0));
+        return image;
+    };
+    const QRect caption(0, 50 + PenDelegate::BarHeight + 2, option.rect.width(),
+                        option.rect.height() - 50 - PenDelegate::BarHeight - 2);
+    const QRect bar(option.rect.width() / 2 - 25, 51, 50, PenDelegate::BarHeight);
+
+    const QImage copying = paint();
+    QVERIFY2(inkIn(copying, caption) > 20, "no caption under the lamp");
+    // Nothing written yet: no bar.
+    QCOMPARE(copying.pixelColor(bar.center()), QColor(Qt::white));
+    model.setPenProgress(QLatin1Char('E'), 100);
+    QCOMPARE(paint().pixelColor(bar.center()), option.palette.color(QPalette::Highlight));
+    // Another caption, other ink: the words follow the state.
+    model.setPenState(QLatin1Char('E'), PenState::Failed, QStringLiteral("the pen is full"));
+    QVERIFY(paint().copy(caption) != copying.copy(caption));
 }
 
 void TestPenDelegate::letterDrawnOnTakenSlots_data()

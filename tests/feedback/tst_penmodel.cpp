@@ -70,8 +70,10 @@ public:
     {
         if (qstrcmp(context, "PenModel") != 0)
             return {};
-        if (qstrcmp(sourceText, "USB pen %1: plugged in") == 0)
-            return QStringLiteral("Pendrive %1: ligada");
+        if (qstrcmp(sourceText, "USB pen %1: %2") == 0)
+            return QStringLiteral("Pendrive %1: %2");
+        if (qstrcmp(sourceText, "plugged in") == 0)
+            return QStringLiteral("ligada");
         if (qstrcmp(sourceText, "Free USB port") == 0)
             return QStringLiteral("Porta USB livre");
         return {};
@@ -99,6 +101,14 @@ private slots:
     void noOtherRoleHasData();
     void lampsReadAsLetterAndState();
     void lampTextsAreTranslated();
+    void captionsSayWhatEachPenDoes_data();
+    void captionsSayWhatEachPenDoes();
+    void endedLampsStayAfterTheEject_data();
+    void endedLampsStayAfterTheEject();
+    void endToldAfterTheEjectStillShows();
+    void smallerLayoutKeepsEndedLamps();
+    void newJobForgetsEndedLamps();
+    void failedLampIsCrossedOut();
 };
 
 void TestPenModel::initTestCase()
@@ -318,6 +328,181 @@ void TestPenModel::lampTextsAreTranslated()
     QCOMPARE(plugged, QStringLiteral("Pendrive E: ligada"));
     QCOMPARE(free, QStringLiteral("Porta USB livre"));
     QCOMPARE(model.data(model.index(1, 0), Qt::AccessibleTextRole).toString(), QStringLiteral("Free USB port"));
+}
+
+void TestPenModel::captionsSayWhatEachPenDoes_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("lamp");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("progress");
+
+    const int none = -1;
+    QTest::newRow("plugged") << int(PenState::Plugged) << "" << none << int(PenModel::PluggedIn) << "E · plugged in"
+                             << none;
+    QTest::newRow("in the set") << int(PenState::InSet) << "" << none << int(PenModel::OnCopy) << "E · being copied"
+                                << none;
+    QTest::newRow("formatting") << int(PenState::Formatting) << "" << none << int(PenModel::OnCopy) << "E · formatting"
+                                << none;
+    QTest::newRow("copying") << int(PenState::Copying) << "" << 45 << int(PenModel::OnCopy) << "E · copying 45 %" << 45;
+    QTest::newRow("copying, nothing written yet")
+        << int(PenState::Copying) << "" << none << int(PenModel::OnCopy) << "E · copying" << none;
+    QTest::newRow("checking") << int(PenState::Checking) << "" << 7 << int(PenModel::OnCopy) << "E · checking 7 %" << 7;
+    QTest::newRow("ejecting") << int(PenState::Ejecting) << "" << none << int(PenModel::OnCopy) << "E · ejecting"
+                              << none;
+    QTest::newRow("done") << int(PenState::Done) << "" << none << int(PenModel::Loaded) << "E · done — remove" << none;
+    QTest::newRow("failed") << int(PenState::Failed) << "pen full" << none << int(PenModel::Failed)
+                            << "E · failed: pen full" << none;
+}
+
+void TestPenModel::captionsSayWhatEachPenDoes()
+{
+    QFETCH(int, state);
+    QFETCH(QString, reason);
+    QFETCH(int, percent);
+    QFETCH(int, lamp);
+    QFETCH(QString, caption);
+    QFETCH(int, progress);
+
+    PenModel model;
+    model.setTotalPens(2, {QLatin1Char('E')});
+    model.setPenState(QLatin1Char('E'), PenState(state), reason);
+    if (percent >= 0)
+        model.setPenProgress(QLatin1Char('E'), percent);
+
+    const QModelIndex lampIndex = model.index(0, 0);
+    QCOMPARE(model.stateAt(0), lamp);
+    QCOMPARE(model.data(lampIndex, PenModel::CaptionRole).toString(), caption);
+    // The spoken text, which is also the tool tip, says the same.
+    QCOMPARE(model.data(lampIndex, Qt::AccessibleTextRole).toString(), QStringLiteral("USB pen E: ") + caption.mid(4));
+    QCOMPARE(model.data(lampIndex, PenModel::ProgressRole).toInt(), progress);
+    QCOMPARE(model.data(model.index(1, 0), PenModel::CaptionRole).toString(), QStringLiteral("free"));
+    // A new step starts without the per cent of the one before.
+    model.setPenState(QLatin1Char('E'), PenState::Ejecting);
+    QCOMPARE(model.data(lampIndex, PenModel::ProgressRole).toInt(), -1);
+}
+
+void TestPenModel::endedLampsStayAfterTheEject_data()
+{
+    QTest::addColumn<int>("ended");
+    QTest::addColumn<int>("lamp");
+    QTest::newRow("done") << int(PenState::Done) << int(PenModel::Loaded);
+    QTest::newRow("failed") << int(PenState::Failed) << int(PenModel::Failed);
+}
+
+void TestPenModel::endedLampsStayAfterTheEject()
+{
+    QFETCH(int, ended);
+    QFETCH(int, lamp);
+
+    PenModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setTotalPens(3, {QLatin1Char('E'), QLatin1Char('F')});
+    model.markOnCopy(QLatin1Char('E'));
+    model.markOnCopy(QLatin1Char('F'));
+    model.setPenState(QLatin1Char('E'), PenState(ended), QStringLiteral("pen full"));
+    model.setPenState(QLatin1Char('F'), PenState::Copying);
+
+    // The eject takes E's volume away; the pen is still in its port. F is
+    // pulled in the middle of its copy: gone, and so is its lamp.
+    model.removePen(QLatin1Char('E'));
+    model.removePen(QLatin1Char('F'));
+    QCOMPARE(statesOf(model), QList<int>({lamp, PenModel::Free, PenModel::Free}));
+    QCOMPARE(model.letterAt(0), QStringLiteral("E"));
+    // A failure told after the pen left shows nowhere.
+    model.setPenState(QLatin1Char('F'), PenState::Failed, QStringLiteral("the pen was removed"));
+    QCOMPARE(model.slotOf(QLatin1Char('F')), -1);
+
+    // The layout between sets keeps it; new pens take the free ports first,
+    // and E's port only when no other is free.
+    model.setTotalPens(3, {});
+    QCOMPARE(statesOf(model), QList<int>({lamp, PenModel::Free, PenModel::Free}));
+    play(model, {"+G", "+H"});
+    QCOMPARE(statesOf(model), QList<int>({lamp, PenModel::PluggedIn, PenModel::PluggedIn}));
+    QCOMPARE(lettersOf(model), QStringLiteral("EGH"));
+    play(model, {"+J"});
+    QCOMPARE(statesOf(model), QList<int>({PenModel::PluggedIn, PenModel::PluggedIn, PenModel::PluggedIn}));
+    QCOMPARE(lettersOf(model), QStringLiteral("JGH"));
+}
+
+void TestPenModel::endToldAfterTheEjectStillShows()
+{
+    PenModel model;
+    model.setTotalPens(2, {QLatin1Char('E'), QLatin1Char('F')});
+    model.setPenState(QLatin1Char('E'), PenState::InSet);
+    model.setPenState(QLatin1Char('E'), PenState::Ejecting);
+    // The volume goes with the eject before the pen's end is told.
+    model.removePen(QLatin1Char('E'));
+    QCOMPARE(model.stateAt(0), int(PenModel::OnCopy));
+    model.setPenState(QLatin1Char('E'), PenState::Done);
+    QCOMPARE(model.stateAt(0), int(PenModel::Loaded));
+    QCOMPARE(model.captionAt(0), QStringLiteral("E · done — remove"));
+    // The port is free for the next pen.
+    QCOMPARE(model.slotOf(QLatin1Char('E')), -1);
+    model.removePen(QLatin1Char('F'));
+    play(model, {"+G", "+H"});
+    QCOMPARE(lettersOf(model), QStringLiteral("HG"));
+
+    // A pen plugged at the letter while the end is awaited is a new pen.
+    model.setTotalPens(2, {QLatin1Char('J')});
+    model.setPenState(QLatin1Char('J'), PenState::InSet);
+    model.setPenState(QLatin1Char('J'), PenState::Ejecting);
+    model.removePen(QLatin1Char('J'));
+    play(model, {"+J"});
+    QCOMPARE(model.stateAt(model.slotOf(QLatin1Char('J'))), int(PenModel::PluggedIn));
+    QCOMPARE(statesOf(model).count(PenModel::OnCopy), 0);
+}
+
+void TestPenModel::smallerLayoutKeepsEndedLamps()
+{
+    PenModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setTotalPens(3, {QLatin1Char('E'), QLatin1Char('F'), QLatin1Char('G')});
+    model.setPenState(QLatin1Char('F'), PenState::InSet);
+    model.setPenState(QLatin1Char('F'), PenState::Failed, QStringLiteral("pen full"));
+    model.removePen(QLatin1Char('F'));
+    // The last set needs one port; the failed pen in the second stays on show.
+    model.setTotalPens(1, {QLatin1Char('E')});
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(statesOf(model), QList<int>({PenModel::PluggedIn, PenModel::Failed}));
+    QCOMPARE(lettersOf(model), QStringLiteral("EF"));
+}
+
+void TestPenModel::newJobForgetsEndedLamps()
+{
+    PenModel model;
+    model.setTotalPens(2, {QLatin1Char('E'), QLatin1Char('F')});
+    model.setPenState(QLatin1Char('E'), PenState::InSet);
+    model.setPenState(QLatin1Char('F'), PenState::InSet);
+    model.setPenState(QLatin1Char('E'), PenState::Done);
+    model.setPenState(QLatin1Char('F'), PenState::Failed, QStringLiteral("pen full"));
+    // E's volume went with its eject; F could not be ejected and is still in.
+    model.removePen(QLatin1Char('E'));
+    QCOMPARE(statesOf(model), QList<int>({PenModel::Loaded, PenModel::Failed}));
+    // A layout that names F keeps its failure on show.
+    model.setTotalPens(2, {QLatin1Char('F')});
+    QCOMPARE(statesOf(model), QList<int>({PenModel::Loaded, PenModel::Failed}));
+    QCOMPARE(model.slotOf(QLatin1Char('F')), 1);
+
+    model.forgetFinished();
+    QCOMPARE(statesOf(model), QList<int>({PenModel::Free, PenModel::PluggedIn}));
+}
+
+void TestPenModel::failedLampIsCrossedOut()
+{
+    PenModel model;
+    model.setTotalPens(2, {QLatin1Char('E'), QLatin1Char('F')});
+    model.setPenState(QLatin1Char('F'), PenState::Failed);
+    const QImage red = model.data(model.index(0, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+    const QImage failed = model.data(model.index(1, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+    QCOMPARE(failed.size(), QSize(50, 50));
+    QVERIFY(failed != red);
+    // The cross runs through the middle of the lamp, dark on red.
+    const QColor centre = failed.pixelColor(25, 25);
+    QVERIFY2(centre.red() < 90 && centre.green() < 60, qPrintable(centre.name()));
+    QCOMPARE(model.data(model.index(1, 0), PenModel::CaptionRole).toString(), QStringLiteral("F · failed"));
 }
 
 QTEST_MAIN(TestPenModel)

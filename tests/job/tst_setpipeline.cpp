@@ -192,7 +192,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("capacity");
         QTest::addColumn<QString>("message");
         QTest::newRow("too small") << true << "1K"
-                                   << "The USB pen <E> does not have enough disk space. It should have at least ";
+                                   << "The USB pen E does not have enough disk space. It should have at least ";
         QTest::newRow("formatted pens count their capacity") << true << "200K"
                                                              << "";
     }
@@ -575,6 +575,40 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(ejected('E')), pluggedBack);
     }
 
+    // A pen pulled in the middle of its copy: one line says it left, and
+    // nothing more is said of it in its set, whatever its workers met.
+    void penPulledDuringItsCopySaysSoOnce()
+    {
+        writeFile(m_source->path() + "/zz-last.bin", pattern(24 << 20, 'z'));
+        m_sourceSize += 24 << 20;
+        openPens("EF");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QHash<QChar, QList<PenState>> states;
+        connect(&monitor, &Monitor::penStateChanged, &monitor,
+                [&](QChar letter, PenState state) { states[letter].append(state); });
+        bool removed = false;
+        connect(&monitor, &Monitor::updateLog, &monitor, [&](const QString &line) {
+            if (removed || !line.endsWith("Starting the copying process for drive E."))
+                return;
+            removed = QDir().rename(pen('E'), m_pens->path() + "/E-pulled")
+                      && QDir(m_pens->path() + "/E-pulled").removeRecursively();
+            m_drives->rescan();
+        });
+        monitor.setParameters(job(2, 2));
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(removed, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        const QStringList lines = texts(log);
+        const QStringList aboutE = linesAbout('E', lines, "Starting the copying process for drive E.");
+        QVERIFY2(aboutE.size() == 2 && aboutE.at(1).startsWith("**The USB pen E left while its set was processed"),
+                 qPrintable(lines.join('\n')));
+        QCOMPARE(monitor.m_copiesDone, 1);
+        verifyCopy(ejected('F'));
+        QCOMPARE(states.value('F').last(), PenState::Done);
+        monitor.abortProcess();
+    }
+
     void linkAtAPenLetterIsNoPen()
     {
         QTemporaryDir elsewhere;
@@ -590,7 +624,7 @@ private Q_SLOTS:
         monitor.start();
 
         QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state != Monitor::Starting && !monitor.preparing(), 30000);
-        QVERIFY2(texts(log).filter(QRegularExpression("^\\*\\*The USB pen <E> cannot be used: .*link")).size() == 1,
+        QVERIFY2(texts(log).filter(QRegularExpression("^\\*\\*The USB pen E cannot be used: .*link")).size() == 1,
                  qPrintable(texts(log).join('\n')));
         QVERIFY(!monitor.m_pens.plugged.contains('E'));
         QCOMPARE(tree(elsewhere.path()), (QMap<QString, QByteArray>{{"keep.txt", "mine"}}));
@@ -839,6 +873,85 @@ private Q_SLOTS:
         QCOMPARE(finished.at(0), QVariantList({2, 0}));
     }
 
+    // What each pen of a set goes through, as its lamp shows it: a pen that
+    // fails says why and shows nothing else; the job's bar keeps only the
+    // good copies while the set's bar counts the failed pen's work as over.
+    void penStatesFollowTheSet()
+    {
+        openPens("EFG");
+        // A folder where a file must go makes this pen's copy fail.
+        QVERIFY(QDir().mkpath(pen('F') + "/a.txt"));
+        MonitorProbe monitor(m_drives.get());
+        QHash<QChar, QStringList> states;
+        QHash<QChar, QString> reasons;
+        connect(&monitor, &Monitor::penStateChanged, &monitor,
+                [&](QChar letter, PenState state, const QString &reason) {
+                    states[letter].append(QString::number(int(state)));
+                    if (state == PenState::Failed)
+                        reasons.insert(letter, reason);
+                });
+        connect(&monitor, &Monitor::penProgress, &monitor, [&](QChar letter, int percent) {
+            QStringList &seen = states[letter];
+            if (!seen.isEmpty() && seen.last().startsWith(u'%'))
+                seen.removeLast();
+            seen.append(QStringLiteral("%") + QString::number(percent));
+        });
+        QSignalSpy values(&monitor, &Monitor::updateProgressBarsCurrentValue);
+        JobParameters p = job(3, 3);
+        p.integrity = true;
+        p.integrityMode = IntegrityMode::Quick;
+        monitor.setParameters(p);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+
+        const auto code = [](PenState state) { return QString::number(int(state)); };
+        const QStringList good = {
+            code(PenState::InSet),    code(PenState::Copying), "%100", code(PenState::Checking), "%100",
+            code(PenState::Ejecting), code(PenState::Done)};
+        QCOMPARE(states.value('E'), good);
+        QCOMPARE(states.value('G'), good);
+        const QStringList failed = states.value('F');
+        QVERIFY2(failed.size() >= 3 && failed.at(0) == code(PenState::InSet) && failed.at(1) == code(PenState::Copying)
+                     && failed.last() == code(PenState::Failed),
+                 qPrintable(failed.join(u' ')));
+        QVERIFY2(failed.count(code(PenState::Failed)) == 1 && !failed.contains(code(PenState::Ejecting)),
+                 qPrintable(failed.join(u' ')));
+        QVERIFY2(reasons.value('F').contains("a.txt"), qPrintable(reasons.value('F')));
+
+        const int units = monitor.m_fileList->totalUnits();
+        QCOMPARE(monitor.progress().overallRange(), qMakePair(1, 3 * units));
+        QCOMPARE(monitor.progress().overall(), 1 + 2 * units);
+        // Before the set ended, its bar was full with one pen failed.
+        QVERIFY(std::any_of(values.cbegin(), values.cend(),
+                            [&](const QList<QVariant> &v) { return v.at(1).toInt() == 3 * units; }));
+        for (const QList<QVariant> &value : std::as_const(values))
+            QVERIFY2(value.at(0).toInt() == 1 || value.at(0).toInt() == 1 + 2 * units,
+                     qPrintable(value.at(0).toString()));
+        monitor.abortProcess();
+    }
+
+    // A big file moves its pen's progress as its bytes go, not once at its end.
+    void bigFileMovesTheProgressAsItGoes()
+    {
+        writeFile(m_source->path() + "/zz-last.bin", pattern(24 << 20, 'z'));
+        m_sourceSize += 24 << 20;
+        openPens("E");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy progress(&monitor, &Monitor::penProgress);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        monitor.setParameters(job(1, 1));
+        monitor.start();
+        QVERIFY(finished.wait(30000));
+        QSet<int> between;
+        for (const QList<QVariant> &value : std::as_const(progress)) {
+            QCOMPARE(value.at(0).value<QChar>(), QChar('E'));
+            if (value.at(1).toInt() > 0 && value.at(1).toInt() < 100)
+                between.insert(value.at(1).toInt());
+        }
+        QVERIFY2(between.size() >= 4, qPrintable(QDebug::toString(between)));
+        QCOMPARE(progress.last().at(1).toInt(), 100);
+    }
+
     void progressValuesAndWeights()
     {
         QDir(m_source->path()).removeRecursively();
@@ -867,12 +980,18 @@ private Q_SLOTS:
             QCOMPARE(set.at(1).value<Range>(), qMakePair(1, 500));
         }
         QList<QVariantList> seen(values.begin(), values.end());
-        // Two pens: 250 units copied and 25 + 13 for format and label each.
-        const qsizetype endOfFirstSet = seen.indexOf(QVariantList({577, 577}));
+        // A pen's 250 units are shared by its steps: format 0.1, label 0.05,
+        // copy 1 and eject 0.02 of a copy. Two good pens fill the set and
+        // count two copies of four for the job, when the set ends.
+        const qsizetype endOfFirstSet = seen.indexOf(QVariantList({1, 500}));
         QVERIFY(endOfFirstSet > 0);
-        QCOMPARE(seen.at(endOfFirstSet + 1), QVariantList({577, 1}));
+        QCOMPARE(seen.at(endOfFirstSet + 1), QVariantList({501, 1}));
         QCOMPARE(seen.last(), QVariantList({1000, 500}));
-        QVERIFY(seen.contains(QVariantList({1 + 25, 1 + 25})));
+        // The first format done: 250 * 0.1 / 1.17 units.
+        QVERIFY(seen.contains(QVariantList({1, 1 + 21})));
+        // The job's bar moves with the copies that count, and only with them.
+        for (const QVariantList &value : std::as_const(seen))
+            QVERIFY2(QList<int>({1, 501, 1000}).contains(value.at(0).toInt()), qPrintable(value.at(0).toString()));
     }
 
     void clockPausesBetweenSets()

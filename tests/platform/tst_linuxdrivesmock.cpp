@@ -623,7 +623,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failed");
         const QString cause = QStringLiteral("cannot mount: Error mounting /dev/sdm1: wrong fs type");
         QTest::newRow("without format the pen is turned away")
-            << false << false << QStringLiteral("The USB pen <D> cannot be used: %1.").arg(cause) << "0";
+            << false << false << QStringLiteral("The USB pen D cannot be used: %1.").arg(cause) << "0";
         QTest::newRow("a format makes it mountable") << true << true << QString() << "0";
         QTest::newRow("still not mountable after its format")
             << true << false << QStringLiteral("Drive D: %1").arg(cause) << "1";
