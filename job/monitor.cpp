@@ -423,6 +423,18 @@ void Monitor::formSet()
     m_pool.start([this, candidates, needed, format, job, drives] {
         const QString sizeText = formatSize(qint64(needed), 4, 0);
         const QList<Platform::VolumeEntry> volumes = drives ? drives->volumes() : QList<Platform::VolumeEntry>();
+        // A pen turned away is ejected from here; its lamp hears of the eject
+        // before the pen's volume goes, so that it stays to say why.
+        const auto turnAway = [this, job, drives](QChar letter, QString *ejectFailure) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, job, letter] {
+                    if (job == m_job)
+                        Q_EMIT penStateChanged(letter, PenState::Ejecting, QString());
+                },
+                Qt::QueuedConnection);
+            return ejectDrive(letter, drives, ejectFailure);
+        };
         QList<SpaceVerdict> verdicts;
         for (QChar letter : candidates) {
             SpaceVerdict verdict;
@@ -441,7 +453,7 @@ void Monitor::formSet()
             if (drives && !format && drives->reachRoot(letter, &unreachable).isEmpty()) {
                 verdict.refusal = bold(tr("The USB pen %1 cannot be used: %2.").arg(letter).arg(unreachable));
                 verdict.cause = unreachable;
-                verdict.ejected = ejectDrive(letter, drives, &verdict.ejectFailure);
+                verdict.ejected = turnAway(letter, &verdict.ejectFailure);
                 verdicts.append(verdict);
                 continue;
             }
@@ -462,7 +474,7 @@ void Monitor::formSet()
                                         "available.")
                                          .arg(letter)
                                          .arg(sizeText);
-                verdict.ejected = ejectDrive(letter, drives, &verdict.ejectFailure);
+                verdict.ejected = turnAway(letter, &verdict.ejectFailure);
             }
             verdicts.append(verdict);
         }

@@ -38,7 +38,7 @@ void PenReport::turnedAway(QChar letter, const QString &device, quint64 size, co
 {
     begin(letter, device, size);
     Row &row = m_rows.last();
-    row.result = Result::Failed;
+    row.result = Result::TurnedAway;
     row.reason = reason;
     row.ms = 0;
 }
@@ -92,6 +92,8 @@ QString PenReport::resultText(Result result)
         return tr("copied");
     case Result::Failed:
         return tr("failed");
+    case Result::TurnedAway:
+        return tr("turned away");
     case Result::Incomplete:
         break;
     }

@@ -14,7 +14,9 @@ class PenReport
     Q_DECLARE_TR_FUNCTIONS(PenReport)
 
 public:
-    enum class Result { Copied, Failed, Incomplete };
+    // A pen turned away (no room, or no file system to reach) is no
+    // failure: it took no copy and the job asked for another.
+    enum class Result { Copied, Failed, Incomplete, TurnedAway };
     enum class Check { NotAsked, Passed, Failed };
 
     struct Row

@@ -1303,6 +1303,10 @@ Go on with them?</source>
         <source>not asked</source>
         <translation>no pedida</translation>
     </message>
+    <message>
+        <source>turned away</source>
+        <translation>rechazado</translation>
+    </message>
 </context>
 <context>
     <name>Platform::DriveBackend</name>

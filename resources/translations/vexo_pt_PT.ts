@@ -1303,6 +1303,10 @@ Continuar com elas?</numerusform>
         <source>not asked</source>
         <translation>não pedida</translation>
     </message>
+    <message>
+        <source>turned away</source>
+        <translation>recusada</translation>
+    </message>
 </context>
 <context>
     <name>Platform::DriveBackend</name>

@@ -345,6 +345,36 @@ private Q_SLOTS:
         unplug(u'T');
     }
 
+    // A pen turned away for space is ejected at once; its lamp stays to say
+    // why until a new pen needs its port.
+    void aPenTurnedAwayKeepsItsLampToSayWhy()
+    {
+        writeFile(env.pens().filePath(QStringLiteral(".vexo/U.ini")), "capacity=100K\n");
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        window.show();
+        startJob(window, 3, sourceDir.path(), 2);
+        plug(u'U');
+        plug(u'R');
+        PenModel *pens = window.penList();
+        QTRY_COMPARE_WITH_TIMEOUT(pens->stateAt(0), int(PenModel::Failed), 30000);
+        QCOMPARE(pens->letterAt(0), QStringLiteral("U"));
+        QVERIFY2(pens->captionAt(0).startsWith(QStringLiteral("U · failed: not enough disk space")),
+                 qPrintable(pens->captionAt(0)));
+        // The eject took the pen's volume; the lamp is still there.
+        QTRY_VERIFY(!QDir(env.pens().filePath(QStringLiteral("U"))).exists());
+        QTest::qWait(200);
+        QCOMPARE(pens->stateAt(0), int(PenModel::Failed));
+        const QList<PenReport::Row> rows = window.controller()->penReport().rows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.constFirst().result, PenReport::Result::TurnedAway);
+        answerNextMessageBox(QMessageBox::Yes);
+        QTest::mouseClick(ui->btAbort, Qt::LeftButton);
+        QTRY_VERIFY(!window.isJobRunning());
+        unplug(u'R');
+        QFile::remove(env.pens().filePath(QStringLiteral(".vexo/U.ini")));
+    }
+
     // The report lists every pen with what became of it, and saves the list.
     void reportListsEveryPen()
     {

@@ -36,7 +36,7 @@ void TestPenReport::rowsFollowEachPen()
 
     const QList<PenReport::Row> rows = report.rows();
     QCOMPARE(rows.size(), 4);
-    QCOMPARE(rows.at(0).result, PenReport::Result::Failed);
+    QCOMPARE(rows.at(0).result, PenReport::Result::TurnedAway);
     QCOMPARE(rows.at(0).reason, QStringLiteral("not enough disk space"));
     QCOMPARE(rows.at(1).result, PenReport::Result::Copied);
     QCOMPARE(rows.at(1).check, PenReport::Check::Passed);
