@@ -57,4 +57,15 @@ void print(const QList<Platform::VolumeEntry> &entries, QTextStream &out)
     out.flush();
 }
 
+void printSpace(const QList<PenSpace> &spaces, quint64 contentBytes, bool format, QTextStream &out)
+{
+    out << "the job's files: " << sizeText(contentBytes) << '\n';
+    for (const PenSpace &space : spaces) {
+        out << "pen " << space.letter << ": the job needs " << sizeText(space.needed) << " in clusters of "
+            << sizeText(space.cluster) << "; " << (format ? "formatted, it has " : "it has ")
+            << sizeText(space.available) << (format ? "" : " free") << (space.fits ? ": fits" : ": too small") << '\n';
+    }
+    out.flush();
+}
+
 } // namespace VolumeList

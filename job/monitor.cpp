@@ -1,6 +1,7 @@
 #include "job/monitor.h"
 
 #include "copy/abstractthread.h"
+#include "copy/allocationestimate.h"
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
 #include "copy/formatsize.h"
@@ -43,17 +44,6 @@ constexpr int TurnedAwayInARow = 3;
 LogText bold(const QString &text)
 {
     return {text, true};
-}
-
-// Bytes a pen needs for the list: the files' sizes.
-quint64 bytesOf(const FileList &files)
-{
-    quint64 bytes = 0;
-    for (const FileEntry &entry : files.entries()) {
-        if (entry.kind == FileEntry::File)
-            bytes += quint64(std::max<qint64>(0, entry.size));
-    }
-    return bytes;
 }
 
 int filesIn(const FileList &files)
@@ -372,12 +362,12 @@ void Monitor::formSet()
     // Reading sizes may walk a pen's tree and an eject may retry for a
     // while: both run on the pool, never on this thread.
     m_checkingSpace = true;
-    const quint64 needed = bytesOf(*m_fileList);
+    const AllocationEstimate estimate = AllocationEstimate::of(*m_fileList);
     const bool format = m_parameters.format;
+    const FileSystem fileSystem = m_parameters.fileSystem;
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
-    m_pool.start([this, candidates, needed, format, job, drives] {
-        const QString sizeText = formatSize(qint64(needed), 4, 0);
+    m_pool.start([this, candidates, estimate, format, fileSystem, job, drives] {
         QList<SpaceVerdict> verdicts;
         for (QChar letter : candidates) {
             SpaceVerdict verdict;
@@ -398,6 +388,11 @@ void Monitor::formSet()
             quint64 free = 0;
             if (drives)
                 drives->volumeSizes(letter, &total, &free);
+            // Each file takes whole clusters of the file system the copy meets.
+            const quint32 cluster =
+                AllocationEstimate::clusterFor(format, fileSystem, total, drives ? drives->allocationUnit(letter) : 0);
+            const quint64 needed = estimate.bytes(cluster, format ? fileSystem : FileSystem::Fat32);
+            const QString sizeText = formatSize(qint64(needed), 4, 0);
             const quint64 available = format ? total : free;
             if (available < needed) {
                 verdict.cause = needed > total

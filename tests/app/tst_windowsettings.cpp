@@ -532,6 +532,26 @@ private Q_SLOTS:
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Label: Undefined"));
     }
 
+    // Many small files: the need is their clusters, far above their bytes.
+    void sourcePageCountsClusters()
+    {
+        QTemporaryDir source;
+        for (int n = 0; n < 2001; ++n)
+            writeFile(source.filePath(QStringLiteral("note %1.txt").arg(n)), QByteArray(50, 'n'));
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        window.sourceField()->setText(source.path());
+        QTRY_VERIFY_WITH_TIMEOUT(ui->page1goTo2->isEnabled(), 30000);
+        // 2,001 clusters of 32 KiB and four more for the folder's names.
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 62.66 MB"));
+        QVERIFY2(ui->labelTotalSize->toolTip().startsWith(QStringLiteral("The files take 98 KB.")),
+                 qPrintable(ui->labelTotalSize->toolTip()));
+        // The Review page and the job still name the files' own size.
+        window.showReview();
+        QCOMPARE(ui->labelConfTotalSize->text(), QStringLiteral("Total size: 98 KB"));
+        QCOMPARE(window.jobParameters().sourceSize, quint64(100050));
+    }
+
     void measuringTheSource()
     {
         QTemporaryDir source;
@@ -541,7 +561,17 @@ private Q_SLOTS:
         auto *ui = window.form();
         window.sourceField()->setText(source.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
+        // The file and the root folder's entry for it, each in a cluster of
+        // 32 KiB, the largest a FAT32 pen has.
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 3.03 MB"));
+        QVERIFY2(ui->labelTotalSize->toolTip().startsWith(QStringLiteral("The files take 3.00 MB.")),
+                 qPrintable(ui->labelTotalSize->toolTip()));
+        // NTFS pens: the file in clusters of 4 KiB and records of 1 KiB.
+        toggle(ui->groupBoxFormat);
+        ui->radioButtonNtfs->click();
         QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 3.00 MB"));
+        toggle(ui->groupBoxFormat);
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 3.03 MB"));
 
         window.sourceField()->setText(QString());
         QVERIFY(!ui->page1goTo2->isEnabled());
