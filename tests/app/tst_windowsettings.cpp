@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -310,7 +311,9 @@ private Q_SLOTS:
             QTest::mouseClick(field, Qt::LeftButton);
             QTest::keyClicks(field, QStringLiteral("OLD"));
         }
-        // The cursor stays in the label field through the reset.
+        // The cursor stays in the label field through the reset, which asks
+        // first, as the form holds what was typed.
+        answerNextMessageBox(QMessageBox::Yes);
         QTest::keyClick(window.labelField(), Qt::Key_N, Qt::ControlModifier);
         for (LineEdit *field : fields) {
             QVERIFY(field->text().isEmpty());
@@ -409,6 +412,52 @@ private Q_SLOTS:
         ui->groupBoxIntegrity->setChecked(true);
         window.showReview();
         QCOMPARE(ui->labelConfVerification->text(), QStringLiteral("Integrity check: Quick"));
+    }
+
+    // A format erases the pens: the Review page says so right above Start,
+    // whole, in words of its own, and says nothing of it without a format.
+    void reviewWarnsThatFormatErases_data()
+    {
+        QTest::addColumn<int>("format"); // 0 none, 1 FAT32, 2 NTFS
+        QTest::newRow("no format") << 0;
+        QTest::newRow("FAT32") << 1;
+        QTest::newRow("NTFS") << 2;
+    }
+
+    void reviewWarnsThatFormatErases()
+    {
+        QFETCH(int, format);
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        ui->stackedWidgetWindow->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        env.chooseSource(window);
+        window.labelField()->setText(QStringLiteral("EXPO"));
+        if (format > 0)
+            toggle(ui->groupBoxFormat);
+        if (format == 2)
+            ui->radioButtonNtfs->click();
+        QTest::mouseClick(ui->page1goTo2, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReview);
+        QVERIFY(ui->startCopy->isEnabled());
+        QLabel *warning = ui->labelConfFormatWarning;
+        QCOMPARE(warning->isVisible(), format > 0);
+        if (format == 0) {
+            QVERIFY(warning->text().isEmpty());
+            return;
+        }
+        QVERIFY2(warning->text().contains(QStringLiteral("Format ERASES the USB pens")), qPrintable(warning->text()));
+        QCOMPARE(warning->accessibleName(), warning->text());
+        // Above Start and shown whole.
+        QVERIFY(warning->mapTo(&window, QPoint(0, 0)).y() < ui->startCopy->mapTo(&window, QPoint(0, 0)).y());
+        QVERIFY2(warning->height() >= warning->heightForWidth(warning->width()),
+                 qPrintable(
+                     QStringLiteral("%1 < %2").arg(warning->height()).arg(warning->heightForWidth(warning->width()))));
+        // Leaving the format off again takes the warning away.
+        ui->commandLinkButtonSource->click();
+        toggle(ui->groupBoxFormat);
+        window.showReview();
+        QVERIFY(!warning->isVisible());
     }
 
     // What the controller would refuse is refused on the Review page.
