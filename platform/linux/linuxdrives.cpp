@@ -509,11 +509,12 @@ QList<VolumeEntry> LinuxDrives::volumes() const
 
 QString LinuxDrives::description() const
 {
-    QString text = QStringLiteral("Real USB pens");
+    // Shown in the window's language.
+    QString text = tr("Real USB pens");
     if (m_options.allowFixed)
-        text += QStringLiteral(", USB disks");
+        text += tr(", USB disks");
     if (m_options.allowLoop)
-        text += QStringLiteral(", loop devices");
+        text += tr(", loop devices");
     return text;
 }
 
