@@ -50,13 +50,9 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
     const QList<Platform::VolumeEntry> volumes = backend->volumes();
     VolumeList::print(volumes, out);
     if (listed) {
-        QList<QChar> pens;
-        for (const Platform::VolumeEntry &entry : volumes) {
-            if (!entry.letter.isNull())
-                pens.append(entry.letter);
-        }
         quint64 content = 0;
-        const QList<PenSpace> spaces = PenSpace::of(JobFileParameters::of(*listed, 0), backend.get(), pens, &content);
+        const QList<PenSpace> spaces =
+            PenSpace::of(JobFileParameters::of(*listed, 0), backend.get(), volumes, &content);
         VolumeList::printSpace(spaces, content, listed->groupBoxFormat, out);
     }
     return 0;

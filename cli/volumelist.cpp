@@ -62,8 +62,9 @@ void printSpace(const QList<PenSpace> &spaces, quint64 contentBytes, bool format
     out << "the job's files: " << sizeText(contentBytes) << '\n';
     for (const PenSpace &space : spaces) {
         out << "pen " << space.letter << ": the job needs " << sizeText(space.needed) << " in clusters of "
-            << sizeText(space.cluster) << "; " << (format ? "formatted, it has " : "it has ")
-            << sizeText(space.available) << (format ? "" : " free") << (space.fits ? ": fits" : ": too small") << '\n';
+            << sizeText(space.cluster) << "; it holds " << sizeText(space.size)
+            << (space.fits ? ": fits" : ": too small") << (format || !space.fits ? "" : " if that much is free")
+            << '\n';
     }
     out.flush();
 }

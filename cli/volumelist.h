@@ -18,7 +18,7 @@ QString sizeText(quint64 bytes);
 QString verdict(const Platform::VolumeEntry &entry);
 void print(const QList<Platform::VolumeEntry> &entries, QTextStream &out);
 // What a job takes on each pen, its files in whole clusters of the pen's
-// file system (or of the format's), beside what the pen has.
+// file system (or of the format's), beside the pen's size.
 void printSpace(const QList<PenSpace> &spaces, quint64 contentBytes, bool format, QTextStream &out);
 
 } // namespace VolumeList

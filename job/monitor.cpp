@@ -388,9 +388,10 @@ void Monitor::formSet()
             quint64 free = 0;
             if (drives)
                 drives->volumeSizes(letter, &total, &free);
-            // Each file takes whole clusters of the file system the copy meets.
-            const quint32 cluster =
-                AllocationEstimate::clusterFor(format, fileSystem, total, drives ? drives->allocationUnit(letter) : 0);
+            // Each file takes whole clusters of the file system the copy
+            // meets; a pen to be formatted is not asked (nor mounted).
+            const quint32 own = drives && !format ? drives->allocationUnit(letter) : 0;
+            const quint32 cluster = AllocationEstimate::clusterFor(format, fileSystem, total, own);
             const quint64 needed = estimate.bytes(cluster, format ? fileSystem : FileSystem::Fat32);
             const QString sizeText = formatSize(qint64(needed), 4, 0);
             const quint64 available = format ? total : free;

@@ -5,7 +5,7 @@
 #include "platform/drivebackend.h"
 
 QList<PenSpace> PenSpace::of(const JobParameters &parameters, const Platform::DriveBackend *drives,
-                             const QList<QChar> &pens, quint64 *contentBytes)
+                             const QList<Platform::VolumeEntry> &volumes, quint64 *contentBytes)
 {
     AllocationEstimate estimate;
     // The walk of the copy's own scan, so that the list is the copy's.
@@ -19,18 +19,17 @@ QList<PenSpace> PenSpace::of(const JobParameters &parameters, const Platform::Dr
     if (contentBytes)
         *contentBytes = estimate.contentBytes();
     QList<PenSpace> spaces;
-    for (const QChar letter : pens) {
+    for (const Platform::VolumeEntry &volume : volumes) {
+        if (volume.letter.isNull())
+            continue;
         PenSpace space;
-        space.letter = letter;
-        quint64 total = 0;
-        quint64 free = 0;
-        if (drives)
-            drives->volumeSizes(letter, &total, &free);
-        space.cluster = AllocationEstimate::clusterFor(parameters.format, parameters.fileSystem, total,
-                                                       drives ? drives->allocationUnit(letter) : 0);
+        space.letter = volume.letter;
+        space.size = volume.size;
+        // A pen to be formatted is not asked.
+        const quint32 own = drives && !parameters.format ? drives->allocationUnit(volume.letter) : 0;
+        space.cluster = AllocationEstimate::clusterFor(parameters.format, parameters.fileSystem, volume.size, own);
         space.needed = estimate.bytes(space.cluster, parameters.format ? parameters.fileSystem : FileSystem::Fat32);
-        space.available = parameters.format ? total : free;
-        space.fits = space.needed <= space.available;
+        space.fits = space.needed <= space.size;
         spaces.append(space);
     }
     return spaces;

@@ -49,10 +49,14 @@ QString DriveBackend::reachRoot(QChar letter, QString *reason) const
 
 quint32 DriveBackend::allocationUnit(QChar letter) const
 {
-    const QString root = rootPath(letter);
-    if (root.isEmpty())
+    return blockSizeOfMount(rootPath(letter));
+}
+
+quint32 DriveBackend::blockSizeOfMount(const QString &mountPoint)
+{
+    if (mountPoint.isEmpty())
         return 0;
-    const QByteArray native = QFile::encodeName(root);
+    const QByteArray native = QFile::encodeName(mountPoint);
     struct stat rootStat
     {
     };

@@ -649,6 +649,19 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
     return mountPoint;
 }
 
+quint32 LinuxDrives::allocationUnit(QChar letter) const
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found)
+        return 0;
+    QString mounted = found->mountPoints.isEmpty() ? QString() : found->mountPoints.constFirst();
+    if (mounted.isEmpty()) {
+        QMutexLocker locker(&m_lock);
+        mounted = m_mountedByUs.value(found->volumePath);
+    }
+    return blockSizeOfMount(mounted);
+}
+
 QString LinuxDrives::rootPath(QChar letter) const
 {
     return reachRoot(letter, nullptr);

@@ -362,10 +362,12 @@ private Q_SLOTS:
         QVERIFY2(out.contains("the job's files: 2.9 KiB\n"), qPrintable(out));
         // 300 files in clusters of 512 bytes (FAT32's on pens this small),
         // and the folder with their names.
-        QVERIFY2(out.contains("pen E: the job needs 169.0 KiB in clusters of 512 B; it has 100.0 KiB free: too small"),
+        QVERIFY2(out.contains("pen E: the job needs 169.0 KiB in clusters of 512 B; it holds 100.0 KiB: too small\n"),
                  qPrintable(out));
-        QVERIFY2(out.contains("pen F: the job needs 169.0 KiB in clusters of 512 B; it has 10.0 MiB free: fits"),
-                 qPrintable(out));
+        QVERIFY2(
+            out.contains(
+                "pen F: the job needs 169.0 KiB in clusters of 512 B; it holds 10.0 MiB: fits if that much is free\n"),
+            qPrintable(out));
     }
 
     void sourceThatIsAFileSaysSo()
