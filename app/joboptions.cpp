@@ -16,7 +16,9 @@ JobOptions::JobOptions(Ui::PenCopierClass *form, const Platform::DriveBackend *d
     // The boxes offer what a job file may hold and the controller takes.
     ui->spinBoxTotalCopies->setMaximum(JobParameters::MaxCopies);
     retranslate();
-    connect(ui->groupBoxFormat, &QGroupBox::clicked, this, &JobOptions::applyFormat);
+    // toggled, not clicked: a screen reader's toggle action and the
+    // keyboard change the box without a click.
+    connect(ui->groupBoxFormat, &QGroupBox::toggled, this, &JobOptions::applyFormat);
     connect(ui->radioButtonNtfs, &QAbstractButton::toggled, this, &JobOptions::ntfsToggled);
     connect(ui->spinBoxThreadNum, &QSpinBox::valueChanged, this, &JobOptions::portsChanged);
 }

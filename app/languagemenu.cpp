@@ -20,13 +20,33 @@ LanguageMenu::LanguageMenu(QMenu *menu, QObject *parent)
     for (const QString &code : LanguageAction::availableLanguages()) {
         auto *action = new LanguageAction(code, menu);
         action->setCheckable(true);
-        // Each language under its English name, as the menu has always read.
-        action->setText(QLocale::languageToString(QLocale(code).language()));
+        // Each language under its own name, so that an operator who does not
+        // read the present one still finds theirs.
+        action->setText(nativeName(code));
         connect(action, &LanguageAction::changeLanguage, this, &LanguageMenu::change);
         group->addAction(action);
         actions.insert(code, action);
     }
     menu->addActions(group->actions());
+}
+
+QString LanguageMenu::nativeName(const QString &code)
+{
+    const QLocale locale(code);
+    switch (locale.language()) {
+    case QLocale::English:
+        return QStringLiteral("English");
+    case QLocale::Spanish:
+        return QStringLiteral("Español");
+    case QLocale::Portuguese:
+        return QStringLiteral("Português");
+    default:
+        break;
+    }
+    QString name = locale.nativeLanguageName();
+    if (!name.isEmpty())
+        name[0] = name.at(0).toUpper();
+    return name;
 }
 
 QString LanguageMenu::selectStartup(const QString &stored)

@@ -30,6 +30,9 @@ public:
     // translation cannot be loaded.
     bool change(const QString &code);
 
+    // A language's name as its speakers write it ("Español").
+    static QString nativeName(const QString &code);
+
     // Where Qt's own translations are looked for; Debian's qt6-translations-l10n.
     static QString qtTranslationsPath();
 

@@ -4,6 +4,7 @@
 #include "app/copypages.h"
 #include "app/jobfiledialogs.h"
 #include "app/joboptions.h"
+#include "app/lamparea.h"
 #include "app/languagemenu.h"
 #include "app/lineedit.h"
 #include "app/reviewpage.h"
@@ -29,6 +30,7 @@
 #include <QLoggingCategory>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -89,14 +91,7 @@ PenCopier::PenCopier(Platform::DriveBackend *drives, QWidget *parent)
     ui->listViewPens->setModel(penModel);
     penDelegate = new PenDelegate(penModel, this);
     ui->listViewPens->setItemDelegate(penDelegate);
-    // Room for a row of lamps with their captions.
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(ui->listViewPens);
-        const int row = penDelegate->sizeHint(option, {}).height() + 2 * ui->listViewPens->spacing() + 4;
-        ui->listViewPens->setMinimumHeight(qMax(ui->listViewPens->minimumHeight(), row));
-        ui->listViewPens->setMaximumHeight(qMax(ui->listViewPens->maximumHeight(), row));
-    }
+    new LampArea(ui->listViewPens);
     copyPages = new CopyPages(ui.get(), penModel, statusBar(), this);
 
     monitor = new Monitor(drives, new ProcessReport(this), new TrayNotifier(tray, this), this);
@@ -124,10 +119,12 @@ PenCopier::PenCopier(Platform::DriveBackend *drives, QWidget *parent)
     resetJob();
     WindowAccess::applyTexts(this, ui.get(), sourceField(), labelField());
     WindowAccess::setUpKeyboard(this, ui.get(), sourceField(), labelField());
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &PenCopier::escapePressed);
 
-    setMinimumSize(825, 470);
-    setMaximumSize(825, 470);
-    resize(825, 470);
+    // The window may take any size its pages fit in; the layouts keep
+    // everything whole and give the room to the log and the lamps.
+    resize(QSize(825, 470).expandedTo(minimumSizeHint()));
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->geometry().center());
@@ -273,7 +270,34 @@ void PenCopier::on_btNew_clicked()
 
 void PenCopier::on_action_New_triggered()
 {
+    // A job being set up is not thrown away by a slip of the keyboard.
+    if (isFormBeingFilled()
+        && !WindowMessages::ask(this, tr("New job"), tr("Throw away the settings of this job and start a new one?")))
+        return;
     on_btNew_clicked();
+}
+
+bool PenCopier::isFormBeingFilled() const
+{
+    const QWidget *page = ui->stackedWidgetSteps->currentWidget();
+    if (ui->stackedWidgetWindow->currentIndex() != 1 || (page != ui->tabSource && page != ui->tabReview))
+        return false;
+    const JobFile job = jobFileFromForm();
+    return !job.sourcePath.isEmpty() || !job.penLabel.isEmpty() || job.spinBoxTotalCopies != 1 || job.groupBoxFormat
+           || job.groupBoxIntegrity;
+}
+
+void PenCopier::escapePressed()
+{
+    if (ui->stackedWidgetWindow->currentIndex() != 1)
+        return;
+    const QWidget *page = ui->stackedWidgetSteps->currentWidget();
+    // Back a page from the review; a running job is aborted only when the
+    // operator confirms it.
+    if (page == ui->tabReview && ui->commandLinkButtonSource->isEnabled())
+        ui->commandLinkButtonSource->click();
+    else if (page == ui->tabCopy && jobActive)
+        on_btAbort_clicked();
 }
 
 void PenCopier::on_btRestart_clicked()

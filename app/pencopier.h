@@ -117,6 +117,9 @@ private:
     void enableForce(bool enable);
     void updateForce();
     void abortJob();
+    // The Source or Review page holds settings the operator has entered.
+    bool isFormBeingFilled() const;
+    void escapePressed();
     QString incompleteText(const Tools::PenList &pens) const;
     void languageLoaded(const QString &code);
     void languageInstalled();

@@ -14,6 +14,7 @@ class DriveBackend;
 
 struct JobFile;
 struct ReviewTexts;
+class LabelElider;
 class QLabel;
 
 // The Review page: the job's settings in words, and what would stop it.
@@ -34,6 +35,7 @@ public:
 private:
     Ui::PenCopierClass *ui;
     const Platform::DriveBackend *drives;
+    LabelElider *sourceFolder = nullptr;
 
     // Each label of the page, the value of a job it shows, and the label's
     // template in the current language, whose %1 the value fills.

@@ -35,6 +35,9 @@ ReviewTexts ReviewTexts::of(const JobFile &job, quint64 sourceSize, const QLocal
 
     texts.fileSystem = !job.groupBoxFormat ? tr("No") : ntfs ? QStringLiteral("NTFS") : QStringLiteral("FAT32");
     texts.virusProtection = job.groupBoxFormat && job.groupBoxVirusProt ? tr("Yes") : tr("No");
+    if (job.groupBoxFormat)
+        texts.formatWarning = tr("WARNING: Format ERASES the USB pens. Everything on every pen of this job is deleted "
+                                 "for good before the copy. Plug in only pens whose files may be lost.");
     texts.copies = locale.toString(job.spinBoxTotalCopies);
     texts.ports = locale.toString(job.spinBoxThreadNum);
 

@@ -18,6 +18,8 @@ struct ReviewTexts
     QString virusProtection;
     QString copies;
     QString ports;
+    // What a format does to the pens, said before Start; empty without one.
+    QString formatWarning;
     // Empty when the job can start.
     QString problem;
 

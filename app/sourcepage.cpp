@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 
 namespace {
@@ -51,7 +52,11 @@ SourcePage::SourcePage(Ui::PenCopierClass *form, QWidget *window)
     applyFieldTexts();
 
     sizeCalculator = new CalcFilesSizeThread(this);
+    connect(sizeCalculator, &CalcFilesSizeThread::estimateResult, this, &SourcePage::updateEstimate,
+            Qt::QueuedConnection);
     connect(sizeCalculator, &CalcFilesSizeThread::sizeResult, this, &SourcePage::updateSize, Qt::QueuedConnection);
+    connect(ui->radioButtonNtfs, &QAbstractButton::toggled, this, &SourcePage::showSpaceNeeded);
+    connect(ui->groupBoxFormat, &QGroupBox::toggled, this, &SourcePage::showSpaceNeeded);
     connect(sizeCalculator, &CalcFilesSizeThread::calcSize, this, &SourcePage::updateSizeCount);
     connect(sourceEdit, &QLineEdit::textChanged, this, &SourcePage::sourceTextChanged);
 }
@@ -60,8 +65,10 @@ void SourcePage::retranslate()
 {
     readTexts();
     applyFieldTexts();
-    ui->labelTotalSize->setText(measuring ? texts.calculating.arg(SizeText::of(lastCount))
-                                          : texts.totalSize.arg(SizeText::of(size)));
+    if (measuring)
+        ui->labelTotalSize->setText(texts.calculating.arg(SizeText::of(lastCount)));
+    else
+        showSpaceNeeded();
     refreshProblem();
     updateLabelAdvice();
 }
@@ -69,7 +76,9 @@ void SourcePage::retranslate()
 void SourcePage::reset()
 {
     size = 0;
+    estimatePath.clear();
     ui->labelTotalSize->setText(texts.totalSize.arg(SizeText::of(0)));
+    ui->labelTotalSize->setToolTip(texts.totalSizeToolTip);
     ui->labelSourceProblem->clear();
     sourceEdit->clearText();
     labelEdit->clearText();
@@ -90,9 +99,14 @@ void SourcePage::apply(const JobFile &job)
 void SourcePage::readTexts()
 {
     texts.totalSize = ui->labelTotalSize->text();
+    texts.totalSizeToolTip = ui->labelTotalSize->toolTip();
     texts.sourceHint = tr("[ Type the path to the source folder ]");
     texts.labelHint = tr("[ Type the pen label ]");
     texts.sourceToolTip = tr("Type the path to the source folder with the files to copy to the USB pens.");
+    //: Tool tip of the space needed on each pen: %1 the files' own size, %2 the size of a cluster.
+    texts.spaceToolTip = tr("The files take %1. On a pen each file takes whole clusters of its file system, here "
+                            "counted at %2 each, so a pen needs more than the files' size. Each pen is checked "
+                            "for its own clusters when the job takes it.");
     //: Wait message to calculate source size
     texts.calculating = tr("Calculating size… %1");
 }
@@ -148,10 +162,41 @@ void SourcePage::updateSize(quint64 total)
     ui->labelSourceProblem->setText(total == 0 ? SourceRules::emptyProblem() : QString());
 }
 
+void SourcePage::updateEstimate(const AllocationEstimate &measured)
+{
+    if (measuredPath.isEmpty() || measuredPath != sourceEdit->text())
+        return;
+    estimate = measured;
+    estimatePath = measuredPath;
+}
+
+quint64 SourcePage::spaceNeeded() const
+{
+    if (size == 0 || estimatePath != sourceEdit->text())
+        return size;
+    const bool ntfs = ui->groupBoxFormat->isChecked() && ui->radioButtonNtfs->isChecked();
+    return ntfs ? estimate.bytes(AllocationEstimate::NtfsCluster, FileSystem::Ntfs)
+                : estimate.bytes(AllocationEstimate::LargestFat32Cluster, FileSystem::Fat32);
+}
+
+void SourcePage::showSpaceNeeded()
+{
+    if (measuring)
+        return;
+    const bool known = size != 0 && estimatePath == sourceEdit->text();
+    ui->labelTotalSize->setText(texts.totalSize.arg(SizeText::of(spaceNeeded())));
+    const bool ntfs = ui->groupBoxFormat->isChecked() && ui->radioButtonNtfs->isChecked();
+    const quint32 cluster = ntfs ? AllocationEstimate::NtfsCluster : AllocationEstimate::LargestFat32Cluster;
+    const QString tip =
+        known ? texts.spaceToolTip.arg(SizeText::of(size), SizeText::of(cluster)) : texts.totalSizeToolTip;
+    ui->labelTotalSize->setToolTip(tip);
+    ui->labelTotalSize->setAccessibleDescription(tip);
+}
+
 void SourcePage::showSize(quint64 total)
 {
     size = total;
-    ui->labelTotalSize->setText(texts.totalSize.arg(SizeText::of(total)));
+    showSpaceNeeded();
     ui->page1goTo2->setEnabled(total != 0);
 }
 
@@ -180,7 +225,10 @@ void SourcePage::confirmLabel()
 
 void SourcePage::chooseFolder(TavroSettings *settings)
 {
-    const QString start = settings->value(keyOpenDir, QDir::homePath());
+    // The folder already typed, else where the last pick was made.
+    const QString typed = sourceEdit->enteredText();
+    const QString start =
+        !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : settings->value(keyOpenDir, QDir::homePath());
     const QString folder = QFileDialog::getExistingDirectory(
         window, tr("Choose the source folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())

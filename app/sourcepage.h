@@ -1,5 +1,7 @@
 #pragma once
 
+#include "copy/allocationestimate.h"
+
 #include <QObject>
 #include <QString>
 
@@ -31,6 +33,10 @@ public:
 
     // The measured size of the folder in the field; 0 while it is measured.
     quint64 sourceSize() const { return size; }
+    // What the folder takes on a pen with the chosen format: each file in
+    // whole clusters, the largest FAT32 gives (pens over 32 GB) unless the
+    // pens are made NTFS.
+    quint64 spaceNeeded() const;
 
     // Reads the size template again from the (re)translated form and shows
     // every text of the page again in the current language.
@@ -52,6 +58,9 @@ public Q_SLOTS:
     void sourceTextChanged(const QString &text);
     void updateSizeCount(quint64 count);
     void updateSize(quint64 total);
+    void updateEstimate(const AllocationEstimate &estimate);
+    // Shows the space needed again, for the file system now chosen.
+    void showSpaceNeeded();
     void updateLabelAdvice();
 
 private:
@@ -67,6 +76,8 @@ private:
     CalcFilesSizeThread *sizeCalculator = nullptr;
 
     quint64 size = 0;
+    AllocationEstimate estimate;
+    QString estimatePath;
     // The source text the size calculator counts now; empty while none.
     QString measuredPath;
     bool measuring = false;
@@ -79,5 +90,7 @@ private:
         QString sourceToolTip;
         QString calculating;
         QString totalSize;
+        QString spaceToolTip;
+        QString totalSizeToolTip;
     } texts;
 };

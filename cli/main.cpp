@@ -1,10 +1,12 @@
 #include "cli/interruptnotifier.h"
 #include "cli/jobrunner.h"
 #include "cli/volumelist.h"
+#include "job/penspace.h"
 #include "platform/drivebackend.h"
 #include "platform/drivesoption.h"
 #include "platform/platform.h"
 #include "storage/jobfile.h"
+#include "storage/jobfileparameters.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,6 +24,7 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
 {
     // With a job file, the list is the one that job would see.
     QString source;
+    std::optional<JobFile> listed;
     if (!jobFiles.isEmpty()) {
         QString error;
         const std::optional<JobFile> job = JobRunner::readJobFile(jobFiles.constFirst(), &error);
@@ -30,6 +33,7 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
             return JobRunner::BadJob;
         }
         source = job->sourcePath;
+        listed = job;
     }
     QStringList arguments;
     if (!drives.isEmpty())
@@ -44,7 +48,14 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
     err.flush();
     if (!jobFiles.isEmpty())
         backend->setSourceFolder(source);
-    VolumeList::print(backend->volumes(), out);
+    const QList<Platform::VolumeEntry> volumes = backend->volumes();
+    VolumeList::print(volumes, out);
+    if (listed) {
+        quint64 content = 0;
+        const QList<PenSpace> spaces =
+            PenSpace::of(JobFileParameters::of(*listed, 0), backend.get(), volumes, &content);
+        VolumeList::printSpace(spaces, content, listed->groupBoxFormat, out);
+    }
     return 0;
 }
 

@@ -58,4 +58,16 @@ void print(const QList<Platform::VolumeEntry> &entries, QTextStream &out)
     out.flush();
 }
 
+void printSpace(const QList<PenSpace> &spaces, quint64 contentBytes, bool format, QTextStream &out)
+{
+    out << "the job's files: " << sizeText(contentBytes) << '\n';
+    for (const PenSpace &space : spaces) {
+        out << "pen " << space.letter << ": the job needs " << sizeText(space.needed) << " in clusters of "
+            << sizeText(space.cluster) << "; it holds " << sizeText(space.size)
+            << (space.fits ? ": fits" : ": too small") << (format || !space.fits ? "" : " if that much is free")
+            << '\n';
+    }
+    out.flush();
+}
+
 } // namespace VolumeList

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "job/penspace.h"
 #include "platform/volumeentry.h"
 
 #include <QList>
@@ -17,5 +18,8 @@ namespace VolumeList {
 QString sizeText(quint64 bytes);
 QString verdict(const Platform::VolumeEntry &entry);
 void print(const QList<Platform::VolumeEntry> &entries, QTextStream &out);
+// What a job takes on each pen, its files in whole clusters of the pen's
+// file system (or of the format's), beside the pen's size.
+void printSpace(const QList<PenSpace> &spaces, quint64 contentBytes, bool format, QTextStream &out);
 
 } // namespace VolumeList

@@ -50,7 +50,8 @@ void CalcFilesSizeThread::run()
         // reads, names that are no text and paths of any depth included.
         quint64 total = 0;
         bool cut = false;
-        FileList::walk(path, nullptr, [this, &total, &cut](FileEntry &&entry) {
+        AllocationEstimate estimate;
+        FileList::walk(path, nullptr, [this, &total, &cut, &estimate](FileEntry &&entry) {
             if (m_restart) {
                 qCDebug(lcCopy) << "break calc";
                 cut = true;
@@ -58,15 +59,19 @@ void CalcFilesSizeThread::run()
             }
             if (entry.kind == FileEntry::File) {
                 total += quint64(entry.size);
+                estimate.addFile(entry.relativeNative, entry.size);
                 qCDebug(lcCopy) << "size:" << entry.size << "path:" << entry.sourcePath;
                 Q_EMIT calcSize(total);
             }
+            if (entry.kind == FileEntry::Directory)
+                estimate.addFolder(entry.relativeNative);
             return true;
         });
         if (cut) {
             Q_EMIT calcSize(0);
             continue;
         }
+        Q_EMIT estimateResult(estimate);
         Q_EMIT sizeResult(total);
         qCDebug(lcCopy) << "CalcFilesSizeThread::done";
         QMutexLocker locker(&m_lock);

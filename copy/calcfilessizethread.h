@@ -1,5 +1,7 @@
 #pragma once
 
+#include "copy/allocationestimate.h"
+
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -23,6 +25,8 @@ public:
 Q_SIGNALS:
     void calcSize(quint64 size);
     void sizeResult(quint64 size);
+    // What the files take on a pen, sent just before sizeResult().
+    void estimateResult(const AllocationEstimate &estimate);
 
 protected:
     void run() override;

@@ -1,6 +1,7 @@
 #include "job/monitor.h"
 
 #include "copy/abstractthread.h"
+#include "copy/allocationestimate.h"
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
 #include "copy/formatsize.h"
@@ -48,17 +49,6 @@ constexpr double QuickCheckWeight = 0.05;
 LogText bold(const QString &text)
 {
     return {text, true};
-}
-
-// Bytes a pen needs for the list: the files' sizes.
-quint64 bytesOf(const FileList &files)
-{
-    quint64 bytes = 0;
-    for (const FileEntry &entry : files.entries()) {
-        if (entry.kind == FileEntry::File)
-            bytes += quint64(std::max<qint64>(0, entry.size));
-    }
-    return bytes;
 }
 
 // What a pen is doing while the operation runs on it.
@@ -416,12 +406,12 @@ void Monitor::formSet()
     // Reading sizes may walk a pen's tree and an eject may retry for a
     // while: both run on the pool, never on this thread.
     m_checkingSpace = true;
-    const quint64 needed = bytesOf(*m_fileList);
+    const AllocationEstimate estimate = AllocationEstimate::of(*m_fileList);
     const bool format = m_parameters.format;
+    const FileSystem fileSystem = m_parameters.fileSystem;
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
-    m_pool.start([this, candidates, needed, format, job, drives] {
-        const QString sizeText = formatSize(qint64(needed), 4, 0);
+    m_pool.start([this, candidates, estimate, format, fileSystem, job, drives] {
         const QList<Platform::VolumeEntry> volumes = drives ? drives->volumes() : QList<Platform::VolumeEntry>();
         // A pen turned away is ejected from here; its lamp hears of the eject
         // before the pen's volume goes, so that it stays to say why.
@@ -461,6 +451,12 @@ void Monitor::formSet()
             quint64 free = 0;
             if (drives)
                 drives->volumeSizes(letter, &total, &free);
+            // Each file takes whole clusters of the file system the copy
+            // meets; a pen to be formatted is not asked (nor mounted).
+            const quint32 own = drives && !format ? drives->allocationUnit(letter) : 0;
+            const quint32 cluster = AllocationEstimate::clusterFor(format, fileSystem, total, own);
+            const quint64 needed = estimate.bytes(cluster, format ? fileSystem : FileSystem::Fat32);
+            const QString sizeText = formatSize(qint64(needed), 4, 0);
             const quint64 available = format ? total : free;
             if (available < needed) {
                 verdict.cause = needed > total

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -44,6 +45,35 @@ QString DriveBackend::reachRoot(QChar letter, QString *reason) const
     if (root.isEmpty() && reason)
         *reason = tr("the pen is not present");
     return root;
+}
+
+quint32 DriveBackend::allocationUnit(QChar letter) const
+{
+    return blockSizeOfMount(rootPath(letter));
+}
+
+quint32 DriveBackend::blockSizeOfMount(const QString &mountPoint)
+{
+    if (mountPoint.isEmpty())
+        return 0;
+    const QByteArray native = QFile::encodeName(mountPoint);
+    struct stat rootStat
+    {
+    };
+    struct stat parentStat
+    {
+    };
+    // Only a file system of the pen's own, mounted at its root, says
+    // anything of the pen.
+    if (::stat(native.constData(), &rootStat) != 0 || ::stat((native + "/..").constData(), &parentStat) != 0
+        || rootStat.st_dev == parentStat.st_dev)
+        return 0;
+    struct statvfs fs
+    {
+    };
+    if (::statvfs(native.constData(), &fs) != 0 || fs.f_bsize == 0 || fs.f_bsize > (1UL << 24))
+        return 0;
+    return quint32(fs.f_bsize);
 }
 
 bool DriveBackend::dropCache(QChar, QString *)

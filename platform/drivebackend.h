@@ -67,6 +67,11 @@ public:
     // volume cannot be read.
     virtual bool volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const = 0;
 
+    // The size of the blocks the pen's present file system gives its files
+    // (its cluster), 0 when it cannot be told. It never mounts anything. The
+    // default asks the file system mounted at the pen's root folder, if one is.
+    virtual quint32 allocationUnit(QChar letter) const;
+
     // Folder where the pen's files live, without a trailing separator; empty
     // when no such pen is present.
     virtual QString rootPath(QChar letter) const = 0;
@@ -165,6 +170,10 @@ public:
     static QString joinOnPen(const QString &root, const QString &targetTemplate, QString *refusal = nullptr);
 
 protected:
+    // The block size of the file system mounted at a folder, 0 when none is
+    // mounted right there.
+    static quint32 blockSizeOfMount(const QString &mountPoint);
+
     // What identityChange() and openRoot() say, in the job log's words.
     static QString penRemoved();
     static QString penReplaced();

@@ -512,11 +512,12 @@ QList<VolumeEntry> LinuxDrives::volumes() const
 
 QString LinuxDrives::description() const
 {
-    QString text = QStringLiteral("Real USB pens");
+    // Shown in the window's language.
+    QString text = tr("Real USB pens");
     if (m_options.allowFixed)
-        text += QStringLiteral(", USB disks");
+        text += tr(", USB disks");
     if (m_options.allowLoop)
-        text += QStringLiteral(", loop devices");
+        text += tr(", loop devices");
     return text;
 }
 
@@ -649,6 +650,19 @@ QString LinuxDrives::mountPointOf(QChar letter, QString *error) const
     QMutexLocker locker(&m_lock);
     m_mountedByUs.insert(found->volumePath, mountPoint);
     return mountPoint;
+}
+
+quint32 LinuxDrives::allocationUnit(QChar letter) const
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found)
+        return 0;
+    QString mounted = found->mountPoints.isEmpty() ? QString() : found->mountPoints.constFirst();
+    if (mounted.isEmpty()) {
+        QMutexLocker locker(&m_lock);
+        mounted = m_mountedByUs.value(found->volumePath);
+    }
+    return blockSizeOfMount(mounted);
 }
 
 QString LinuxDrives::rootPath(QChar letter) const

@@ -53,6 +53,8 @@ public:
     bool isHotPluggable(QChar letter) const override;
     bool volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const override;
     QString rootPath(QChar letter) const override;
+    // Only a file system mounted already: asking must not mount the pen.
+    quint32 allocationUnit(QChar letter) const override;
     QString reachRoot(QChar letter, QString *reason) const override;
     QChar letterOfPath(const QString &path) const override;
     bool canFormat(FileSystem fileSystem) const override;

@@ -310,7 +310,8 @@ void VirtualDrives::rescan()
 
 QString VirtualDrives::description() const
 {
-    return QStringLiteral("virtual pens in %1").arg(m_directory);
+    // Shown in the window's language.
+    return tr("virtual pens in %1").arg(m_directory);
 }
 
 QString VirtualDrives::settingsFile(QChar letter) const

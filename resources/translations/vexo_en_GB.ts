@@ -87,7 +87,7 @@
 Go on with them?</source>
             <translation>
                 <numerusform>Only %Ln USB pen plugged in.
-Go on with them?</numerusform>
+Go on with it?</numerusform>
                 <numerusform>Only %Ln USB pens plugged in.
 Go on with them?</numerusform>
             </translation>

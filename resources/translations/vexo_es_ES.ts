@@ -765,6 +765,14 @@ Go on with them?</source>
         <source>Start</source>
         <translation>Iniciar</translation>
     </message>
+    <message>
+        <source>New job</source>
+        <translation>Nuevo trabajo</translation>
+    </message>
+    <message>
+        <source>Throw away the settings of this job and start a new one?</source>
+        <translation>¿Descartar la configuración de este trabajo y empezar uno nuevo?</translation>
+    </message>
 </context>
 <context>
     <name>PenCopierClass</name>
@@ -1057,20 +1065,12 @@ Go on with them?</source>
         <translation>Progreso de todo el trabajo.</translation>
     </message>
     <message>
-        <source>Abort</source>
-        <translation>Interrumpir</translation>
-    </message>
-    <message>
         <source>Abort the job.</source>
         <translation>Interrumpir el trabajo.</translation>
     </message>
     <message>
         <source>Stop the job now</source>
         <translation>Detener el trabajo ahora</translation>
-    </message>
-    <message>
-        <source>Force</source>
-        <translation>Forzar</translation>
     </message>
     <message>
         <source>Go on with the pens plugged in now.</source>
@@ -1123,6 +1123,16 @@ Go on with them?</source>
     <message>
         <source>Allow setting the &amp;USB ports</source>
         <translation>Permitir elegir los puertos &amp;USB</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
+        <translation>I&amp;nterrumpir</translation>
+    </message>
+    <message>
+        <source>Fo&amp;rce</source>
+        <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
+        <translation>&amp;Forzar</translation>
     </message>
 </context>
 <context>
@@ -1413,6 +1423,18 @@ Go on with them?</source>
         <source>pen %1 (%2): the new volume cannot get a serial number of its own: %3</source>
         <translation>pendrive %1 (%2): el nuevo volumen no puede recibir un número de serie propio: %3</translation>
     </message>
+    <message>
+        <source>Real USB pens</source>
+        <translation>Pendrives USB reales</translation>
+    </message>
+    <message>
+        <source>, USB disks</source>
+        <translation>, discos USB</translation>
+    </message>
+    <message>
+        <source>, loop devices</source>
+        <translation>, dispositivos loop</translation>
+    </message>
 </context>
 <context>
     <name>Platform::VirtualDrives</name>
@@ -1480,6 +1502,10 @@ Go on with them?</source>
         <source>pen %1: %2</source>
         <translation>pendrive %1: %2</translation>
     </message>
+    <message>
+        <source>virtual pens in %1</source>
+        <translation>pendrives virtuales en %1</translation>
+    </message>
 </context>
 <context>
     <name>ProcessReport</name>
@@ -1521,6 +1547,10 @@ Go on with them?</source>
     <message>
         <source>Yes</source>
         <translation>Sí</translation>
+    </message>
+    <message>
+        <source>WARNING: Format ERASES the USB pens. Everything on every pen of this job is deleted for good before the copy. Plug in only pens whose files may be lost.</source>
+        <translation>ATENCIÓN: el formateo BORRA los pendrives USB. Todo lo que hay en cada pendrive de este trabajo se borra para siempre antes de la copia. Conecte solo pendrives cuyos archivos se puedan perder.</translation>
     </message>
 </context>
 <context>
@@ -1571,6 +1601,11 @@ Do you want to replace it with the label:
     <message>
         <source>Choose the source folder</source>
         <translation>Elegir la carpeta de origen</translation>
+    </message>
+    <message>
+        <source>The files take %1. On a pen each file takes whole clusters of its file system, here counted at %2 each, so a pen needs more than the files&apos; size. Each pen is checked for its own clusters when the job takes it.</source>
+        <extracomment>Tool tip of the space needed on each pen: %1 the files&apos; own size, %2 the size of a cluster.</extracomment>
+        <translation>Los archivos ocupan %1. En un pendrive cada archivo ocupa clústeres enteros de su sistema de archivos, aquí contados de %2 cada uno, así que un pendrive necesita más que el tamaño de los archivos. Cada pendrive se comprueba con sus propios clústeres cuando el trabajo lo toma.</translation>
     </message>
 </context>
 <context>

@@ -765,6 +765,14 @@ Continuar com elas?</numerusform>
         <source>Start</source>
         <translation>Iniciar</translation>
     </message>
+    <message>
+        <source>New job</source>
+        <translation>Novo trabalho</translation>
+    </message>
+    <message>
+        <source>Throw away the settings of this job and start a new one?</source>
+        <translation>Descartar as definições deste trabalho e começar um novo?</translation>
+    </message>
 </context>
 <context>
     <name>PenCopierClass</name>
@@ -1057,20 +1065,12 @@ Continuar com elas?</numerusform>
         <translation>Progresso de todo o trabalho.</translation>
     </message>
     <message>
-        <source>Abort</source>
-        <translation>Interromper</translation>
-    </message>
-    <message>
         <source>Abort the job.</source>
         <translation>Interromper o trabalho.</translation>
     </message>
     <message>
         <source>Stop the job now</source>
         <translation>Parar o trabalho agora</translation>
-    </message>
-    <message>
-        <source>Force</source>
-        <translation>Forçar</translation>
     </message>
     <message>
         <source>Go on with the pens plugged in now.</source>
@@ -1123,6 +1123,16 @@ Continuar com elas?</numerusform>
     <message>
         <source>Allow setting the &amp;USB ports</source>
         <translation>Permitir escolher as portas &amp;USB</translation>
+    </message>
+    <message>
+        <source>&amp;Abort</source>
+        <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
+        <translation>I&amp;nterromper</translation>
+    </message>
+    <message>
+        <source>Fo&amp;rce</source>
+        <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
+        <translation>Fo&amp;rçar</translation>
     </message>
 </context>
 <context>
@@ -1413,6 +1423,18 @@ Continuar com elas?</numerusform>
         <source>pen %1 (%2): the new volume cannot get a serial number of its own: %3</source>
         <translation>pen %1 (%2): o novo volume não pode receber um número de série próprio: %3</translation>
     </message>
+    <message>
+        <source>Real USB pens</source>
+        <translation>Pens USB reais</translation>
+    </message>
+    <message>
+        <source>, USB disks</source>
+        <translation>, discos USB</translation>
+    </message>
+    <message>
+        <source>, loop devices</source>
+        <translation>, dispositivos loop</translation>
+    </message>
 </context>
 <context>
     <name>Platform::VirtualDrives</name>
@@ -1480,6 +1502,10 @@ Continuar com elas?</numerusform>
         <source>pen %1: %2</source>
         <translation>pen %1: %2</translation>
     </message>
+    <message>
+        <source>virtual pens in %1</source>
+        <translation>pens virtuais em %1</translation>
+    </message>
 </context>
 <context>
     <name>ProcessReport</name>
@@ -1521,6 +1547,10 @@ Continuar com elas?</numerusform>
     <message>
         <source>Yes</source>
         <translation>Sim</translation>
+    </message>
+    <message>
+        <source>WARNING: Format ERASES the USB pens. Everything on every pen of this job is deleted for good before the copy. Plug in only pens whose files may be lost.</source>
+        <translation>ATENÇÃO: a formatação APAGA as pens USB. Tudo o que está em cada pen deste trabalho é apagado para sempre antes da cópia. Ligue apenas pens cujos ficheiros possam ser perdidos.</translation>
     </message>
 </context>
 <context>
@@ -1571,6 +1601,11 @@ Quer substituí-lo pelo nome:
     <message>
         <source>Choose the source folder</source>
         <translation>Escolher a pasta de origem</translation>
+    </message>
+    <message>
+        <source>The files take %1. On a pen each file takes whole clusters of its file system, here counted at %2 each, so a pen needs more than the files&apos; size. Each pen is checked for its own clusters when the job takes it.</source>
+        <extracomment>Tool tip of the space needed on each pen: %1 the files&apos; own size, %2 the size of a cluster.</extracomment>
+        <translation>Os ficheiros ocupam %1. Numa pen cada ficheiro ocupa clusters inteiros do seu sistema de ficheiros, aqui contados a %2 cada, pelo que uma pen precisa de mais do que o tamanho dos ficheiros. Cada pen é verificada com os seus próprios clusters quando o trabalho a usa.</translation>
     </message>
 </context>
 <context>

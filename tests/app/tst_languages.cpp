@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -74,7 +75,7 @@ private Q_SLOTS:
         for (QAction *action : window.form()->menuLanguage->actions())
             entries << action->text();
         QCOMPARE(entries,
-                 (QStringList{QStringLiteral("English"), QStringLiteral("Spanish"), QStringLiteral("Portuguese")}));
+                 (QStringList{QStringLiteral("English"), QStringLiteral("Español"), QStringLiteral("Português")}));
     }
 
     void firstRunIsEnglishAndStored()
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QSettings(settingsFile(), QSettings::IniFormat)
             .setValue(QStringLiteral("Global/LANGUAGE"), QStringLiteral("es_ES"));
         PenCopier window(env.drives());
-        QCOMPARE(checkedEntries(window), QStringList{QStringLiteral("Spanish")});
+        QCOMPARE(checkedEntries(window), QStringList{QStringLiteral("Español")});
         // The translator's language-change event reaches the window through the event loop.
         QTRY_COMPARE(window.form()->page1goTo2->text(), QStringLiteral("Siguiente paso"));
         QCOMPARE(window.form()->labelTotalSize->text(),
@@ -100,6 +101,47 @@ private Q_SLOTS:
         // Back to English so that later windows start from the source texts.
         window.form()->menuLanguage->actions().at(0)->trigger();
         QTRY_COMPARE(window.form()->page1goTo2->text(), QStringLiteral("Next step"));
+    }
+
+    // Every language names itself in the menu, whatever the window speaks;
+    // the welcome page names the pens in the window's language, and every
+    // menu of the bar has a key of its own.
+    void wordsOfEachLanguage_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("pens");
+        QTest::newRow("English") << 0 << QStringLiteral("Pens: virtual pens in ");
+        QTest::newRow("Spanish") << 1 << QStringLiteral("Pendrives: pendrives virtuales en ");
+        QTest::newRow("Portuguese") << 2 << QStringLiteral("Pens: pens virtuais em ");
+    }
+
+    void wordsOfEachLanguage()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, pens);
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        ui->menuLanguage->actions().at(entry)->trigger();
+        QTRY_COMPARE(window.currentLanguage(), LanguageAction::availableLanguages().at(entry));
+        // The button's line may be cut in its middle; its tool tip is whole.
+        QTRY_VERIFY2(ui->startvexo->toolTip().contains(pens), qPrintable(ui->startvexo->toolTip()));
+        QVERIFY2(ui->startvexo->description().contains(pens.left(20)), qPrintable(ui->startvexo->description()));
+        QStringList names;
+        for (QAction *action : ui->menuLanguage->actions())
+            names << action->text();
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("English"), QStringLiteral("Español"), QStringLiteral("Português")}));
+        QSet<QChar> keys;
+        for (QAction *menu : ui->menuBar->actions()) {
+            const QString title = menu->text();
+            const qsizetype mark = title.indexOf(u'&');
+            QVERIFY2(mark >= 0 && mark + 1 < title.size(), qPrintable(title));
+            const QChar key = title.at(mark + 1).toLower();
+            QVERIFY2(!keys.contains(key), qPrintable(title));
+            keys.insert(key);
+        }
+        ui->menuLanguage->actions().at(0)->trigger();
+        QTRY_COMPARE(window.currentLanguage(), QStringLiteral("en_GB"));
     }
 
     void unknownStoredLanguageFallsBack()

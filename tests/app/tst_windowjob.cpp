@@ -466,7 +466,7 @@ private Q_SLOTS:
         QString question;
         answerNextMessageBox(QMessageBox::No, &question);
         QTest::mouseClick(ui->btForceCopy, Qt::LeftButton);
-        QCOMPARE(question, QStringLiteral("Only 1 USB pen plugged in.\nGo on with them?"));
+        QCOMPARE(question, QStringLiteral("Only 1 USB pen plugged in.\nGo on with it?"));
 
         plug(u'L');
         answerNextMessageBox(QMessageBox::No, &question);
@@ -520,6 +520,8 @@ private Q_SLOTS:
         QTest::keyPress(&window, Qt::Key_Alt, Qt::AltModifier);
         QTest::keyRelease(&window, Qt::Key_Alt);
         QVERIFY(window.isMenuBarToggledOff());
+        // The filled form asks first.
+        answerNextMessageBox(QMessageBox::Yes);
         QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(ui->spinBoxTotalCopies->value(), 1);
         for (QMenu *menu : {ui->menuFile, ui->menuLanguage, ui->menuOptions, ui->menuHelp})

@@ -8,6 +8,7 @@
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -310,7 +311,9 @@ private Q_SLOTS:
             QTest::mouseClick(field, Qt::LeftButton);
             QTest::keyClicks(field, QStringLiteral("OLD"));
         }
-        // The cursor stays in the label field through the reset.
+        // The cursor stays in the label field through the reset, which asks
+        // first, as the form holds what was typed.
+        answerNextMessageBox(QMessageBox::Yes);
         QTest::keyClick(window.labelField(), Qt::Key_N, Qt::ControlModifier);
         for (LineEdit *field : fields) {
             QVERIFY(field->text().isEmpty());
@@ -409,6 +412,52 @@ private Q_SLOTS:
         ui->groupBoxIntegrity->setChecked(true);
         window.showReview();
         QCOMPARE(ui->labelConfVerification->text(), QStringLiteral("Integrity check: Quick"));
+    }
+
+    // A format erases the pens: the Review page says so right above Start,
+    // whole, in words of its own, and says nothing of it without a format.
+    void reviewWarnsThatFormatErases_data()
+    {
+        QTest::addColumn<int>("format"); // 0 none, 1 FAT32, 2 NTFS
+        QTest::newRow("no format") << 0;
+        QTest::newRow("FAT32") << 1;
+        QTest::newRow("NTFS") << 2;
+    }
+
+    void reviewWarnsThatFormatErases()
+    {
+        QFETCH(int, format);
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        ui->stackedWidgetWindow->setCurrentIndex(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        env.chooseSource(window);
+        window.labelField()->setText(QStringLiteral("EXPO"));
+        if (format > 0)
+            toggle(ui->groupBoxFormat);
+        if (format == 2)
+            ui->radioButtonNtfs->click();
+        QTest::mouseClick(ui->page1goTo2, Qt::LeftButton);
+        QCOMPARE(ui->stackedWidgetSteps->currentWidget(), ui->tabReview);
+        QVERIFY(ui->startCopy->isEnabled());
+        QLabel *warning = ui->labelConfFormatWarning;
+        QCOMPARE(warning->isVisible(), format > 0);
+        if (format == 0) {
+            QVERIFY(warning->text().isEmpty());
+            return;
+        }
+        QVERIFY2(warning->text().contains(QStringLiteral("Format ERASES the USB pens")), qPrintable(warning->text()));
+        QCOMPARE(warning->accessibleName(), warning->text());
+        // Above Start and shown whole.
+        QVERIFY(warning->mapTo(&window, QPoint(0, 0)).y() < ui->startCopy->mapTo(&window, QPoint(0, 0)).y());
+        QVERIFY2(warning->height() >= warning->heightForWidth(warning->width()),
+                 qPrintable(
+                     QStringLiteral("%1 < %2").arg(warning->height()).arg(warning->heightForWidth(warning->width()))));
+        // Leaving the format off again takes the warning away.
+        ui->commandLinkButtonSource->click();
+        toggle(ui->groupBoxFormat);
+        window.showReview();
+        QVERIFY(!warning->isVisible());
     }
 
     // What the controller would refuse is refused on the Review page.
@@ -532,6 +581,26 @@ private Q_SLOTS:
         QCOMPARE(ui->labelConfPenLabel->text(), QStringLiteral("Label: Undefined"));
     }
 
+    // Many small files: the need is their clusters, far above their bytes.
+    void sourcePageCountsClusters()
+    {
+        QTemporaryDir source;
+        for (int n = 0; n < 2001; ++n)
+            writeFile(source.filePath(QStringLiteral("note %1.txt").arg(n)), QByteArray(50, 'n'));
+        PenCopier window(env.drives());
+        auto *ui = window.form();
+        window.sourceField()->setText(source.path());
+        QTRY_VERIFY_WITH_TIMEOUT(ui->page1goTo2->isEnabled(), 30000);
+        // 2,001 clusters of 32 KiB and four more for the folder's names.
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 62.66 MB"));
+        QVERIFY2(ui->labelTotalSize->toolTip().startsWith(QStringLiteral("The files take 98 KB.")),
+                 qPrintable(ui->labelTotalSize->toolTip()));
+        // The Review page and the job still name the files' own size.
+        window.showReview();
+        QCOMPARE(ui->labelConfTotalSize->text(), QStringLiteral("Total size: 98 KB"));
+        QCOMPARE(window.jobParameters().sourceSize, quint64(100050));
+    }
+
     void measuringTheSource()
     {
         QTemporaryDir source;
@@ -541,7 +610,17 @@ private Q_SLOTS:
         auto *ui = window.form();
         window.sourceField()->setText(source.path());
         QTRY_VERIFY(ui->page1goTo2->isEnabled());
+        // The file and the root folder's entry for it, each in a cluster of
+        // 32 KiB, the largest a FAT32 pen has.
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 3.03 MB"));
+        QVERIFY2(ui->labelTotalSize->toolTip().startsWith(QStringLiteral("The files take 3.00 MB.")),
+                 qPrintable(ui->labelTotalSize->toolTip()));
+        // NTFS pens: the file in clusters of 4 KiB and records of 1 KiB.
+        toggle(ui->groupBoxFormat);
+        ui->radioButtonNtfs->click();
         QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 3.00 MB"));
+        toggle(ui->groupBoxFormat);
+        QCOMPARE(ui->labelTotalSize->text(), QStringLiteral("Space required on each USB pen: 3.03 MB"));
 
         window.sourceField()->setText(QString());
         QVERIFY(!ui->page1goTo2->isEnabled());

@@ -68,9 +68,13 @@ private Q_SLOTS:
     void firstRunUsesDefaults()
     {
         PenCopier window(env.drives());
-        QCOMPARE(window.size(), QSize(825, 470));
-        QCOMPARE(window.minimumSize(), QSize(825, 470));
-        QCOMPARE(window.maximumSize(), QSize(825, 470));
+        // 825 x 470, or what the pages need where that is more (the
+        // Report page's buttons take 844 x 475); no larger, and no fixed size.
+        QCOMPARE(window.size(), QSize(825, 470).expandedTo(window.minimumSizeHint()));
+        QVERIFY(window.width() < 900 && window.height() < 520);
+        QVERIFY(window.minimumSize().width() <= window.width());
+        QVERIFY(window.minimumSize().height() <= window.height());
+        QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QCOMPARE(window.windowTitle(), QStringLiteral("Vexo"));
         auto *ui = window.form();
         QCOMPARE(ui->stackedWidgetWindow->currentIndex(), 0);
@@ -188,6 +192,8 @@ private Q_SLOTS:
         QVERIFY(ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(!ui->commandLinkButtonDone->isEnabled());
 
+        // The form still holds the job's settings: New asks first.
+        answerNextMessageBox(QMessageBox::Yes);
         ui->action_New->trigger();
         QVERIFY(!ui->commandLinkButtonConfig->isEnabled());
         QVERIFY(!ui->commandLinkButtonCopy->isEnabled());

@@ -393,6 +393,30 @@ private Q_SLOTS:
         QVERIFY2(out.contains("E "), qPrintable(out));
     }
 
+    // --list with a job says what the job takes on each pen: its files in
+    // whole clusters, far more than their bytes when they are many and small.
+    void listSaysWhatTheJobTakesOnEachPen()
+    {
+        QTemporaryDir source;
+        for (int n = 0; n < 300; ++n)
+            writeFile(source.filePath(QStringLiteral("note %1.txt").arg(n)), "0123456789");
+        writeFile(m_pens + "/.vexo/E.ini", "capacity=100K\n");
+        writeFile(m_pens + "/.vexo/F.ini", "capacity=10M\n");
+        QVERIFY(QDir().mkpath(m_pens + "/E"));
+        QVERIFY(QDir().mkpath(m_pens + "/F"));
+        QString out;
+        QCOMPARE(run({"--drives=virtual:" + m_pens, "--list", jobFile(2, 2, source.path())}, &out), 0);
+        QVERIFY2(out.contains("the job's files: 2.9 KiB\n"), qPrintable(out));
+        // 300 files in clusters of 512 bytes (FAT32's on pens this small),
+        // and the folder with their names.
+        QVERIFY2(out.contains("pen E: the job needs 169.0 KiB in clusters of 512 B; it holds 100.0 KiB: too small\n"),
+                 qPrintable(out));
+        QVERIFY2(
+            out.contains(
+                "pen F: the job needs 169.0 KiB in clusters of 512 B; it holds 10.0 MiB: fits if that much is free\n"),
+            qPrintable(out));
+    }
+
     void sourceThatIsAFileSaysSo()
     {
         QString err;
