@@ -73,13 +73,17 @@ quint32 AllocationEstimate::clusterFor(bool format, FileSystem fileSystem, quint
 AllocationEstimate AllocationEstimate::of(const FileList &files)
 {
     AllocationEstimate estimate;
-    for (const FileEntry &entry : files.entries()) {
-        if (entry.kind == FileEntry::File)
-            estimate.addFile(entry.relativeNative, entry.size);
-        else if (entry.kind == FileEntry::Directory)
-            estimate.addFolder(entry.relativeNative);
-    }
+    for (const FileEntry &entry : files.entries())
+        estimate.add(entry);
     return estimate;
+}
+
+void AllocationEstimate::add(const FileEntry &entry)
+{
+    if (entry.kind == FileEntry::File)
+        addFile(entry.relativeNative, entry.size);
+    else if (entry.kind == FileEntry::Directory)
+        addFolder(entry.relativeNative);
 }
 
 void AllocationEstimate::addFile(const QByteArray &relativePath, qint64 size)

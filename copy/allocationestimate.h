@@ -8,6 +8,7 @@
 #include <QMetaType>
 
 class FileList;
+struct FileEntry;
 
 // What a source folder takes on a pen, as its file system allocates it
 // rather than as the files' sizes add up: every file takes whole clusters,
@@ -42,6 +43,9 @@ public:
     // source folder (components joined by '/').
     void addFile(const QByteArray &relativePath, qint64 size);
     void addFolder(const QByteArray &relativePath);
+    // An entry of the source scan: a file or a folder counts, anything else
+    // takes nothing.
+    void add(const FileEntry &entry);
 
     // Bytes the whole tree takes with clusters of this size, on NTFS or on a
     // FAT file system (any other is counted as FAT).

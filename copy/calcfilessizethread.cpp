@@ -59,12 +59,10 @@ void CalcFilesSizeThread::run()
             }
             if (entry.kind == FileEntry::File) {
                 total += quint64(entry.size);
-                estimate.addFile(entry.relativeNative, entry.size);
                 qCDebug(lcCopy) << "size:" << entry.size << "path:" << entry.sourcePath;
                 Q_EMIT calcSize(total);
             }
-            if (entry.kind == FileEntry::Directory)
-                estimate.addFolder(entry.relativeNative);
+            estimate.add(entry);
             return true;
         });
         if (cut) {

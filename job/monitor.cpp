@@ -15,6 +15,7 @@
 #include "drive/penprotection.h"
 #include "job/notifier.h"
 #include "job/penrelease.h"
+#include "job/penspace.h"
 #include "job/processreport.h"
 #include "platform/drivebackend.h"
 #include "platform/penlock.h"
@@ -451,11 +452,8 @@ void Monitor::formSet()
             quint64 free = 0;
             if (drives)
                 drives->volumeSizes(letter, &total, &free);
-            // Each file takes whole clusters of the file system the copy
-            // meets; a pen to be formatted is not asked (nor mounted).
-            const quint32 own = drives && !format ? drives->allocationUnit(letter) : 0;
-            const quint32 cluster = AllocationEstimate::clusterFor(format, fileSystem, total, own);
-            const quint64 needed = estimate.bytes(cluster, format ? fileSystem : FileSystem::Fat32);
+            // Each file takes whole clusters of the file system the copy meets.
+            const quint64 needed = PenSpace::on(estimate, format, fileSystem, drives, letter, total).needed;
             const QString sizeText = formatSize(qint64(needed), 4, 0);
             const quint64 available = format ? total : free;
             if (available < needed) {

@@ -4,16 +4,27 @@
 #include "copy/filelist.h"
 #include "platform/drivebackend.h"
 
+PenSpace PenSpace::on(const AllocationEstimate &estimate, bool format, FileSystem fileSystem,
+                      const Platform::DriveBackend *drives, QChar letter, quint64 size)
+{
+    PenSpace space;
+    space.letter = letter;
+    space.size = size;
+    // A pen to be formatted is not asked (nor mounted).
+    const quint32 own = drives && !format ? drives->allocationUnit(letter) : 0;
+    space.cluster = AllocationEstimate::clusterFor(format, fileSystem, size, own);
+    space.needed = estimate.bytes(space.cluster, format ? fileSystem : FileSystem::Fat32);
+    space.fits = space.needed <= space.size;
+    return space;
+}
+
 QList<PenSpace> PenSpace::of(const JobParameters &parameters, const Platform::DriveBackend *drives,
                              const QList<Platform::VolumeEntry> &volumes, quint64 *contentBytes)
 {
     AllocationEstimate estimate;
     // The walk of the copy's own scan, so that the list is the copy's.
     FileList::walk(parameters.sourcePath, nullptr, [&estimate](FileEntry &&entry) {
-        if (entry.kind == FileEntry::File)
-            estimate.addFile(entry.relativeNative, entry.size);
-        else if (entry.kind == FileEntry::Directory)
-            estimate.addFolder(entry.relativeNative);
+        estimate.add(entry);
         return true;
     });
     if (contentBytes)
@@ -22,15 +33,7 @@ QList<PenSpace> PenSpace::of(const JobParameters &parameters, const Platform::Dr
     for (const Platform::VolumeEntry &volume : volumes) {
         if (volume.letter.isNull())
             continue;
-        PenSpace space;
-        space.letter = volume.letter;
-        space.size = volume.size;
-        // A pen to be formatted is not asked.
-        const quint32 own = drives && !parameters.format ? drives->allocationUnit(volume.letter) : 0;
-        space.cluster = AllocationEstimate::clusterFor(parameters.format, parameters.fileSystem, volume.size, own);
-        space.needed = estimate.bytes(space.cluster, parameters.format ? parameters.fileSystem : FileSystem::Fat32);
-        space.fits = space.needed <= space.size;
-        spaces.append(space);
+        spaces.append(on(estimate, parameters.format, parameters.fileSystem, drives, volume.letter, volume.size));
     }
     return spaces;
 }

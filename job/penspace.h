@@ -9,6 +9,7 @@
 namespace Platform {
 class DriveBackend;
 }
+class AllocationEstimate;
 
 // What a job's copy takes on each pen, as the pen's file system allocates
 // it, beside the pen's size: the numbers the space check of a set goes by,
@@ -22,6 +23,11 @@ struct PenSpace
     quint64 size = 0;    // the pen's size
     bool fits = false;   // needed <= size
 
+    // What the estimate takes on the pen at a letter of so many bytes, with
+    // the cluster its copy will meet: the format's, else the pen's own (asked
+    // of the backend only when it is not formatted), else FAT32's by size.
+    static PenSpace on(const AllocationEstimate &estimate, bool format, FileSystem fileSystem,
+                       const Platform::DriveBackend *drives, QChar letter, quint64 size);
     // One entry per pen of the list (entries without a letter are no pens);
     // contentBytes gets the source files' own bytes.
     static QList<PenSpace> of(const JobParameters &parameters, const Platform::DriveBackend *drives,
