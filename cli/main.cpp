@@ -23,17 +23,14 @@ namespace {
 int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream &out, QTextStream &err)
 {
     // With a job file, the list is the one that job would see.
-    QString source;
     std::optional<JobFile> listed;
     if (!jobFiles.isEmpty()) {
         QString error;
-        const std::optional<JobFile> job = JobRunner::readJobFile(jobFiles.constFirst(), &error);
-        if (!job) {
+        listed = JobRunner::readJobFile(jobFiles.constFirst(), &error);
+        if (!listed) {
             err << "vexo-cli: " << error << '\n';
             return JobRunner::BadJob;
         }
-        source = job->sourcePath;
-        listed = job;
     }
     QStringList arguments;
     if (!drives.isEmpty())
@@ -46,8 +43,8 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
     }
     err << "vexo-cli: pens from " << backend->description() << '\n';
     err.flush();
-    if (!jobFiles.isEmpty())
-        backend->setSourceFolder(source);
+    if (listed)
+        backend->setSourceFolder(listed->sourcePath);
     const QList<Platform::VolumeEntry> volumes = backend->volumes();
     VolumeList::print(volumes, out);
     if (listed) {
