@@ -52,26 +52,6 @@ LogText bold(const QString &text)
     return {text, true};
 }
 
-// What a pen is doing while the operation runs on it.
-PenState stateDuring(PenOperation operation)
-{
-    switch (operation) {
-    case PenOperation::Format:
-        return PenState::Formatting;
-    case PenOperation::Label:
-        return PenState::Labelling;
-    case PenOperation::Copy:
-        return PenState::Copying;
-    case PenOperation::VirusProtection:
-        return PenState::Protecting;
-    case PenOperation::Integrity:
-        return PenState::Checking;
-    case PenOperation::Eject:
-        break;
-    }
-    return PenState::Ejecting;
-}
-
 int filesIn(const FileList &files)
 {
     int count = 0;
@@ -120,7 +100,7 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
     connect(
         m_reader, &SourceReader::linkSkipped, this,
         [this](const QString &path, const QString &reason) {
-            if (m_state == Running)
+            if (setRunning())
                 messageLog(tr("The link %1 is left out: %2").arg(path, reason));
         },
         Qt::QueuedConnection);
@@ -186,7 +166,8 @@ int Monitor::step() const
 
 int Monitor::missingPens() const
 {
-    if (!m_jobRunning || (m_state != WaitingForPens && m_state != SetFinished))
+    const JobState state = jobState();
+    if (state != WaitingForPens && state != SetFinished)
         return 0;
     return m_pens.missing(step());
 }
@@ -203,15 +184,16 @@ void Monitor::createWorkers(int n)
         connect(
             writer, &TargetWriter::progressed, this,
             [this](QChar letter, int units) {
-                if (m_state == Running && m_step == SetStep::Copy && m_pending.contains(letter)
-                    && !m_lostPens.contains(letter))
+                const PenRun *pen = setPen(letter);
+                if (pen && pen->stage == PenStage::Copying && !pen->left)
                     m_progress.addCopied(letter, units);
             },
             queued);
         connect(
             writer, &TargetWriter::penLost, this,
             [this](QChar letter, const QString &reason) {
-                if (m_state == Running && m_step == SetStep::Copy && m_pending.contains(letter))
+                const PenRun *pen = setPen(letter);
+                if (pen && pen->stage == PenStage::Copying)
                     penLost(letter, reason);
             },
             queued);
@@ -225,8 +207,8 @@ void Monitor::createWorkers(int n)
         connect(
             worker, &OperationsThread::operationProgress, this,
             [this](QChar letter, PenOperation operation, int percent, quint64 ticket) {
-                if (ticket != m_set || m_state != Running || m_lostPens.contains(letter)
-                    || operation != PenOperation::Integrity)
+                const PenRun *pen = setPen(letter);
+                if (ticket != m_set || !pen || pen->left || operation != PenOperation::Integrity)
                     return;
                 m_progress.setChecked(letter, percent);
                 Q_EMIT penProgress(letter, percent);
@@ -235,16 +217,21 @@ void Monitor::createWorkers(int n)
         connect(
             worker, &OperationsThread::beforeCopyFinished, this,
             [this](QChar letter, const QString &identity, quint64 ticket) {
-                stepFinished(letter, ticket, SetStep::BeforeCopy, identity);
+                if (ticket == m_set)
+                    apply(letter, {PenEvent::BeforeCopyDone, {}, true, identity});
             },
             queued);
         connect(
             worker, &OperationsThread::afterCopyFinished, this,
-            [this](QChar letter, quint64 ticket) { stepFinished(letter, ticket, SetStep::AfterCopy); }, queued);
+            [this](QChar letter, quint64 ticket) {
+                if (ticket == m_set)
+                    apply(letter, {PenEvent::AfterCopyDone, {}, true, QString()});
+            },
+            queued);
         connect(
             worker, &OperationsThread::penLost, this,
             [this](QChar letter, const QString &reason, quint64 ticket) {
-                if (ticket == m_set && m_state == Running)
+                if (ticket == m_set)
                     penLost(letter, reason);
             },
             queued);
@@ -286,7 +273,8 @@ void Monitor::start()
     m_aborted = false;
     m_forced = false;
     m_jobPrepared = false;
-    m_state = Idle;
+    forgetSet();
+    m_forming = false;
     m_copiesDone = 0;
     m_lastSetFailure.clear();
     m_jobPens.clear();
@@ -316,7 +304,8 @@ void Monitor::start()
 
 void Monitor::launchSet()
 {
-    m_state = Starting;
+    forgetSet();
+    m_forming = true;
     startPreparation();
 }
 
@@ -381,7 +370,7 @@ void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &r
 
 void Monitor::formSet()
 {
-    if (m_state != Starting && m_state != Forced)
+    if (!m_forming)
         return;
     if (m_checkingSpace)
         return;
@@ -482,7 +471,7 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
     if (job != m_job)
         return;
     m_checkingSpace = false;
-    if (m_aborted || !m_jobRunning || (m_state != Starting && m_state != Forced))
+    if (m_aborted || !m_jobRunning || !m_forming)
         return;
 
     Tools::PenList kept;
@@ -521,14 +510,16 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         return;
     }
     kept = kept.mid(0, wanted);
+    m_forming = false;
     m_pens.onWork = kept;
     m_setPens = kept;
-    m_identities.clear();
-    m_volumes.clear();
+    m_run.clear();
     for (const SpaceVerdict &verdict : verdicts) {
         if (kept.contains(verdict.letter)) {
-            m_identities.insert(verdict.letter, verdict.identity);
-            m_volumes.insert(verdict.letter, {verdict.device, verdict.size});
+            PenRun &pen = m_run[verdict.letter];
+            pen.identity = verdict.identity;
+            pen.device = verdict.device;
+            pen.size = verdict.size;
         }
     }
     m_pens.manualRemove.append(kept);
@@ -556,9 +547,11 @@ void Monitor::forceContinue()
         qCDebug(lcMonitor) << "force ignored while the set is prepared";
         return;
     }
-    if (!m_jobRunning || (m_state != WaitingForPens && m_state != SetFinished && m_state != Idle))
+    const JobState state = jobState();
+    if (state != WaitingForPens && state != SetFinished)
         return;
-    m_state = Forced;
+    forgetSet();
+    m_forming = true;
     m_forced = true;
     if (m_pens.plugged.isEmpty()) {
         needMorePens();
@@ -570,7 +563,8 @@ void Monitor::forceContinue()
 int Monitor::needMorePens()
 {
     Q_EMIT enableForce(true);
-    m_state = WaitingForPens;
+    forgetSet();
+    m_forming = false;
     // More pens than a set takes leave nothing to ask for: the set takes the
     // first ones and the rest wait for later sets.
     const int need = m_pens.missing(step());
@@ -582,9 +576,8 @@ int Monitor::needMorePens()
 
 void Monitor::nextSet()
 {
-    if (!m_jobRunning)
-        return;
-    if (m_state != WaitingForPens && m_state != SetFinished)
+    const JobState state = jobState();
+    if (state != WaitingForPens && state != SetFinished)
         return;
     if (needMorePens() != 0)
         return;
@@ -608,13 +601,12 @@ void Monitor::setPenPlugIn(QChar letter)
     // A pen of the set that arrives after its copy and before its eject was
     // pulled in between: its volume may be the same, but what the check read
     // or the eject flushes is no longer known to be on it.
-    if (m_state == Running && m_step == SetStep::AfterCopy && m_setPens.contains(letter)
-        && !m_ejecting.contains(letter)) {
+    if (const PenRun *pen = setPen(letter); pen && setRunning() && m_step == SetStep::AfterCopy && !pen->ejecting) {
         penLost(letter, tr("the pen was removed"));
         return;
     }
 
-    if (m_jobRunning && (m_state == WaitingForPens || m_state == SetFinished) && needMorePens() == 0)
+    if (waitsForPens() && needMorePens() == 0)
         launchSet();
 }
 
@@ -629,15 +621,14 @@ void Monitor::setPenPlugOut(QChar letter)
     // A pen that leaves before its eject holds no good copy, whatever its
     // workers report later, and nothing more is done to it; a pen plugged
     // in its place is another pen. One that leaves by its eject is done.
-    if (m_state == Running && m_setPens.contains(letter) && !m_ejecting.contains(letter)) {
+    if (const PenRun *pen = setPen(letter); pen && setRunning() && !pen->ejecting) {
         // What stands at the letter now (another pen, a link) says it best.
-        const QString change = m_drives ? m_drives->identityChange(letter, m_identities.value(letter)) : QString();
+        const QString change = m_drives ? m_drives->identityChange(letter, pen->identity) : QString();
         penLeft(letter, change.isEmpty() ? tr("the pen was removed") : change);
         return;
     }
 
-    if (m_pens.manualRemove.isEmpty() && m_jobRunning && (m_state == WaitingForPens || m_state == SetFinished)
-        && needMorePens() == 0)
+    if (m_pens.manualRemove.isEmpty() && waitsForPens() && needMorePens() == 0)
         launchSet();
 }
 
@@ -679,46 +670,114 @@ void Monitor::beforeCopy()
     m_progress.emitValues();
 
     m_forced = false;
-    m_state = Running;
     ++m_set;
     m_step = SetStep::BeforeCopy;
-    m_lostPens.clear();
-    m_copyFailures.clear();
-    m_ejecting.clear();
-    m_failures.clear();
     m_sourceFailures.clear();
-    m_pending = QSet<QChar>(m_setPens.begin(), m_setPens.end());
     m_report->beginSet(m_setPens);
     for (QChar letter : std::as_const(m_setPens)) {
+        const PenRun &pen = m_run[letter];
         Q_EMIT setPenOnCopy(letter);
         Q_EMIT penStateChanged(letter, PenState::InSet, QString());
-        m_penReport.begin(letter, m_volumes.value(letter).first, m_volumes.value(letter).second);
+        m_penReport.begin(letter, pen.device, pen.size);
     }
 
     const OperationSettings settings = operationSettings();
     for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i)
-        m_operations.at(i)->startBeforeCopy(m_setPens.at(i), settings, m_set, m_identities.value(m_setPens.at(i)));
+        m_operations.at(i)->startBeforeCopy(m_setPens.at(i), settings, m_set, m_run.value(m_setPens.at(i)).identity);
 }
 
-void Monitor::stepFinished(QChar letter, quint64 ticket, SetStep step, const QString &identity)
+const PenRun *Monitor::setPen(QChar letter) const
 {
-    if (ticket != m_set || m_state != Running || step != m_step || !m_pending.contains(letter))
-        return;
-    if (step == SetStep::BeforeCopy && !identity.isEmpty())
-        m_identities.insert(letter, identity);
-    if (step == SetStep::AfterCopy && !m_failures.contains(letter) && !m_lostPens.contains(letter)) {
-        m_progress.penDone(letter);
-        Q_EMIT penStateChanged(letter, PenState::Done, QString());
+    if (!m_jobRunning)
+        return nullptr;
+    const auto it = m_run.constFind(letter);
+    return it == m_run.constEnd() ? nullptr : &it.value();
+}
+
+bool Monitor::setRunning() const
+{
+    if (!m_jobRunning)
+        return false;
+    // A pen that left is through with the set, but for the end of its copy,
+    // which the set waits for.
+    for (const PenRun &pen : m_run) {
+        if (pen.stage != PenStage::Ended && (!pen.left || pen.stage == PenStage::Copying))
+            return true;
     }
-    if (step == SetStep::AfterCopy)
-        m_penReport.finish(letter, copyCounts(letter));
-    penDone(letter);
+    return false;
 }
 
-void Monitor::penDone(QChar letter)
+Monitor::JobState Monitor::jobState() const
 {
-    if (!m_pending.remove(letter) || !m_pending.isEmpty())
+    if (!m_jobRunning)
+        return m_ended;
+    if (setRunning())
+        return Running;
+    if (m_forming)
+        return m_forced ? Forced : Starting;
+    return m_setPens.isEmpty() ? WaitingForPens : SetFinished;
+}
+
+void Monitor::apply(QChar letter, const PenEvent &event)
+{
+    const PenRun *before = setPen(letter);
+    if (!before || !setRunning())
         return;
+    const PenFlow::Transition t = PenFlow::next(*before, event);
+    m_run[letter] = t.pen;
+    const PenFlow::Actions actions = t.actions;
+
+    if (actions & PenFlow::LogStarted) {
+        const PenOperation operation = event.kind == PenEvent::CopyStarts ? PenOperation::Copy : event.operation;
+        messageLog(m_table.started(letter, operation, m_parameters.label));
+    }
+    if (actions & PenFlow::LogFinished) {
+        const PenOperation operation = event.kind == PenEvent::CopyDone ? PenOperation::Copy : event.operation;
+        messageLog(m_table.finished(letter, operation, event.ok, event.text));
+    }
+    if (actions & PenFlow::SayLeft) {
+        m_report->setCopyStatus(letter, Failed);
+        messageLog(bold(tr("The USB pen %1 left while its set was processed (%2); it counts as failed.")
+                            .arg(letter)
+                            .arg(t.reason)));
+    }
+    if (actions & PenFlow::SayFileFailed) {
+        messageLog(bold(tr("Drive %1: %2").arg(letter).arg(event.text)));
+        // Its copy cannot be good any more: it is no work left, and no copy.
+        m_progress.penFailed(letter);
+    }
+    if (actions & PenFlow::RecordCheck)
+        m_penReport.checked(letter, event.ok);
+    if (actions & PenFlow::SayFailed)
+        messageLog(tr("Pen %1 failed (%2); it goes no further and is ejected.").arg(letter).arg(t.reason));
+    if (actions & PenFlow::Fail)
+        showFailed(letter, t.reason);
+    if (actions & PenFlow::Show)
+        Q_EMIT penStateChanged(letter, t.shown, QString());
+    if (actions & PenFlow::ResetProgress)
+        Q_EMIT penProgress(letter, 0);
+    if (actions & PenFlow::AddProgress)
+        m_progress.addBeforeCopy(letter, OperationTable::weight(event.operation));
+    if (actions & PenFlow::Finish) {
+        if (PenFlow::good(t.pen))
+            m_progress.penDone(letter);
+        m_penReport.finish(letter, copyCounts(letter));
+    }
+    if (actions & PenFlow::StopOperations) {
+        const qsizetype worker = m_setPens.indexOf(letter);
+        if (worker < m_operations.size() && m_operations.at(worker))
+            m_operations.at(worker)->abortOperations();
+    }
+    if (actions & PenFlow::StepOver)
+        stepOver();
+}
+
+void Monitor::stepOver()
+{
+    for (const PenRun &pen : std::as_const(m_run)) {
+        if (PenFlow::owesStep(pen))
+            return;
+    }
     switch (m_step) {
     case SetStep::BeforeCopy:
         copy();
@@ -735,18 +794,15 @@ void Monitor::penDone(QChar letter)
 void Monitor::copy()
 {
     m_step = SetStep::Copy;
-    m_pending.clear();
     int n = 0;
-    for (int i = 0; i < m_writers.size() && i < m_setPens.size(); ++i) {
+    for (int i = 0; i < m_setPens.size(); ++i) {
         const QChar letter = m_setPens.at(i);
         // A pen that failed or left before the copy gets none.
-        if (m_lostPens.contains(letter) || m_failures.contains(letter))
+        const bool takes = i < m_writers.size() && PenFlow::takesCopy(m_run.value(letter));
+        apply(letter, {PenEvent::CopyStarts, {}, true, QString()});
+        if (!takes)
             continue;
-        messageLog(m_table.started(letter, PenOperation::Copy, m_parameters.label));
-        Q_EMIT penStateChanged(letter, PenState::Copying, QString());
-        Q_EMIT penProgress(letter, 0);
-        m_pending.insert(letter);
-        m_writers.at(i)->setLetter(letter, m_identities.value(letter));
+        m_writers.at(i)->setLetter(letter, m_run.value(letter).identity);
         ++n;
     }
     if (n == 0) {
@@ -759,7 +815,7 @@ void Monitor::copy()
 
 void Monitor::sourceFileFailed(const QString &sourcePath, const QString &reason)
 {
-    if (m_state != Running)
+    if (!setRunning())
         return;
     const QString file = QDir::toNativeSeparators(sourcePath);
     m_sourceFailures.append(tr("%1 (%2)").arg(file, reason));
@@ -768,22 +824,7 @@ void Monitor::sourceFileFailed(const QString &sourcePath, const QString &reason)
 
 void Monitor::penLost(QChar letter, const QString &reason)
 {
-    if (m_lostPens.contains(letter) || !m_setPens.contains(letter))
-        return;
-    m_lostPens.insert(letter);
-    m_report->setCopyStatus(letter, Failed);
-    recordFailure(letter, reason);
-    messageLog(
-        bold(tr("The USB pen %1 left while its set was processed (%2); it counts as failed.").arg(letter).arg(reason)));
-    showFailed(letter, reason);
-    // Its operations stop, and the set goes on without it. A writer of the
-    // copy still takes every block of the set, and reports.
-    if (m_step != SetStep::Copy && m_pending.contains(letter)) {
-        const qsizetype worker = m_setPens.indexOf(letter);
-        if (worker < m_operations.size() && m_operations.at(worker))
-            m_operations.at(worker)->abortOperations();
-        penDone(letter);
-    }
+    apply(letter, {PenEvent::Left, {}, false, reason});
 }
 
 void Monitor::penLeft(QChar letter, const QString &reason)
@@ -794,7 +835,7 @@ void Monitor::penLeft(QChar letter, const QString &reason)
     QMetaObject::invokeMethod(
         this,
         [this, letter, reason, set] {
-            if (set == m_set && m_state == Running && !m_ejecting.contains(letter))
+            if (set == m_set)
                 penLost(letter, reason);
         },
         Qt::QueuedConnection);
@@ -804,7 +845,7 @@ void Monitor::penRefused(QChar letter, const QString &reason)
 {
     if (m_pens.isExcluded(letter))
         return;
-    if (m_state == Running && m_setPens.contains(letter) && !m_ejecting.contains(letter)) {
+    if (const PenRun *pen = setPen(letter); pen && setRunning() && !pen->ejecting) {
         penLeft(letter, reason);
         return;
     }
@@ -813,7 +854,8 @@ void Monitor::penRefused(QChar letter, const QString &reason)
 
 void Monitor::fileFailed(QChar letter, const QString &relativePath, const QString &reason)
 {
-    if (m_state != Running || !m_pending.contains(letter) || m_lostPens.contains(letter))
+    const PenRun *pen = setPen(letter);
+    if (!pen || pen->stage != PenStage::Copying || pen->left)
         return;
     // A pen pulled out fails its writes: that it left is all there is to say.
     if (const QString change = penChange(letter); !change.isEmpty()) {
@@ -821,27 +863,7 @@ void Monitor::fileFailed(QChar letter, const QString &relativePath, const QStrin
         return;
     }
     const QString failure = relativePath.isEmpty() ? reason : tr("%1: %2").arg(relativePath, reason);
-    m_copyFailures.insert(letter, failure);
-    messageLog(bold(tr("Drive %1: %2").arg(letter).arg(failure)));
-    // Its copy cannot be good any more: it is no work left, and no copy.
-    m_progress.penFailed(letter);
-}
-
-void Monitor::recordFailure(QChar letter, const QString &failure)
-{
-    if (!m_failures.contains(letter))
-        m_failures.insert(letter, failure);
-}
-
-void Monitor::penFailed(QChar letter, PenOperation operation, const QString &reason)
-{
-    if (m_failures.contains(letter))
-        return;
-    const QString failure = reason.isEmpty() ? OperationTable::name(operation)
-                                             : OperationTable::name(operation) + QStringLiteral(": ") + reason;
-    recordFailure(letter, failure);
-    messageLog(tr("Pen %1 failed (%2); it goes no further and is ejected.").arg(letter).arg(failure));
-    showFailed(letter, failure);
+    apply(letter, {PenEvent::FileFailed, PenOperation::Copy, false, failure});
 }
 
 bool Monitor::copyCounts(QChar letter) const
@@ -858,75 +880,64 @@ void Monitor::showFailed(QChar letter, const QString &reason)
 
 QString Monitor::penChange(QChar letter) const
 {
-    if (!m_drives || m_ejecting.contains(letter))
+    const PenRun *pen = setPen(letter);
+    if (!m_drives || !pen || pen->ejecting)
         return {};
-    return m_drives->identityChange(letter, m_identities.value(letter));
+    return m_drives->identityChange(letter, pen->identity);
 }
 
 void Monitor::copyResult(QChar letter, bool result)
 {
     // A result of an aborted set, or of a pen this set does not wait for.
-    if (m_state != Running || m_step != SetStep::Copy || !m_pending.contains(letter)) {
+    const PenRun *pen = setPen(letter);
+    if (!pen || pen->stage != PenStage::Copying) {
         qCDebug(lcMonitor) << "late copy result of" << letter << "dropped";
         return;
     }
     // A pen pulled out fails its copy: that it left is all there is to say.
-    if (!result && !m_lostPens.contains(letter)) {
+    if (!result && !pen->left) {
         if (const QString change = penChange(letter); !change.isEmpty())
             penLost(letter, change);
     }
-    // A pen that left was said to have left; its writer's result adds nothing.
-    if (!m_lostPens.contains(letter)) {
-        QString reason;
-        if (!result && !m_sourceFailures.isEmpty())
-            reason = tr("the source file %1 could not be copied").arg(m_sourceFailures.constFirst());
-        else if (!result)
-            reason = m_copyFailures.value(letter);
-        messageLog(m_table.finished(letter, PenOperation::Copy, result, reason));
-        if (!result)
-            penFailed(letter, PenOperation::Copy, reason);
-    }
-    penDone(letter);
+    QString reason;
+    if (!result && !m_sourceFailures.isEmpty())
+        reason = tr("the source file %1 could not be copied").arg(m_sourceFailures.constFirst());
+    else if (!result)
+        reason = m_run.value(letter).copyFailure;
+    apply(letter, {PenEvent::CopyDone, PenOperation::Copy, result, reason});
 }
 
 void Monitor::afterCopy()
 {
     m_step = SetStep::AfterCopy;
-    m_pending.clear();
     const OperationSettings settings = operationSettings();
     // A pen that failed goes no further than its eject.
     OperationSettings ejectOnly;
     ejectOnly.ejectEnabled = true;
+    int handedOver = 0;
     for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i) {
         const QChar letter = m_setPens.at(i);
-        if (m_lostPens.contains(letter))
+        const PenRun pen = m_run.value(letter);
+        if (!PenFlow::takesAfterCopy(pen))
             continue;
-        m_pending.insert(letter);
-        m_operations.at(i)->startAfterCopy(letter, m_failures.contains(letter) ? ejectOnly : settings, m_set,
-                                           m_identities.value(letter));
+        m_run[letter] = PenFlow::next(pen, {PenEvent::AfterCopyStarts, {}, true, QString()}).pen;
+        m_operations.at(i)->startAfterCopy(letter, pen.failed() ? ejectOnly : settings, m_set, pen.identity);
+        ++handedOver;
     }
-    if (m_pending.isEmpty())
+    if (handedOver == 0)
         setDone();
 }
 
 void Monitor::operationStarted(QChar letter, PenOperation operation, quint64 ticket)
 {
-    if (ticket != m_set || m_state != Running || m_lostPens.contains(letter))
-        return;
-    if (operation == PenOperation::Eject)
-        m_ejecting.insert(letter);
-    messageLog(m_table.started(letter, operation, m_parameters.label));
-    // A pen that failed shows its failure while it is ejected.
-    if (m_failures.contains(letter))
-        return;
-    Q_EMIT penStateChanged(letter, stateDuring(operation), QString());
-    if (operation == PenOperation::Integrity)
-        Q_EMIT penProgress(letter, 0);
+    if (ticket == m_set)
+        apply(letter, {PenEvent::Started, operation, true, QString()});
 }
 
 void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket)
 {
-    if (ticket != m_set || m_state != Running) {
+    const PenRun *pen = setPen(letter);
+    if (ticket != m_set || !pen) {
         qCDebug(lcMonitor) << "late result of" << letter << "dropped";
         return;
     }
@@ -934,20 +945,11 @@ void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, c
     // is to say. Only before the copy: after it, the pen's own eject may have
     // taken it away already, its start still on its way; and a format may
     // give the volume a new identity and then fail.
-    if (!ok && !m_lostPens.contains(letter) && m_step == SetStep::BeforeCopy && operation == PenOperation::Label) {
+    if (!ok && !pen->left && m_step == SetStep::BeforeCopy && operation == PenOperation::Label) {
         if (const QString change = penChange(letter); !change.isEmpty())
             penLost(letter, change);
     }
-    // A pen that left was said to have left; nothing it did since counts.
-    if (m_lostPens.contains(letter))
-        return;
-    messageLog(m_table.finished(letter, operation, ok, reason));
-    if (operation == PenOperation::Integrity)
-        m_penReport.checked(letter, ok);
-    if (!ok && operation != PenOperation::Eject)
-        penFailed(letter, operation, reason);
-    if (ok && (operation == PenOperation::Format || operation == PenOperation::Label))
-        m_progress.addBeforeCopy(letter, OperationTable::weight(operation));
+    apply(letter, {PenEvent::Finished, operation, ok, reason});
 }
 
 void Monitor::setDone()
@@ -968,10 +970,13 @@ void Monitor::setDone()
         return;
     }
     QString common;
-    if (m_lostPens.isEmpty() && m_failures.size() == m_setPens.size() && !m_setPens.isEmpty()) {
-        common = m_failures.value(m_setPens.constFirst());
+    bool anyLeft = false;
+    for (const PenRun &pen : std::as_const(m_run))
+        anyLeft = anyLeft || pen.left;
+    if (!anyLeft && !m_setPens.isEmpty()) {
+        common = m_run.value(m_setPens.constFirst()).failure;
         for (QChar letter : std::as_const(m_setPens)) {
-            if (m_failures.value(letter) != common)
+            if (m_run.value(letter).failure != common)
                 common.clear();
         }
     }
@@ -990,9 +995,7 @@ void Monitor::setDone()
     m_report->commitSet();
     Q_EMIT updateProgressLabel(0, int(m_report->successfulPens().size()), m_parameters.totalCopies);
     m_progress.endSet(int(m_report->successfulPens().size()));
-    m_state = SetFinished;
     m_pens.onWork.clear();
-    m_setPens.clear();
 
     if (m_pens.effectiveCount() >= step()) {
         nextSet();
@@ -1007,16 +1010,28 @@ void Monitor::setDone()
     messageLog(bold(text));
 }
 
+void Monitor::forgetSet()
+{
+    m_setPens.clear();
+    m_run.clear();
+}
+
+bool Monitor::waitsForPens() const
+{
+    const JobState state = jobState();
+    return state == WaitingForPens || state == SetFinished;
+}
+
 void Monitor::endJob()
 {
     m_progress.stopClock();
     m_report->setElapsed(m_progress.elapsedMs());
     m_report->finishJob();
-    m_state = Finished;
+    m_ended = Finished;
     m_jobRunning = false;
+    m_forming = false;
     m_pens.onWork.clear();
-    m_setPens.clear();
-    m_pending.clear();
+    forgetSet();
     m_fileList->clear();
     releasePens();
 }
@@ -1074,17 +1089,17 @@ void Monitor::abortProcess()
 {
     // Pens of the set whose last step had not ended are left unfinished;
     // one that failed or left was said to already.
+    const QString aborted = tr("the job was aborted");
     Tools::PenList unfinished;
-    if (m_state == Running) {
-        for (QChar letter : std::as_const(m_setPens)) {
-            const bool ended = m_step == SetStep::AfterCopy && !m_pending.contains(letter);
-            if (!ended && !m_lostPens.contains(letter) && !m_failures.contains(letter))
-                unfinished.append(letter);
-        }
+    const bool running = setRunning();
+    const Tools::PenList setPens = running ? m_setPens : Tools::PenList();
+    for (QChar letter : setPens) {
+        const PenFlow::Transition t = PenFlow::next(m_run.value(letter), {PenEvent::Aborted, {}, false, aborted});
+        if (t.actions & PenFlow::Abandon)
+            unfinished.append(letter);
     }
-    const int setSize = m_state == Running ? int(m_setPens.size()) : 0;
-    const Tools::PenList setPens = m_state == Running ? m_setPens : Tools::PenList();
-    m_state = Aborted;
+    const int setSize = int(setPens.size());
+    m_ended = Aborted;
     m_aborted = true;
     m_jobRunning = false;
     // The late ends of this job's preparation, space check and steps are
@@ -1095,14 +1110,14 @@ void Monitor::abortProcess()
         *m_preparationAborted = true;
     m_preparing = false;
     m_checkingSpace = false;
+    m_forming = false;
     m_pens.onWork.clear();
-    m_setPens.clear();
-    m_pending.clear();
+    forgetSet();
     messageLog(bold(tr("Process is aborted.")));
     for (QChar letter : std::as_const(unfinished)) {
-        messageLog(m_table.finished(letter, operationInHand(letter), false, tr("the job was aborted")));
-        Q_EMIT penStateChanged(letter, PenState::Failed, tr("the job was aborted"));
-        m_penReport.abandon(letter, tr("the job was aborted"));
+        messageLog(m_table.finished(letter, operationInHand(letter), false, aborted));
+        Q_EMIT penStateChanged(letter, PenState::Failed, aborted);
+        m_penReport.abandon(letter, aborted);
     }
     for (QChar letter : std::as_const(setPens))
         m_penReport.finish(letter, copyCounts(letter));

@@ -6,6 +6,7 @@
 #include "job/jobprogress.h"
 #include "job/logtext.h"
 #include "job/operationtable.h"
+#include "job/penflow.h"
 #include "job/penreport.h"
 #include "job/pentable.h"
 #include "platform/sleepinhibitor.h"
@@ -76,7 +77,8 @@ public:
     // Plugged pens that need not be unplugged first.
     int effectivePluginPens() const { return m_pens.effectiveCount(); }
 
-    JobState jobState() const { return m_state; }
+    // Where the job stands, as its pens and the set being formed tell.
+    JobState jobState() const;
     bool isRunning() const { return m_jobRunning; }
     // How many more pens the job waits for; 0 while it waits for none.
     int missingPens() const;
@@ -149,7 +151,6 @@ protected:
     // The controller's state, open to tests through a subclass.
     PenTable m_pens;
     JobParameters m_parameters;
-    JobState m_state = Idle;
     bool m_jobRunning = false;
     int m_copiesDone = 0;
     // The source as the current set copies it.
@@ -173,7 +174,7 @@ private:
         bool ejected = false;
         QString ejectFailure;
     };
-    // Where the set is: a pen owes the end of each step before the next one starts.
+    // Where the set is: each pen ends a step before any starts the next one.
     enum class SetStep { BeforeCopy, Copy, AfterCopy };
 
     void createWorkers(int n);
@@ -194,10 +195,17 @@ private:
 
     void operationStarted(QChar letter, PenOperation operation, quint64 ticket);
     void operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket);
-    void stepFinished(QChar letter, quint64 ticket, SetStep step, const QString &identity = QString());
-    // The pen owes nothing more of the current step; the next step starts
-    // when no pen does.
-    void penDone(QChar letter);
+    // Moves a pen of the running set by the event and does what that asks.
+    void apply(QChar letter, const PenEvent &event);
+    // The set's next step starts when no pen owes the end of the current one.
+    void stepOver();
+    // The pen of the running set at the letter, or null.
+    const PenRun *setPen(QChar letter) const;
+    // Whether a set is being processed: some pen of it has steps to go.
+    bool setRunning() const;
+    // The set that ended is forgotten: the job forms another or asks for pens.
+    void forgetSet();
+    bool waitsForPens() const;
     void copyResult(QChar letter, bool result);
     void penLost(QChar letter, const QString &reason);
     // A pen of the set was seen leaving, or replaced, before its eject.
@@ -205,9 +213,6 @@ private:
     void penRefused(QChar letter, const QString &reason);
     void fileFailed(QChar letter, const QString &relativePath, const QString &reason);
     void sourceFileFailed(const QString &sourcePath, const QString &reason);
-    // A pen of the set failed an operation: it goes no further than its eject.
-    void penFailed(QChar letter, PenOperation operation, const QString &reason);
-    void recordFailure(QChar letter, const QString &failure);
     // Whether the pen's copy of the set counts.
     bool copyCounts(QChar letter) const;
     // A pen of the set failed for good: its lamp, the progress and the
@@ -255,29 +260,23 @@ private:
     std::shared_ptr<std::atomic<bool>> m_preparationAborted;
     bool m_preparing = false;
     bool m_checkingSpace = false;
+    // A set is being formed: from the start of its preparation to the end
+    // of its space check.
+    bool m_forming = false;
     bool m_forced = false;
     bool m_aborted = false;
+    // How the last job ended (Idle before the first).
+    JobState m_ended = Idle;
     bool m_jobPrepared = false;
     bool m_workersStopped = false;
     std::unique_ptr<Platform::PenLock> m_penLock;
     Platform::SleepInhibitor m_sleep;
 
-    // The current set: pens still owing the end of a step, pens that left
-    // while it ran, the volume each pen is (recorded when it joined, taken
-    // again after its format), and the first failure of each pen.
+    // The current set, in order, and each of its pens; kept after the set
+    // ended until the job asks for pens or forms the next set.
     Tools::PenList m_setPens;
+    QHash<QChar, PenRun> m_run;
     SetStep m_step = SetStep::BeforeCopy;
-    QSet<QChar> m_pending;
-    QSet<QChar> m_lostPens;
-    QHash<QChar, QString> m_identities;
-    // The device and size of each pen of the set, for its report.
-    QHash<QChar, std::pair<QString, quint64>> m_volumes;
-    // Pens of the set whose eject has begun. One that arrives again before
-    // that left in between, even if it is the same volume.
-    QSet<QChar> m_ejecting;
-    QHash<QChar, QString> m_failures;
-    // The first file each pen's writer could not write, with its reason.
-    QHash<QChar, QString> m_copyFailures;
     QStringList m_sourceFailures;
     // The failure that failed every pen of the last set, if one did.
     QString m_lastSetFailure;

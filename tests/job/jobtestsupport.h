@@ -39,7 +39,6 @@ public:
     using Monitor::m_operations;
     using Monitor::m_pens;
     using Monitor::m_preparations;
-    using Monitor::m_state;
     using Monitor::m_writers;
     using Monitor::preparing;
     using Monitor::step;

@@ -114,7 +114,7 @@ private Q_SLOTS:
         monitor.setParameters(job(2, 2));
         monitor.start();
         // Waiting for pens is part of the job: the machine stays awake.
-        QCOMPARE(monitor.m_state, Monitor::WaitingForPens);
+        QCOMPARE(monitor.jobState(), Monitor::WaitingForPens);
         QCOMPARE(logindInhibitors(), QStringList{heldLock()});
         monitor.abortProcess();
         QTRY_COMPARE(logindInhibitors(), QStringList());

@@ -33,7 +33,7 @@ private:
     // The set has ended, and the job waits for pens or has ended too.
     static bool setEnded(const MonitorProbe &monitor)
     {
-        return monitor.m_state == Monitor::SetFinished || monitor.m_state == Monitor::WaitingForPens
+        return monitor.jobState() == Monitor::SetFinished || monitor.jobState() == Monitor::WaitingForPens
                || !monitor.m_jobRunning;
     }
 
@@ -83,7 +83,7 @@ private Q_SLOTS:
             QCOMPARE(recorder.sets.at(0), Tools::PenList({'E', 'F', 'G'}));
             QVERIFY(!texts(log).join('\n').contains("Please insert"));
         } else {
-            QCOMPARE(monitor.m_state, Monitor::WaitingForPens);
+            QCOMPARE(monitor.jobState(), Monitor::WaitingForPens);
             QCOMPARE(texts(log), QStringList{prompt});
         }
         monitor.abortProcess();
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(finished.at(0), QVariantList({5, 0}));
         QList<QVariantList> expected{{2, 0, 5}, {2, 0, 5}, {0, 2, 5}, {2, 2, 5}, {0, 4, 5}, {1, 4, 5}};
         QCOMPARE(QList<QVariantList>(labels.begin(), labels.end()), expected);
-        QCOMPARE(monitor.m_state, Monitor::Finished);
+        QCOMPARE(monitor.jobState(), Monitor::Finished);
         QVERIFY(!monitor.m_jobRunning);
         // The job's end comes before its last log line.
         QCOMPARE(texts(log).last(), QStringLiteral("**Vexo job finished.**"));
@@ -143,7 +143,7 @@ private Q_SLOTS:
         monitor.setParameters(job(3, 3));
         monitor.start();
 
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() == Monitor::SetFinished, 30000);
         QVERIFY(texts(log).filter(QRegularExpression("^\\*\\*Copy process failed for drive F")).size() == 1);
         QCOMPARE(texts(log).last(), "**Please remove the USB pens from all drives and insert 1 more pen(s).**");
         QCOMPARE(monitor.m_copiesDone, 2);
@@ -218,7 +218,7 @@ private Q_SLOTS:
             QTRY_COMPARE(recorder.sets.size(), 1);
             QCOMPARE(recorder.sets.at(0), Tools::PenList({'E', 'F'}));
         } else {
-            QTRY_COMPARE(monitor.m_state, Monitor::WaitingForPens);
+            QTRY_COMPARE(monitor.jobState(), Monitor::WaitingForPens);
             const QStringList lines = texts(log);
             QVERIFY2(lines.filter(message).size() == 1, qPrintable(lines.join('\n')));
             QVERIFY(lines.contains("**Drive E is ejected.**"));
@@ -265,7 +265,6 @@ private Q_SLOTS:
         SetRecorder recorder(&monitor);
         monitor.setParameters(job(4, 2));
         monitor.m_jobRunning = true;
-        monitor.m_state = Monitor::SetFinished;
         monitor.m_pens.manualRemove = Tools::PenList(manual.begin(), manual.end());
 
         for (int i = 0; i < events.size(); ++i) {
@@ -275,7 +274,7 @@ private Q_SLOTS:
             else
                 monitor.setPenPlugOut(event.at(1));
             if (i < startsAfter) {
-                QVERIFY(monitor.m_state == Monitor::WaitingForPens || monitor.m_state == Monitor::SetFinished);
+                QVERIFY(monitor.jobState() == Monitor::WaitingForPens || monitor.jobState() == Monitor::SetFinished);
                 QVERIFY(monitor.m_pens.onWork.isEmpty());
             }
         }
@@ -300,7 +299,7 @@ private Q_SLOTS:
         });
         monitor.setParameters(job(2, 2));
         monitor.start();
-        QTRY_COMPARE(monitor.m_state, Monitor::Aborted);
+        QTRY_COMPARE(monitor.jobState(), Monitor::Aborted);
         QVERIFY(!monitor.progress().clockRunning());
         QVERIFY(monitor.m_pens.onWork.isEmpty());
 
@@ -338,7 +337,7 @@ private Q_SLOTS:
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         monitor.setParameters(job(2, 1));
         monitor.start();
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() == Monitor::SetFinished, 30000);
 
         QVERIFY(QDir().rename(m_source->path(), m_source->path() + "-moved"));
         QVERIFY(QDir().rename(m_pens->path() + "/F-later", pen('F')));
@@ -393,7 +392,7 @@ private Q_SLOTS:
         p.integrityMode = mode;
         monitor.setParameters(p);
         monitor.start();
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() == Monitor::SetFinished, 30000);
         const auto first = tree(m_source->path());
         QVERIFY(first.value("a.txt").size() == 11);
 
@@ -449,7 +448,7 @@ private Q_SLOTS:
         monitor.setParameters(p);
         QCOMPARE(monitor.m_pens.plugged, Tools::PenList({'F'}));
         monitor.start();
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() == Monitor::SetFinished, 30000);
 
         // The source pen leaves and comes back as G.
         const auto before = tree(source);
@@ -495,7 +494,7 @@ private Q_SLOTS:
         monitor.setParameters(p);
         monitor.start();
         QTRY_VERIFY_WITH_TIMEOUT(swapped, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished || !finished.isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() == Monitor::SetFinished || !finished.isEmpty(), 30000);
         QCOMPARE(monitor.m_copiesDone, 0);
         QVERIFY2(texts(log).filter("The USB pen E left while its set was processed").size() == 1,
                  qPrintable(texts(log).join('\n')));
@@ -598,7 +597,7 @@ private Q_SLOTS:
         monitor.setParameters(job(2, 2));
         monitor.start();
         QTRY_VERIFY_WITH_TIMEOUT(removed, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() == Monitor::SetFinished, 30000);
         const QStringList lines = texts(log);
         const QStringList aboutE = linesAbout('E', lines, "Starting the copying process for drive E.");
         QVERIFY2(aboutE.size() == 2 && aboutE.at(1).startsWith("**The USB pen E left while its set was processed"),
@@ -623,7 +622,7 @@ private Q_SLOTS:
         monitor.setParameters(p);
         monitor.start();
 
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state != Monitor::Starting && !monitor.preparing(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() != Monitor::Starting && !monitor.preparing(), 30000);
         QVERIFY2(texts(log).filter(QRegularExpression("^\\*\\*The USB pen E cannot be used: .*link")).size() == 1,
                  qPrintable(texts(log).join('\n')));
         QVERIFY(!monitor.m_pens.plugged.contains('E'));
@@ -804,7 +803,7 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(&monitor, &Monitor::abortProcess, Qt::QueuedConnection);
         });
         monitor.start();
-        QTRY_COMPARE(monitor.m_state, Monitor::Aborted);
+        QTRY_COMPARE(monitor.jobState(), Monitor::Aborted);
         disconnect(abortAtOnce);
         const qsizetype linesAtAbort = log.size();
         const int countedAtAbort = monitor.report()->successfulCount();
@@ -849,7 +848,7 @@ private Q_SLOTS:
         QTRY_VERIFY(monitor.m_preparations.isEmpty() || !monitor.m_preparations.first()
                     || monitor.m_preparations.first()->isFinished());
         QCoreApplication::processEvents();
-        QCOMPARE(monitor.m_state, Monitor::Aborted);
+        QCOMPARE(monitor.jobState(), Monitor::Aborted);
         QVERIFY(monitor.m_pens.onWork.isEmpty());
         QVERIFY(monitor.m_pens.manualRemove.isEmpty());
 
@@ -902,7 +901,7 @@ private Q_SLOTS:
         p.integrityMode = IntegrityMode::Quick;
         monitor.setParameters(p);
         monitor.start();
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() == Monitor::SetFinished, 30000);
 
         const auto code = [](PenState state) { return QString::number(int(state)); };
         const QStringList good = {
@@ -1002,7 +1001,7 @@ private Q_SLOTS:
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
         monitor.setParameters(job(4, 2));
         monitor.start();
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.m_state == Monitor::SetFinished, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.jobState() == Monitor::SetFinished, 30000);
         QCOMPARE(times.at(0).at(0).toString(), "00:00:00");
         // The first set shows its first second at once.
         QCOMPARE(times.at(1).at(0).toString(), "00:00:01");
