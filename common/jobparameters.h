@@ -26,6 +26,9 @@ struct JobParameters
     QString label;                             // empty: pens are not labelled
     QString sourcePath;
     int portsUsb = 2; // pens in a full set
+    // Each port on its own: a pen starts as soon as it is plugged and a port
+    // is free, and nobody waits for a set to fill or to be taken out.
+    bool continuousPorts = false;
     int totalCopies = 1;
     quint64 sourceSize = 0; // bytes
 };

@@ -2,6 +2,7 @@
 
 #include "common/lockedwait.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <sys/mman.h>
@@ -21,9 +22,11 @@ void preferHugePages(char *data, qsizetype size)
 
 } // namespace
 
-FifoDataBuffer::FifoDataBuffer(int consumers, QObject *parent)
+FifoDataBuffer::FifoDataBuffer(int consumers, QObject *parent, int slotCount)
     : QObject(parent)
     , m_consumers(consumers)
+    , m_slots(std::clamp(slotCount, 1, SlotCount))
+    , m_freeSlots(m_slots)
 {
 }
 
@@ -136,7 +139,7 @@ char *FifoDataBuffer::reserveBuffer(quint64 epoch)
         // The lowest free buffer is the one most recently let go: reading
         // into it finds its lines still in the cache, and buffers the copy
         // never needs are never touched.
-        for (int i = 0; i < SlotCount; ++i) {
+        for (int i = 0; i < m_slots; ++i) {
             QByteArray &buffer = m_pool[i];
             if (buffer.isNull()) {
                 buffer = QByteArray(BlockSize, Qt::Uninitialized);

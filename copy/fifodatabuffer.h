@@ -32,7 +32,9 @@ public:
     // Passed to addBlock() by callers that do not care which set is current.
     static constexpr quint64 AnyEpoch = 0;
 
-    explicit FifoDataBuffer(int consumers, QObject *parent = nullptr);
+    // slotCount (at most SlotCount) bounds the blocks held at once, and so the
+    // queue's memory, where several queues share the bound.
+    explicit FifoDataBuffer(int consumers, QObject *parent = nullptr, int slotCount = SlotCount);
 
     // Waits for a free slot. Returns false, adding nothing, when the queue was
     // cleared or reset since the caller read epoch().
@@ -72,8 +74,9 @@ private:
     QList<DataBlock> m_blocks;
     int m_base = 0;
     int m_consumers;
+    const int m_slots;
     quint64 m_epoch = 1;
-    QSemaphore m_freeSlots{SlotCount};
+    QSemaphore m_freeSlots;
     QSemaphore m_filledSlots{0};
 
     std::array<QByteArray, SlotCount> m_pool;

@@ -43,6 +43,27 @@ void JobProgress::startSet(const Tools::PenList &pens, const Weights &weights)
     m_perSet = m_setMin;
 }
 
+void JobProgress::addPens(const Tools::PenList &pens, const Weights &weights)
+{
+    if (m_pens.isEmpty()) {
+        startSet(pens, weights);
+        return;
+    }
+    for (QChar pen : pens)
+        m_pens.insert(pen, Pen());
+    m_setMax = std::max(m_setMin, int(m_pens.size()) * m_unitsPerPen);
+    update();
+}
+
+void JobProgress::dropPen(QChar pen, int successfulCopies)
+{
+    m_pens.remove(pen);
+    m_successful = successfulCopies;
+    m_overall = std::min(m_overallMax, m_overallMin + m_successful * m_unitsPerPen);
+    m_setMax = std::max(m_setMin, int(m_pens.size()) * m_unitsPerPen);
+    update();
+}
+
 void JobProgress::addBeforeCopy(QChar pen, double share)
 {
     const auto it = m_pens.find(pen);

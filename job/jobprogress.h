@@ -39,6 +39,11 @@ public:
     void resizeJob(int unitsPerPen);
     // A set of pens starts; the set bar starts over.
     void startSet(const Tools::PenList &pens, const Weights &weights);
+    // With each port on its own: pens join those in flight, and the set bar
+    // spans them all; a pen through with its set leaves it, and the job's
+    // bar follows the copies counted.
+    void addPens(const Tools::PenList &pens, const Weights &weights);
+    void dropPen(QChar pen, int successfulCopies);
     // A pen's share of its steps before the copy is done, in shares of the copy.
     void addBeforeCopy(QChar pen, double share);
     // Units of a pen's copy written.

@@ -90,25 +90,13 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
     connect(&m_progress, &JobProgress::timeChanged, this, &Monitor::updateTime);
     connect(&m_progress, &JobProgress::copyPercentChanged, this, &Monitor::penProgress);
 
-    // One thread for the space checks; the workers add theirs.
-    m_readerPool.setMaxThreadCount(1);
-    m_pool.setMaxThreadCount(1);
-    m_fifo = new FifoDataBuffer(2, this);
-    m_reader = new SourceReader(m_fifo, this);
-    connect(this, &Monitor::emitabortProcess, m_reader, &SourceReader::abortCopy);
-    connect(m_reader, &SourceReader::sourceFileFailed, this, &Monitor::sourceFileFailed, Qt::QueuedConnection);
-    connect(
-        m_reader, &SourceReader::linkSkipped, this,
-        [this](const QString &path, const QString &reason) {
-            if (setRunning())
-                messageLog(tr("The link %1 is left out: %2").arg(path, reason));
-        },
-        Qt::QueuedConnection);
-    m_readerPool.start(m_reader);
+    m_workers = new JobWorkers(m_drives, this);
+    connect(m_workers, &JobWorkers::readerMade, this, &Monitor::connectReader);
+    connect(m_workers, &JobWorkers::workersMade, this, &Monitor::connectWorkers);
+    // The first set's workers are ready before the first job.
+    m_workers->release(m_workers->take(2, ~quint64(0)));
 
-    createWorkers(2);
-
-    m_release = new PenRelease(m_drives, &m_pool, this);
+    m_release = new PenRelease(m_drives, m_workers->pool(), this);
     connect(m_release, &PenRelease::released, this, [this](const PenRelease::Outcome &outcome) {
         logUnmounted(outcome);
         Q_EMIT abortFinished(int(m_report->successfulPens().size()), int(m_report->failedPens().size()), m_incomplete);
@@ -118,10 +106,6 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
 Monitor::~Monitor()
 {
     waitForThreadsDone();
-    // The reader's digester may still be taking the last blocks of a set
-    // whose pens all went; the reader waits for it, and both must go before
-    // the queue they read, which the controller's children would free first.
-    delete m_reader;
 }
 
 void Monitor::protectVolumeOf(const QString &path)
@@ -161,84 +145,24 @@ void Monitor::setParameters(const JobParameters &parameters)
 
 int Monitor::step() const
 {
-    return PenTable::step(m_parameters.portsUsb, m_parameters.totalCopies, m_copiesDone);
+    if (!m_parameters.continuousPorts)
+        return PenTable::step(m_parameters.portsUsb, m_parameters.totalCopies, m_copiesDone);
+    // Every pen in flight holds a port and may give a copy.
+    const int inFlight = pensInFlight();
+    return std::max(0, std::min(m_parameters.portsUsb - inFlight, m_parameters.totalCopies - m_copiesDone - inFlight));
 }
 
 int Monitor::missingPens() const
 {
+    if (m_parameters.continuousPorts) {
+        if (!m_jobRunning || m_forming)
+            return 0;
+        return std::max(0, step() - m_pens.effectiveCount());
+    }
     const JobState state = jobState();
     if (state != WaitingForPens && state != SetFinished)
         return 0;
     return m_pens.missing(step());
-}
-
-void Monitor::createWorkers(int n)
-{
-    m_pool.setMaxThreadCount(m_pool.maxThreadCount() + 2 * n);
-    const auto queued = Qt::QueuedConnection;
-    for (int i = 0; i < n; ++i) {
-        auto *writer = new TargetWriter(m_fifo, m_drives, this);
-        m_writers.append(writer);
-        connect(writer, &TargetWriter::finishedCopyResult, this, &Monitor::copyResult, queued);
-        connect(writer, &TargetWriter::fileFailed, this, &Monitor::fileFailed, queued);
-        connect(
-            writer, &TargetWriter::progressed, this,
-            [this](QChar letter, int units) {
-                const PenRun *pen = setPen(letter);
-                if (pen && pen->stage == PenStage::Copying && !pen->left)
-                    m_progress.addCopied(letter, units);
-            },
-            queued);
-        connect(
-            writer, &TargetWriter::penLost, this,
-            [this](QChar letter, const QString &reason) {
-                const PenRun *pen = setPen(letter);
-                if (pen && pen->stage == PenStage::Copying)
-                    penLost(letter, reason);
-            },
-            queued);
-        connect(this, &Monitor::emitabortProcess, writer, &TargetWriter::abort);
-        m_pool.start(writer);
-
-        auto *worker = new OperationsThread(m_drives, this);
-        m_operations.append(worker);
-        connect(worker, &OperationsThread::operationStarted, this, &Monitor::operationStarted, queued);
-        connect(worker, &OperationsThread::operationFinished, this, &Monitor::operationFinished, queued);
-        connect(
-            worker, &OperationsThread::operationProgress, this,
-            [this](QChar letter, PenOperation operation, int percent, quint64 ticket) {
-                const PenRun *pen = setPen(letter);
-                if (ticket != m_set || !pen || pen->left || operation != PenOperation::Integrity)
-                    return;
-                m_progress.setChecked(letter, percent);
-                Q_EMIT penProgress(letter, percent);
-            },
-            queued);
-        connect(
-            worker, &OperationsThread::beforeCopyFinished, this,
-            [this](QChar letter, const QString &identity, quint64 ticket) {
-                if (ticket == m_set)
-                    apply(letter, {PenEvent::BeforeCopyDone, {}, true, identity});
-            },
-            queued);
-        connect(
-            worker, &OperationsThread::afterCopyFinished, this,
-            [this](QChar letter, quint64 ticket) {
-                if (ticket == m_set)
-                    apply(letter, {PenEvent::AfterCopyDone, {}, true, QString()});
-            },
-            queued);
-        connect(
-            worker, &OperationsThread::penLost, this,
-            [this](QChar letter, const QString &reason, quint64 ticket) {
-                if (ticket == m_set)
-                    penLost(letter, reason);
-            },
-            queued);
-        connect(this, &Monitor::emitabortProcess, worker, &OperationsThread::abortOperations);
-        m_pool.start(worker);
-    }
-    m_fifo->setConsumers(int(m_writers.size()));
 }
 
 void Monitor::start()
@@ -246,7 +170,7 @@ void Monitor::start()
     if (m_jobRunning)
         return;
     qCDebug(lcMonitor) << "start of a job:" << m_parameters.totalCopies << "copies on" << m_parameters.portsUsb
-                       << "ports";
+                       << "ports" << (m_parameters.continuousPorts ? "each on its own" : "in sets");
 
     if (!m_penLock) {
         QString error;
@@ -273,7 +197,7 @@ void Monitor::start()
     m_aborted = false;
     m_forced = false;
     m_jobPrepared = false;
-    forgetSet();
+    forgetSets();
     m_forming = false;
     m_copiesDone = 0;
     m_lastSetFailure.clear();
@@ -285,6 +209,9 @@ void Monitor::start()
     m_report->clearLists();
     m_report->clearHistory();
     m_penReport.clear();
+    // With each port on its own, as many sets may read the source at once
+    // as there are ports.
+    m_workers->setMostPipelines(m_parameters.continuousPorts ? m_parameters.portsUsb : 1);
 
     Q_EMIT enableForce(true);
     Q_EMIT startCopyWith(m_parameters.portsUsb, m_pens.plugged);
@@ -292,6 +219,11 @@ void Monitor::start()
     Q_EMIT updateProgressLabel(m_parameters.portsUsb, 0, m_parameters.totalCopies);
     Q_EMIT updateTime(QStringLiteral("00:00:00"));
 
+    if (m_parameters.continuousPorts) {
+        messageLog(tr("Each port runs on its own: a pen starts as soon as it is plugged into a free port."));
+        fillPorts();
+        return;
+    }
     if (m_pens.plugged.size() < m_parameters.portsUsb) {
         if (m_notifier)
             m_notifier->callOperator(tr("Vexo needs more USB pens.", "Title for System tray message"),
@@ -304,7 +236,8 @@ void Monitor::start()
 
 void Monitor::launchSet()
 {
-    forgetSet();
+    if (!m_parameters.continuousPorts)
+        forgetSets();
     m_forming = true;
     startPreparation();
 }
@@ -329,7 +262,7 @@ void Monitor::startPreparation()
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
     const bool digests = m_parameters.integrity && m_parameters.integrityMode == IntegrityMode::Md5;
-    auto *thread = new PreProcessThread(
+    m_workers->prepare(
         [result, aborted, source, drives, digests] {
             const FileList::AbortCheck check = [aborted] { return aborted->load(); };
             result->sourceFound = QFileInfo(source).isDir();
@@ -339,17 +272,11 @@ void Monitor::startPreparation()
                 result->files.computeUnits(check);
             }
         },
-        this);
-    m_preparations.append(thread);
-    // The thread object goes when its thread has ended; nothing waits for it here.
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this, [this, job, result] { preparationDone(job, result); });
-    thread->start(QThread::InheritPriority);
+        [this, job, result] { preparationDone(job, result); });
 }
 
 void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &result)
 {
-    m_preparations.removeAll(nullptr);
     if (job != m_job || m_aborted || !m_jobRunning)
         return;
     m_preparing = false;
@@ -377,11 +304,9 @@ void Monitor::formSet()
     Q_EMIT enableForce(false);
     if (m_notifier)
         m_notifier->withdraw();
-    if (m_writers.size() < m_parameters.portsUsb)
-        createWorkers(m_parameters.portsUsb - int(m_writers.size()));
 
     int wanted = step();
-    if (m_forced)
+    if (m_forced || m_parameters.continuousPorts)
         wanted = std::min(wanted, effectivePluginPens());
     const Tools::PenList candidates = m_pens.effective().mid(0, wanted);
     if (candidates.isEmpty()) {
@@ -401,7 +326,7 @@ void Monitor::formSet()
     const FileSystem fileSystem = m_parameters.fileSystem;
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
-    m_pool.start([this, candidates, estimate, format, fileSystem, job, drives] {
+    m_workers->run([this, candidates, estimate, format, fileSystem, job, drives] {
         const QList<Platform::VolumeEntry> volumes = drives ? drives->volumes() : QList<Platform::VolumeEntry>();
         // A pen turned away is ejected from here; its lamp hears of the eject
         // before the pen's volume goes, so that it stays to say why.
@@ -504,27 +429,41 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
     // Pens that passed stay usable when the set cannot be formed: they are
     // not parked, and the prompt counts them.
     const int wanted = step();
-    const bool formed = m_forced ? !kept.isEmpty() : kept.size() >= wanted && wanted > 0;
+    const bool formed =
+        m_forced || m_parameters.continuousPorts ? !kept.isEmpty() && wanted > 0 : kept.size() >= wanted && wanted > 0;
     if (!formed) {
-        needMorePens();
+        m_forming = false;
+        if (m_parameters.continuousPorts)
+            fillPorts();
+        else
+            needMorePens();
         return;
     }
     kept = kept.mid(0, wanted);
     m_forming = false;
-    m_pens.onWork = kept;
-    m_setPens = kept;
-    m_run.clear();
+
+    auto set = std::make_unique<Set>();
+    set->ticket = ++m_set;
+    set->pens = kept;
+    set->files = std::make_shared<const FileList>(*m_fileList);
     for (const SpaceVerdict &verdict : verdicts) {
         if (kept.contains(verdict.letter)) {
-            PenRun &pen = m_run[verdict.letter];
+            PenRun &pen = set->run[verdict.letter];
             pen.identity = verdict.identity;
             pen.device = verdict.device;
             pen.size = verdict.size;
         }
     }
+    set->pipeline = m_workers->take(int(kept.size()), set->ticket);
     m_pens.manualRemove.append(kept);
+    m_pens.onWork.append(kept);
+    Set &started = *set;
+    m_sets.push_back(std::move(set));
     Q_EMIT startCopyWith(int(kept.size()), kept);
-    beforeCopy();
+    beforeCopy(started);
+    // Pens that arrived while this set was formed take the ports left.
+    if (m_parameters.continuousPorts && m_jobRunning)
+        fillPorts();
 }
 
 bool Monitor::turnedAway(const QString &cause)
@@ -547,13 +486,17 @@ void Monitor::forceContinue()
         qCDebug(lcMonitor) << "force ignored while the set is prepared";
         return;
     }
+    // With each port on its own, a pen starts without waiting for others.
+    if (m_parameters.continuousPorts)
+        return;
     const JobState state = jobState();
     if (state != WaitingForPens && state != SetFinished)
         return;
-    forgetSet();
+    forgetSets();
     m_forming = true;
     m_forced = true;
     if (m_pens.plugged.isEmpty()) {
+        m_forming = false;
         needMorePens();
         return;
     }
@@ -563,7 +506,8 @@ void Monitor::forceContinue()
 int Monitor::needMorePens()
 {
     Q_EMIT enableForce(true);
-    forgetSet();
+    if (!m_parameters.continuousPorts)
+        forgetSets();
     m_forming = false;
     // More pens than a set takes leave nothing to ask for: the set takes the
     // first ones and the rest wait for later sets.
@@ -598,14 +542,19 @@ void Monitor::setPenPlugIn(QChar letter)
     qCDebug(lcMonitor).noquote() << "pen plugged:" << letter << m_pens.trace();
     Q_EMIT penPlugIn(letter);
 
-    // A pen of the set that arrives after its copy and before its eject was
+    // A pen of a set that arrives after its copy and before its eject was
     // pulled in between: its volume may be the same, but what the check read
     // or the eject flushes is no longer known to be on it.
-    if (const PenRun *pen = setPen(letter); pen && setRunning() && m_step == SetStep::AfterCopy && !pen->ejecting) {
-        penLost(letter, tr("the pen was removed"));
+    if (Set *set = setHolding(letter); set && set->step == SetStep::AfterCopy && !set->run.value(letter).ejecting) {
+        penLost(*set, letter, tr("the pen was removed"));
         return;
     }
 
+    if (m_parameters.continuousPorts) {
+        m_asked = -1;
+        fillPorts();
+        return;
+    }
     if (waitsForPens() && needMorePens() == 0)
         launchSet();
 }
@@ -621,18 +570,23 @@ void Monitor::setPenPlugOut(QChar letter)
     // A pen that leaves before its eject holds no good copy, whatever its
     // workers report later, and nothing more is done to it; a pen plugged
     // in its place is another pen. One that leaves by its eject is done.
-    if (const PenRun *pen = setPen(letter); pen && setRunning() && !pen->ejecting) {
+    if (Set *set = setHolding(letter); set && !set->run.value(letter).ejecting) {
         // What stands at the letter now (another pen, a link) says it best.
-        const QString change = m_drives ? m_drives->identityChange(letter, pen->identity) : QString();
+        const QString change = m_drives ? m_drives->identityChange(letter, set->run.value(letter).identity) : QString();
         penLeft(letter, change.isEmpty() ? tr("the pen was removed") : change);
         return;
     }
 
+    if (m_parameters.continuousPorts) {
+        m_asked = -1;
+        fillPorts();
+        return;
+    }
     if (m_pens.manualRemove.isEmpty() && waitsForPens() && needMorePens() == 0)
         launchSet();
 }
 
-OperationSettings Monitor::operationSettings() const
+OperationSettings Monitor::operationSettings(const Set &set) const
 {
     OperationSettings settings;
     settings.formatEnabled = m_parameters.format;
@@ -641,19 +595,18 @@ OperationSettings Monitor::operationSettings() const
     settings.virusProtectionEnabled = m_parameters.virusProtection;
     settings.ejectEnabled = true;
     settings.fileSystem = m_parameters.fileSystem;
-    settings.files = *m_fileList;
+    settings.files = *set.files;
     settings.integrityMode = m_parameters.integrityMode;
     settings.label = m_parameters.label;
     settings.sourcePath = m_parameters.sourcePath;
     return settings;
 }
 
-void Monitor::beforeCopy()
+void Monitor::beforeCopy(Set &set)
 {
     m_progress.startClock();
 
-    const int pens = int(m_setPens.size());
-    Q_EMIT updateProgressLabel(pens, int(m_report->successfulPens().size()), m_parameters.totalCopies);
+    Q_EMIT updateProgressLabel(int(set.pens.size()), int(m_report->successfulPens().size()), m_parameters.totalCopies);
     JobProgress::Weights weights;
     if (m_parameters.format)
         weights.beforeCopy += OperationTable::weight(PenOperation::Format);
@@ -665,42 +618,36 @@ void Monitor::beforeCopy()
                             : QuickCheckWeight;
     weights.afterCopy = OperationTable::weight(PenOperation::Eject)
                         + (m_parameters.virusProtection ? OperationTable::weight(PenOperation::VirusProtection) : 0.0);
-    m_progress.startSet(m_setPens, weights);
+    if (m_parameters.continuousPorts) {
+        m_progress.addPens(set.pens, weights);
+        m_report->addPens(set.pens);
+    } else {
+        m_progress.startSet(set.pens, weights);
+        m_report->beginSet(set.pens);
+    }
     Q_EMIT startProgressBars(m_progress.overallRange(), m_progress.setRange());
     m_progress.emitValues();
 
     m_forced = false;
-    ++m_set;
-    m_step = SetStep::BeforeCopy;
-    m_sourceFailures.clear();
-    m_report->beginSet(m_setPens);
-    for (QChar letter : std::as_const(m_setPens)) {
-        const PenRun &pen = m_run[letter];
+    set.step = SetStep::BeforeCopy;
+    for (QChar letter : std::as_const(set.pens)) {
+        const PenRun &pen = set.run[letter];
         Q_EMIT setPenOnCopy(letter);
         Q_EMIT penStateChanged(letter, PenState::InSet, QString());
         m_penReport.begin(letter, pen.device, pen.size);
     }
 
-    const OperationSettings settings = operationSettings();
-    for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i)
-        m_operations.at(i)->startBeforeCopy(m_setPens.at(i), settings, m_set, m_run.value(m_setPens.at(i)).identity);
+    const OperationSettings settings = operationSettings(set);
+    const QList<QPointer<OperationsThread>> &workers = set.pipeline->operations;
+    for (int i = 0; i < workers.size() && i < set.pens.size(); ++i)
+        workers.at(i)->startBeforeCopy(set.pens.at(i), settings, set.ticket, set.run.value(set.pens.at(i)).identity);
 }
 
-const PenRun *Monitor::setPen(QChar letter) const
+bool Monitor::setRunning(const Set &set)
 {
-    if (!m_jobRunning)
-        return nullptr;
-    const auto it = m_run.constFind(letter);
-    return it == m_run.constEnd() ? nullptr : &it.value();
-}
-
-bool Monitor::setRunning() const
-{
-    if (!m_jobRunning)
-        return false;
     // A pen that left is through with the set, but for the end of its copy,
     // which the set waits for.
-    for (const PenRun &pen : m_run) {
+    for (const PenRun &pen : set.run) {
         if (pen.stage != PenStage::Ended && (!pen.left || pen.stage == PenStage::Copying))
             return true;
     }
@@ -711,20 +658,20 @@ Monitor::JobState Monitor::jobState() const
 {
     if (!m_jobRunning)
         return m_ended;
-    if (setRunning())
+    if (anySetRunning())
         return Running;
     if (m_forming)
         return m_forced ? Forced : Starting;
-    return m_setPens.isEmpty() ? WaitingForPens : SetFinished;
+    return m_sets.empty() ? WaitingForPens : SetFinished;
 }
 
-void Monitor::apply(QChar letter, const PenEvent &event)
+void Monitor::apply(Set &set, QChar letter, const PenEvent &event)
 {
-    const PenRun *before = setPen(letter);
-    if (!before || !setRunning())
+    const auto it = set.run.constFind(letter);
+    if (it == set.run.constEnd() || !setRunning(set))
         return;
-    const PenFlow::Transition t = PenFlow::next(*before, event);
-    m_run[letter] = t.pen;
+    const PenFlow::Transition t = PenFlow::next(*it, event);
+    set.run[letter] = t.pen;
     const PenFlow::Actions actions = t.actions;
 
     if (actions & PenFlow::LogStarted) {
@@ -764,79 +711,95 @@ void Monitor::apply(QChar letter, const PenEvent &event)
         m_penReport.finish(letter, copyCounts(letter));
     }
     if (actions & PenFlow::StopOperations) {
-        const qsizetype worker = m_setPens.indexOf(letter);
-        if (worker < m_operations.size() && m_operations.at(worker))
-            m_operations.at(worker)->abortOperations();
+        const qsizetype worker = set.pens.indexOf(letter);
+        if (worker < set.pipeline->operations.size() && set.pipeline->operations.at(worker))
+            set.pipeline->operations.at(worker)->abortOperations();
+    }
+    // With each port on its own, a pen through with its set gives its port
+    // and its place in the counts back at once: its letter may come back
+    // as another pen while the set still runs.
+    if (m_parameters.continuousPorts && (actions & (PenFlow::Finish | PenFlow::SayLeft))) {
+        m_penReport.finish(letter, copyCounts(letter));
+        m_report->commitPen(letter);
+        m_copiesDone = m_report->successfulCount();
+        m_pens.onWork.removeAll(letter);
+        m_progress.dropPen(letter, m_copiesDone);
+        Q_EMIT startProgressBars(m_progress.overallRange(), m_progress.setRange());
+        Q_EMIT updateProgressLabel(pensInFlight(), m_copiesDone, m_parameters.totalCopies);
     }
     if (actions & PenFlow::StepOver)
-        stepOver();
+        stepOver(set);
+    else if (m_parameters.continuousPorts && (actions & PenFlow::SayLeft))
+        fillPorts();
 }
 
-void Monitor::stepOver()
+void Monitor::stepOver(Set &set)
 {
-    for (const PenRun &pen : std::as_const(m_run)) {
+    for (const PenRun &pen : std::as_const(set.run)) {
         if (PenFlow::owesStep(pen))
             return;
     }
-    switch (m_step) {
+    switch (set.step) {
     case SetStep::BeforeCopy:
-        copy();
+        copy(set);
         break;
     case SetStep::Copy:
-        afterCopy();
+        afterCopy(set);
         break;
     case SetStep::AfterCopy:
-        setDone();
+        setDone(set);
         break;
     }
 }
 
-void Monitor::copy()
+void Monitor::copy(Set &set)
 {
-    m_step = SetStep::Copy;
+    set.step = SetStep::Copy;
+    const QList<QPointer<TargetWriter>> &writers = set.pipeline->writers;
     int n = 0;
-    for (int i = 0; i < m_setPens.size(); ++i) {
-        const QChar letter = m_setPens.at(i);
+    for (int i = 0; i < set.pens.size(); ++i) {
+        const QChar letter = set.pens.at(i);
         // A pen that failed or left before the copy gets none.
-        const bool takes = i < m_writers.size() && PenFlow::takesCopy(m_run.value(letter));
-        apply(letter, {PenEvent::CopyStarts, {}, true, QString()});
+        const bool takes = i < writers.size() && PenFlow::takesCopy(set.run.value(letter));
+        apply(set, letter, {PenEvent::CopyStarts, {}, true, QString()});
         if (!takes)
             continue;
-        m_writers.at(i)->setLetter(letter, m_run.value(letter).identity);
+        writers.at(i)->setLetter(letter, set.run.value(letter).identity);
         ++n;
     }
     if (n == 0) {
-        afterCopy();
+        afterCopy(set);
         return;
     }
-    m_fifo->setConsumers(n);
-    m_reader->setFileList(*m_fileList);
+    set.pipeline->queue->setConsumers(n);
+    set.pipeline->reader->setFileList(*set.files);
 }
 
-void Monitor::sourceFileFailed(const QString &sourcePath, const QString &reason)
+void Monitor::sourceFileFailed(Set &set, const QString &sourcePath, const QString &reason)
 {
-    if (!setRunning())
-        return;
     const QString file = QDir::toNativeSeparators(sourcePath);
-    m_sourceFailures.append(tr("%1 (%2)").arg(file, reason));
+    set.sourceFailures.append(tr("%1 (%2)").arg(file, reason));
     messageLog(bold(tr("The source file %1 cannot be copied: %2.").arg(file, reason)));
 }
 
-void Monitor::penLost(QChar letter, const QString &reason)
+void Monitor::penLost(Set &set, QChar letter, const QString &reason)
 {
-    apply(letter, {PenEvent::Left, {}, false, reason});
+    apply(set, letter, {PenEvent::Left, {}, false, reason});
 }
 
 void Monitor::penLeft(QChar letter, const QString &reason)
 {
     // The start of the pen's eject may still be on its way from its worker,
     // sent before what was seen here: the pen is judged after it.
-    const quint64 set = m_set;
+    Set *set = setHolding(letter);
+    if (!set)
+        return;
+    const quint64 ticket = set->ticket;
     QMetaObject::invokeMethod(
         this,
-        [this, letter, reason, set] {
-            if (set == m_set)
-                penLost(letter, reason);
+        [this, letter, reason, ticket] {
+            if (Set *set = setOf(ticket))
+                penLost(*set, letter, reason);
         },
         Qt::QueuedConnection);
 }
@@ -845,25 +808,24 @@ void Monitor::penRefused(QChar letter, const QString &reason)
 {
     if (m_pens.isExcluded(letter))
         return;
-    if (const PenRun *pen = setPen(letter); pen && setRunning() && !pen->ejecting) {
+    if (Set *set = setHolding(letter); set && !set->run.value(letter).ejecting) {
         penLeft(letter, reason);
         return;
     }
     messageLog(bold(tr("The USB pen %1 cannot be used: %2.").arg(letter).arg(reason)));
 }
 
-void Monitor::fileFailed(QChar letter, const QString &relativePath, const QString &reason)
+void Monitor::fileFailed(Set &set, QChar letter, const QString &relativePath, const QString &reason)
 {
-    const PenRun *pen = setPen(letter);
-    if (!pen || pen->stage != PenStage::Copying || pen->left)
+    if (set.run.value(letter).left)
         return;
     // A pen pulled out fails its writes: that it left is all there is to say.
-    if (const QString change = penChange(letter); !change.isEmpty()) {
-        penLost(letter, change);
+    if (const QString change = penChange(set, letter); !change.isEmpty()) {
+        penLost(set, letter, change);
         return;
     }
     const QString failure = relativePath.isEmpty() ? reason : tr("%1: %2").arg(relativePath, reason);
-    apply(letter, {PenEvent::FileFailed, PenOperation::Copy, false, failure});
+    apply(set, letter, {PenEvent::FileFailed, PenOperation::Copy, false, failure});
 }
 
 bool Monitor::copyCounts(QChar letter) const
@@ -878,66 +840,61 @@ void Monitor::showFailed(QChar letter, const QString &reason)
     Q_EMIT penStateChanged(letter, PenState::Failed, reason);
 }
 
-QString Monitor::penChange(QChar letter) const
+QString Monitor::penChange(const Set &set, QChar letter) const
 {
-    const PenRun *pen = setPen(letter);
-    if (!m_drives || !pen || pen->ejecting)
+    const auto it = set.run.constFind(letter);
+    if (!m_drives || it == set.run.constEnd() || it->ejecting)
         return {};
-    return m_drives->identityChange(letter, pen->identity);
+    return m_drives->identityChange(letter, it->identity);
 }
 
-void Monitor::copyResult(QChar letter, bool result)
+void Monitor::copyResult(Set &set, QChar letter, bool result)
 {
-    // A result of an aborted set, or of a pen this set does not wait for.
-    const PenRun *pen = setPen(letter);
-    if (!pen || pen->stage != PenStage::Copying) {
-        qCDebug(lcMonitor) << "late copy result of" << letter << "dropped";
-        return;
-    }
     // A pen pulled out fails its copy: that it left is all there is to say.
-    if (!result && !pen->left) {
-        if (const QString change = penChange(letter); !change.isEmpty())
-            penLost(letter, change);
+    if (!result && !set.run.value(letter).left) {
+        if (const QString change = penChange(set, letter); !change.isEmpty())
+            penLost(set, letter, change);
     }
     QString reason;
-    if (!result && !m_sourceFailures.isEmpty())
-        reason = tr("the source file %1 could not be copied").arg(m_sourceFailures.constFirst());
+    if (!result && !set.sourceFailures.isEmpty())
+        reason = tr("the source file %1 could not be copied").arg(set.sourceFailures.constFirst());
     else if (!result)
-        reason = m_run.value(letter).copyFailure;
-    apply(letter, {PenEvent::CopyDone, PenOperation::Copy, result, reason});
+        reason = set.run.value(letter).copyFailure;
+    apply(set, letter, {PenEvent::CopyDone, PenOperation::Copy, result, reason});
 }
 
-void Monitor::afterCopy()
+void Monitor::afterCopy(Set &set)
 {
-    m_step = SetStep::AfterCopy;
-    const OperationSettings settings = operationSettings();
+    set.step = SetStep::AfterCopy;
+    const OperationSettings settings = operationSettings(set);
     // A pen that failed goes no further than its eject.
     OperationSettings ejectOnly;
     ejectOnly.ejectEnabled = true;
+    const QList<QPointer<OperationsThread>> &workers = set.pipeline->operations;
     int handedOver = 0;
-    for (int i = 0; i < m_operations.size() && i < m_setPens.size(); ++i) {
-        const QChar letter = m_setPens.at(i);
-        const PenRun pen = m_run.value(letter);
+    for (int i = 0; i < workers.size() && i < set.pens.size(); ++i) {
+        const QChar letter = set.pens.at(i);
+        const PenRun pen = set.run.value(letter);
         if (!PenFlow::takesAfterCopy(pen))
             continue;
-        m_run[letter] = PenFlow::next(pen, {PenEvent::AfterCopyStarts, {}, true, QString()}).pen;
-        m_operations.at(i)->startAfterCopy(letter, pen.failed() ? ejectOnly : settings, m_set, pen.identity);
+        set.run[letter] = PenFlow::next(pen, {PenEvent::AfterCopyStarts, {}, true, QString()}).pen;
+        workers.at(i)->startAfterCopy(letter, pen.failed() ? ejectOnly : settings, set.ticket, pen.identity);
         ++handedOver;
     }
     if (handedOver == 0)
-        setDone();
+        setDone(set);
 }
 
 void Monitor::operationStarted(QChar letter, PenOperation operation, quint64 ticket)
 {
-    if (ticket == m_set)
-        apply(letter, {PenEvent::Started, operation, true, QString()});
+    if (Set *set = setOf(ticket))
+        apply(*set, letter, {PenEvent::Started, operation, true, QString()});
 }
 
 void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket)
 {
-    const PenRun *pen = setPen(letter);
-    if (ticket != m_set || !pen) {
+    Set *set = setOf(ticket);
+    if (!set || !set->run.contains(letter)) {
         qCDebug(lcMonitor) << "late result of" << letter << "dropped";
         return;
     }
@@ -945,46 +902,50 @@ void Monitor::operationFinished(QChar letter, PenOperation operation, bool ok, c
     // is to say. Only before the copy: after it, the pen's own eject may have
     // taken it away already, its start still on its way; and a format may
     // give the volume a new identity and then fail.
-    if (!ok && !pen->left && m_step == SetStep::BeforeCopy && operation == PenOperation::Label) {
-        if (const QString change = penChange(letter); !change.isEmpty())
-            penLost(letter, change);
+    if (!ok && !set->run.value(letter).left && set->step == SetStep::BeforeCopy && operation == PenOperation::Label) {
+        if (const QString change = penChange(*set, letter); !change.isEmpty())
+            penLost(*set, letter, change);
     }
-    apply(letter, {PenEvent::Finished, operation, ok, reason});
+    apply(*set, letter, {PenEvent::Finished, operation, ok, reason});
 }
 
-void Monitor::setDone()
+void Monitor::setDone(Set &set)
 {
+    m_workers->release(set.pipeline);
     // A pen counts once all its operations are in, and only if none failed:
     // a copy that fails its check afterwards is no copy.
     m_copiesDone = m_report->successfulCount();
-    for (QChar letter : std::as_const(m_setPens))
+    for (QChar letter : std::as_const(set.pens))
         m_penReport.finish(letter, copyCounts(letter));
 
     // A failure that does not depend on the pen would fail every pen of
     // every set, and a source that changes under the copy gives pens that
     // match no state of it: the job stops with its cause instead.
-    if (!m_sourceFailures.isEmpty()) {
+    if (!set.sourceFailures.isEmpty()) {
         stopJob(tr("the source file %1 could not be copied; the source must stay readable and unchanged while "
                    "the job runs")
-                    .arg(m_sourceFailures.constFirst()));
+                    .arg(set.sourceFailures.constFirst()));
         return;
     }
     QString common;
-    bool anyLeft = false;
-    for (const PenRun &pen : std::as_const(m_run))
-        anyLeft = anyLeft || pen.left;
-    if (!anyLeft && !m_setPens.isEmpty()) {
-        common = m_run.value(m_setPens.constFirst()).failure;
-        for (QChar letter : std::as_const(m_setPens)) {
-            if (m_run.value(letter).failure != common)
+    const bool anyLeft = std::any_of(set.run.cbegin(), set.run.cend(), [](const PenRun &pen) { return pen.left; });
+    if (!anyLeft && !set.pens.isEmpty()) {
+        common = set.run.value(set.pens.constFirst()).failure;
+        for (QChar letter : std::as_const(set.pens)) {
+            if (set.run.value(letter).failure != common)
                 common.clear();
         }
     }
-    if (!common.isEmpty() && (m_setPens.size() > 1 || common == m_lastSetFailure)) {
+    if (!common.isEmpty() && (set.pens.size() > 1 || common == m_lastSetFailure)) {
         stopJob(tr("every pen of the set failed the same way (%1), so the cause is not the pens").arg(common));
         return;
     }
     m_lastSetFailure = common;
+
+    if (m_parameters.continuousPorts) {
+        continuousSetDone(set);
+        return;
+    }
 
     if (m_copiesDone >= m_parameters.totalCopies) {
         finishJob();
@@ -1010,16 +971,203 @@ void Monitor::setDone()
     messageLog(bold(text));
 }
 
-void Monitor::forgetSet()
-{
-    m_setPens.clear();
-    m_run.clear();
-}
-
 bool Monitor::waitsForPens() const
 {
     const JobState state = jobState();
     return state == WaitingForPens || state == SetFinished;
+}
+
+void Monitor::connectReader(JobWorkers::Pipeline *pipeline)
+{
+    SourceReader *reader = pipeline->reader;
+    connect(this, &Monitor::emitabortProcess, reader, &SourceReader::abortCopy);
+    connect(
+        reader, &SourceReader::sourceFileFailed, this,
+        [this, pipeline](const QString &path, const QString &reason) {
+            if (Set *set = setOf(pipeline->ticket))
+                sourceFileFailed(*set, path, reason);
+        },
+        Qt::QueuedConnection);
+    connect(
+        reader, &SourceReader::linkSkipped, this,
+        [this, pipeline](const QString &path, const QString &reason) {
+            if (setOf(pipeline->ticket))
+                messageLog(tr("The link %1 is left out: %2").arg(path, reason));
+        },
+        Qt::QueuedConnection);
+}
+
+void Monitor::connectWorkers(JobWorkers::Pipeline *pipeline, TargetWriter *writer, OperationsThread *worker)
+{
+    const auto queued = Qt::QueuedConnection;
+    // A writer's reports belong to the set its pipeline serves; an
+    // operations worker's carry their set's ticket.
+    const auto copying = [this, pipeline](QChar letter) -> Set * {
+        Set *set = setOf(pipeline->ticket);
+        if (!set || !set->run.contains(letter) || set->run.value(letter).stage != PenStage::Copying)
+            return nullptr;
+        return set;
+    };
+    connect(
+        writer, &TargetWriter::finishedCopyResult, this,
+        [this, copying](QChar letter, bool result) {
+            if (Set *set = copying(letter))
+                copyResult(*set, letter, result);
+            else
+                qCDebug(lcMonitor) << "late copy result of" << letter << "dropped";
+        },
+        queued);
+    connect(
+        writer, &TargetWriter::fileFailed, this,
+        [this, copying](QChar letter, const QString &path, const QString &reason) {
+            if (Set *set = copying(letter))
+                fileFailed(*set, letter, path, reason);
+        },
+        queued);
+    connect(
+        writer, &TargetWriter::progressed, this,
+        [this, copying](QChar letter, int units) {
+            Set *set = copying(letter);
+            if (set && !set->run.value(letter).left)
+                m_progress.addCopied(letter, units);
+        },
+        queued);
+    connect(
+        writer, &TargetWriter::penLost, this,
+        [this, copying](QChar letter, const QString &reason) {
+            if (Set *set = copying(letter))
+                penLost(*set, letter, reason);
+        },
+        queued);
+    connect(this, &Monitor::emitabortProcess, writer, &TargetWriter::abort);
+
+    connect(worker, &OperationsThread::operationStarted, this, &Monitor::operationStarted, queued);
+    connect(worker, &OperationsThread::operationFinished, this, &Monitor::operationFinished, queued);
+    connect(
+        worker, &OperationsThread::operationProgress, this,
+        [this](QChar letter, PenOperation operation, int percent, quint64 ticket) {
+            Set *set = setOf(ticket);
+            if (!set || !set->run.contains(letter) || set->run.value(letter).left
+                || operation != PenOperation::Integrity)
+                return;
+            m_progress.setChecked(letter, percent);
+            Q_EMIT penProgress(letter, percent);
+        },
+        queued);
+    connect(
+        worker, &OperationsThread::beforeCopyFinished, this,
+        [this](QChar letter, const QString &identity, quint64 ticket) {
+            if (Set *set = setOf(ticket))
+                apply(*set, letter, {PenEvent::BeforeCopyDone, {}, true, identity});
+        },
+        queued);
+    connect(
+        worker, &OperationsThread::afterCopyFinished, this,
+        [this](QChar letter, quint64 ticket) {
+            if (Set *set = setOf(ticket))
+                apply(*set, letter, {PenEvent::AfterCopyDone, {}, true, QString()});
+        },
+        queued);
+    connect(
+        worker, &OperationsThread::penLost, this,
+        [this](QChar letter, const QString &reason, quint64 ticket) {
+            if (Set *set = setOf(ticket))
+                penLost(*set, letter, reason);
+        },
+        queued);
+    connect(this, &Monitor::emitabortProcess, worker, &OperationsThread::abortOperations);
+}
+
+void Monitor::fillPorts()
+{
+    if (!m_jobRunning || m_forming)
+        return;
+    const int wanted = step();
+    if (wanted == 0)
+        return;
+    if (m_pens.effectiveCount() > 0) {
+        launchSet();
+        return;
+    }
+    const int need = m_pens.missing(wanted);
+    if (need == m_asked)
+        return;
+    // One prompt each time the number of pens asked for changes.
+    m_asked = need;
+    Q_EMIT enableForce(true);
+    if (need > 0)
+        messageLog(bold(tr("Please insert %n more USB pen(s).", nullptr, need)));
+}
+
+int Monitor::pensInFlight() const
+{
+    int pens = 0;
+    for (const auto &set : m_sets) {
+        for (const PenRun &pen : set->run) {
+            if (pen.stage != PenStage::Ended && !pen.left)
+                ++pens;
+        }
+    }
+    return pens;
+}
+
+Monitor::Set *Monitor::setOf(quint64 ticket) const
+{
+    if (!m_jobRunning || ticket == 0)
+        return nullptr;
+    for (const auto &set : m_sets) {
+        if (set->ticket == ticket && setRunning(*set))
+            return set.get();
+    }
+    return nullptr;
+}
+
+Monitor::Set *Monitor::setHolding(QChar letter) const
+{
+    if (!m_jobRunning)
+        return nullptr;
+    for (const auto &set : m_sets) {
+        const auto it = set->run.constFind(letter);
+        if (it != set->run.constEnd() && it->stage != PenStage::Ended && !it->left && setRunning(*set))
+            return set.get();
+    }
+    return nullptr;
+}
+
+bool Monitor::anySetRunning() const
+{
+    if (!m_jobRunning)
+        return false;
+    return std::any_of(m_sets.begin(), m_sets.end(), [](const auto &set) { return setRunning(*set); });
+}
+
+void Monitor::continuousSetDone(Set &set)
+{
+    dropSet(set);
+    if (m_copiesDone >= m_parameters.totalCopies) {
+        // Pens still running finish; the job ends with the last of them.
+        if (!anySetRunning())
+            finishJob();
+        return;
+    }
+    if (!anySetRunning())
+        m_progress.stopClock();
+    m_asked = -1;
+    fillPorts();
+}
+
+void Monitor::forgetSets()
+{
+    for (const auto &set : m_sets)
+        m_workers->release(set->pipeline);
+    m_sets.clear();
+}
+
+void Monitor::dropSet(const Set &set)
+{
+    m_workers->release(set.pipeline);
+    m_sets.erase(std::remove_if(m_sets.begin(), m_sets.end(), [&set](const auto &s) { return s.get() == &set; }),
+                 m_sets.end());
 }
 
 void Monitor::endJob()
@@ -1031,7 +1179,7 @@ void Monitor::endJob()
     m_jobRunning = false;
     m_forming = false;
     m_pens.onWork.clear();
-    forgetSet();
+    forgetSets();
     m_fileList->clear();
     releasePens();
 }
@@ -1087,18 +1235,25 @@ PenOperation Monitor::operationInHand(QChar letter) const
 
 void Monitor::abortProcess()
 {
-    // Pens of the set whose last step had not ended are left unfinished;
+    // Pens of the sets whose last step had not ended are left unfinished;
     // one that failed or left was said to already.
     const QString aborted = tr("the job was aborted");
     Tools::PenList unfinished;
-    const bool running = setRunning();
-    const Tools::PenList setPens = running ? m_setPens : Tools::PenList();
-    for (QChar letter : setPens) {
-        const PenFlow::Transition t = PenFlow::next(m_run.value(letter), {PenEvent::Aborted, {}, false, aborted});
-        if (t.actions & PenFlow::Abandon)
-            unfinished.append(letter);
+    Tools::PenList setPens;
+    QList<AbstractThread *> workers;
+    for (const auto &set : m_sets) {
+        if (!m_jobRunning || !setRunning(*set))
+            continue;
+        for (int i = 0; i < set->pens.size(); ++i) {
+            const QChar letter = set->pens.at(i);
+            setPens.append(letter);
+            const PenFlow::Transition t =
+                PenFlow::next(set->run.value(letter), {PenEvent::Aborted, {}, false, aborted});
+            if (t.actions & PenFlow::Abandon)
+                unfinished.append(letter);
+            workers << set->pipeline->writers.value(i) << set->pipeline->operations.value(i);
+        }
     }
-    const int setSize = int(setPens.size());
     m_ended = Aborted;
     m_aborted = true;
     m_jobRunning = false;
@@ -1112,7 +1267,7 @@ void Monitor::abortProcess()
     m_checkingSpace = false;
     m_forming = false;
     m_pens.onWork.clear();
-    forgetSet();
+    forgetSets();
     messageLog(bold(tr("Process is aborted.")));
     for (QChar letter : std::as_const(unfinished)) {
         messageLog(m_table.finished(letter, operationInHand(letter), false, aborted));
@@ -1121,16 +1276,13 @@ void Monitor::abortProcess()
     }
     for (QChar letter : std::as_const(setPens))
         m_penReport.finish(letter, copyCounts(letter));
-    // The reader drops its files and empties the queue, so the next set
+    // The readers drop their files and empty their queues, so the next set
     // starts from a free queue and an idle reader.
     Q_EMIT emitabortProcess();
     m_progress.stopClock();
     m_report->setElapsed(m_progress.elapsedMs());
     releasePens();
     m_incomplete = unfinished;
-    QList<AbstractThread *> workers;
-    for (int i = 0; i < setSize; ++i)
-        workers << m_writers.value(i) << m_operations.value(i);
     m_release->start(workers, m_jobPens);
 }
 
@@ -1157,21 +1309,7 @@ void Monitor::waitForThreadsDone()
         Q_EMIT emitabortProcess();
     if (m_preparationAborted)
         *m_preparationAborted = true;
-    // The reader ends first: it wakes the writers straight from its thread,
-    // and a writer that ended meanwhile would be woken after its deletion.
-    if (m_reader)
-        m_reader->done();
-    m_readerPool.waitForDone();
-    for (const QPointer<OperationsThread> &worker : std::as_const(m_operations))
-        if (worker)
-            worker->done();
-    for (const QPointer<TargetWriter> &writer : std::as_const(m_writers))
-        if (writer)
-            writer->done();
-    m_pool.waitForDone();
-    for (const QPointer<PreProcessThread> &thread : std::as_const(m_preparations))
-        if (thread)
-            thread->wait();
+    m_workers->stop();
     // An abort that had not let go of its pens yet does it now, its workers
     // being gone.
     logUnmounted(m_release->finishNow());

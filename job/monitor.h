@@ -4,6 +4,7 @@
 #include "common/penstate.h"
 #include "common/tools.h"
 #include "job/jobprogress.h"
+#include "job/jobworkers.h"
 #include "job/logtext.h"
 #include "job/operationtable.h"
 #include "job/penflow.h"
@@ -16,21 +17,17 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
-#include <QSet>
-#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
-class FifoDataBuffer;
 class FileList;
 class Notifier;
 class OperationsThread;
 class PenProtection;
 class PenRelease;
-class PreProcessThread;
 class ProcessReport;
-class SourceReader;
 class TargetWriter;
 struct OperationSettings;
 enum class PenOperation;
@@ -40,12 +37,17 @@ class DriveBackend;
 class PenLock;
 } // namespace Platform
 
-// The job controller and its set pipeline: keeps the job's parameters, forms
-// sets of pens from the pen table and moves each set through its steps
-// (preparation, space check, format and label, copy, protection, check and
-// eject), and is the only source of the job log. Lives on the GUI thread; its
-// workers only send signals. The pen table, the operations' bookkeeping and
-// the progress with its clock are parts of their own.
+// The job controller: keeps the job's parameters, forms sets of pens from the
+// pen table and moves each set through its steps (preparation, space check,
+// format and label, copy, protection, check and eject), and is the only
+// source of the job log. Each pen of a set is a record that one rule moves
+// (PenFlow); a set's pens start their copy together, from one read of the
+// source. In set mode one set runs at a time, and the next forms when all of
+// its pens have left; with each port on its own, a set forms from the pens
+// ready whenever a port is free, beside the sets still running. Lives on the
+// GUI thread; its workers (JobWorkers) only send signals. The pen table, the
+// operations' bookkeeping and the progress with its clock are parts of their
+// own.
 class Monitor : public QObject
 {
     Q_OBJECT
@@ -80,7 +82,9 @@ public:
     // Where the job stands, as its pens and the set being formed tell.
     JobState jobState() const;
     bool isRunning() const { return m_jobRunning; }
-    // How many more pens the job waits for; 0 while it waits for none.
+    // How many more pens the job waits for (with each port on its own, how
+    // many ports are free for pens the job still needs); 0 while it waits
+    // for none.
     int missingPens() const;
     // Letters that are never treated as pens (start-up and source drives).
     bool isExcluded(QChar letter) const { return m_pens.isExcluded(letter); }
@@ -153,11 +157,9 @@ protected:
     JobParameters m_parameters;
     bool m_jobRunning = false;
     int m_copiesDone = 0;
-    // The source as the current set copies it.
+    // The source as the latest set listed it.
     std::unique_ptr<FileList> m_fileList;
-    QList<QPointer<TargetWriter>> m_writers;
-    QList<QPointer<OperationsThread>> m_operations;
-    QList<QPointer<PreProcessThread>> m_preparations;
+    JobWorkers *m_workers = nullptr;
 
 private:
     // The result of one preparation: the source's list, or why there is none.
@@ -176,8 +178,21 @@ private:
     };
     // Where the set is: each pen ends a step before any starts the next one.
     enum class SetStep { BeforeCopy, Copy, AfterCopy };
+    // Pens that copy together from one read of the source, in order, and
+    // each of them; its pipeline's i-th workers serve its i-th pen.
+    struct Set
+    {
+        quint64 ticket = 0;
+        Tools::PenList pens;
+        QHash<QChar, PenRun> run;
+        SetStep step = SetStep::BeforeCopy;
+        std::shared_ptr<const FileList> files;
+        QStringList sourceFailures;
+        JobWorkers::Pipeline *pipeline = nullptr;
+    };
 
-    void createWorkers(int n);
+    void connectWorkers(JobWorkers::Pipeline *pipeline, TargetWriter *writer, OperationsThread *operations);
+    void connectReader(JobWorkers::Pipeline *pipeline);
     int needMorePens();
     void nextSet();
     void launchSet();
@@ -185,42 +200,54 @@ private:
     void preparationDone(quint64 job, const std::shared_ptr<Preparation> &result);
     void formSet();
     void spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts);
-    void beforeCopy();
-    void copy();
-    void afterCopy();
-    void setDone();
+    void beforeCopy(Set &set);
+    void copy(Set &set);
+    void afterCopy(Set &set);
+    void setDone(Set &set);
+    // With each port on its own: a set ended; the job goes on, or ends once
+    // no set runs and the copies are made.
+    void continuousSetDone(Set &set);
+    // With each port on its own: forms a set of the pens ready when a port
+    // is free for them, or asks for pens.
+    void fillPorts();
+    // Pens that may still give a copy, and so hold a port.
+    int pensInFlight() const;
     void finishJob();
     void stopJob(const QString &reason);
     void endJob();
 
     void operationStarted(QChar letter, PenOperation operation, quint64 ticket);
     void operationFinished(QChar letter, PenOperation operation, bool ok, const QString &reason, quint64 ticket);
-    // Moves a pen of the running set by the event and does what that asks.
-    void apply(QChar letter, const PenEvent &event);
+    // Moves a pen of a running set by the event and does what that asks.
+    void apply(Set &set, QChar letter, const PenEvent &event);
     // The set's next step starts when no pen owes the end of the current one.
-    void stepOver();
-    // The pen of the running set at the letter, or null.
-    const PenRun *setPen(QChar letter) const;
-    // Whether a set is being processed: some pen of it has steps to go.
-    bool setRunning() const;
-    // The set that ended is forgotten: the job forms another or asks for pens.
-    void forgetSet();
+    void stepOver(Set &set);
+    // The running set of the ticket, or null.
+    Set *setOf(quint64 ticket) const;
+    // The running set whose pen at the letter has steps to go, or null.
+    Set *setHolding(QChar letter) const;
+    // Whether some pen of the set has steps to go.
+    static bool setRunning(const Set &set);
+    bool anySetRunning() const;
+    // Sets that ended are forgotten: the job forms another or asks for pens.
+    void forgetSets();
+    void dropSet(const Set &set);
     bool waitsForPens() const;
-    void copyResult(QChar letter, bool result);
-    void penLost(QChar letter, const QString &reason);
-    // A pen of the set was seen leaving, or replaced, before its eject.
+    void copyResult(Set &set, QChar letter, bool result);
+    void penLost(Set &set, QChar letter, const QString &reason);
+    // A pen of a set was seen leaving, or replaced, before its eject.
     void penLeft(QChar letter, const QString &reason);
     void penRefused(QChar letter, const QString &reason);
-    void fileFailed(QChar letter, const QString &relativePath, const QString &reason);
-    void sourceFileFailed(const QString &sourcePath, const QString &reason);
+    void fileFailed(Set &set, QChar letter, const QString &relativePath, const QString &reason);
+    void sourceFileFailed(Set &set, const QString &sourcePath, const QString &reason);
     // Whether the pen's copy of the set counts.
     bool copyCounts(QChar letter) const;
-    // A pen of the set failed for good: its lamp, the progress and the
-    // report say so.
+    // A pen of a set failed for good: its lamp, the progress and the report
+    // say so.
     void showFailed(QChar letter, const QString &reason);
     // Why a pen of the set is not the one the set took any more (it left,
     // another took its letter), or empty while it still is.
-    QString penChange(QChar letter) const;
+    QString penChange(const Set &set, QChar letter) const;
     // Counts pens turned away in a row for one cause; true when the job
     // stopped because every pen offered is turned away the same way.
     bool turnedAway(const QString &cause);
@@ -229,10 +256,10 @@ private:
     // whatever letter it has now.
     bool holdsProtectedFolder(QChar letter) const;
     void protectVolumeOf(const QString &path);
-    OperationSettings operationSettings() const;
+    OperationSettings operationSettings(const Set &set) const;
     void releasePens();
-    // The operation an abort leaves unfinished on a pen of the set: the one
-    // in hand, else the copy or the eject it waits for.
+    // The operation an abort leaves unfinished on a pen of a set: the one in
+    // hand, else the copy or the eject it waits for.
     PenOperation operationInHand(QChar letter) const;
     // A line for each pen an aborted job let go of.
     void logUnmounted(const QList<std::pair<QChar, QString>> &outcome);
@@ -245,12 +272,6 @@ private:
     PenReport m_penReport;
 
     QPointer<PenProtection> m_penProtection;
-    QPointer<FifoDataBuffer> m_fifo;
-    QPointer<SourceReader> m_reader;
-    // The reader has a pool of its own, so that it can be seen to end before
-    // the writers it wakes straight from its thread are let go.
-    QThreadPool m_readerPool;
-    QThreadPool m_pool;
 
     // Counts the jobs, so that the late end of an aborted job's preparation
     // or space check is recognised and dropped.
@@ -272,12 +293,9 @@ private:
     std::unique_ptr<Platform::PenLock> m_penLock;
     Platform::SleepInhibitor m_sleep;
 
-    // The current set, in order, and each of its pens; kept after the set
-    // ended until the job asks for pens or forms the next set.
-    Tools::PenList m_setPens;
-    QHash<QChar, PenRun> m_run;
-    SetStep m_step = SetStep::BeforeCopy;
-    QStringList m_sourceFailures;
+    // The sets running; in set mode also the one that ended, until the job
+    // asks for pens or forms the next set.
+    std::vector<std::unique_ptr<Set>> m_sets;
     // The failure that failed every pen of the last set, if one did.
     QString m_lastSetFailure;
     // Pens whose space the job checked, which may have been mounted for it.
@@ -286,6 +304,9 @@ private:
     // the pens mounted for the job.
     Tools::PenList m_incomplete;
     PenRelease *m_release = nullptr;
+    // With each port on its own, the pens last asked for (-1: none yet), so
+    // that the prompt is not repeated while nothing changed.
+    int m_asked = -1;
     // Pens offered one after another and turned away for the same cause.
     QString m_turnedAwayCause;
     int m_turnedAwayInARow = 0;

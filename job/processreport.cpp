@@ -80,6 +80,24 @@ void ProcessReport::beginSet(const Tools::PenList &letters)
     hasTable = true;
 }
 
+void ProcessReport::addPens(const Tools::PenList &letters)
+{
+    for (QChar letter : letters) {
+        if (table.contains(letter))
+            history.append({{letter, table.take(letter)}});
+        table.insert(letter, PenRecord());
+    }
+    hasTable = true;
+}
+
+void ProcessReport::commitPen(QChar letter)
+{
+    if (setFailed.removeAll(letter) > 0)
+        jobFailed.append(letter);
+    if (setSuccessful.removeAll(letter) > 0)
+        jobSuccessful.append(letter);
+}
+
 void ProcessReport::commitSet()
 {
     jobFailed.append(setFailed);

@@ -47,6 +47,12 @@ public:
 
     void beginSet(const Tools::PenList &letters);
     void commitSet();
+    // With each port on its own: pens join the running ones in the current
+    // table (a letter's earlier record goes to the history), and each pen
+    // through with its set is moved to the job's lists at once, so that a
+    // new pen at its letter starts clean.
+    void addPens(const Tools::PenList &letters);
+    void commitPen(QChar letter);
     void finishJob();
     void clearLists();
     void clearHistory();

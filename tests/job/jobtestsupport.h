@@ -1,6 +1,7 @@
 #pragma once
 
-#include "copy/preprocessthread.h"
+#include "copy/targetwriter.h"
+#include "drive/operationsthread.h"
 #include "job/monitor.h"
 #include "job/processreport.h"
 #include "platform/virtual/virtualdrives.h"
@@ -36,12 +37,22 @@ public:
     using Monitor::m_copiesDone;
     using Monitor::m_fileList;
     using Monitor::m_jobRunning;
-    using Monitor::m_operations;
     using Monitor::m_pens;
-    using Monitor::m_preparations;
-    using Monitor::m_writers;
+    using Monitor::m_workers;
     using Monitor::preparing;
     using Monitor::step;
+
+    // The workers of the first pipeline, the one a set takes first.
+    TargetWriter *writer(int i) const { return m_workers->pipelines().constFirst()->writers.at(i); }
+    OperationsThread *operations(int i) const { return m_workers->pipelines().constFirst()->operations.at(i); }
+    QList<OperationsThread *> allOperations() const
+    {
+        QList<OperationsThread *> workers;
+        for (const JobWorkers::Pipeline *pipeline : m_workers->pipelines())
+            for (const QPointer<OperationsThread> &worker : pipeline->operations)
+                workers.append(worker);
+        return workers;
+    }
 };
 
 namespace JobTest {

@@ -808,9 +808,9 @@ private Q_SLOTS:
         const qsizetype linesAtAbort = log.size();
         const int countedAtAbort = monitor.report()->successfulCount();
         // Results of the aborted set arrive after the abort.
-        Q_EMIT monitor.m_writers.at(0)->finishedCopyResult('E', true);
-        Q_EMIT monitor.m_operations.at(0)->operationFinished('E', PenOperation::Integrity, true, QString(), 1);
-        Q_EMIT monitor.m_operations.at(0)->afterCopyFinished('E', 1);
+        Q_EMIT monitor.writer(0)->finishedCopyResult('E', true);
+        Q_EMIT monitor.operations(0)->operationFinished('E', PenOperation::Integrity, true, QString(), 1);
+        Q_EMIT monitor.operations(0)->afterCopyFinished('E', 1);
         QCoreApplication::processEvents();
         QCOMPARE(log.size(), linesAtAbort);
         QCOMPARE(monitor.report()->successfulCount(), countedAtAbort);
@@ -822,9 +822,9 @@ private Q_SLOTS:
         connect(&monitor, &Monitor::setPenOnCopy, &monitor, [&monitor](QChar letter) {
             if (letter != 'G')
                 return;
-            Q_EMIT monitor.m_writers.at(0)->finishedCopyResult('G', true);
-            Q_EMIT monitor.m_operations.at(0)->beforeCopyFinished('G', QString(), 1);
-            Q_EMIT monitor.m_operations.at(0)->afterCopyFinished('G', 1);
+            Q_EMIT monitor.writer(0)->finishedCopyResult('G', true);
+            Q_EMIT monitor.operations(0)->beforeCopyFinished('G', QString(), 1);
+            Q_EMIT monitor.operations(0)->afterCopyFinished('G', 1);
         });
         monitor.start();
         plug("GH");
@@ -845,8 +845,7 @@ private Q_SLOTS:
         // The force button stays off while the job is prepared.
         QCOMPARE(force.last().at(0).toBool(), false);
         monitor.abortProcess();
-        QTRY_VERIFY(monitor.m_preparations.isEmpty() || !monitor.m_preparations.first()
-                    || monitor.m_preparations.first()->isFinished());
+        QTRY_VERIFY(!monitor.m_workers->preparing());
         QCoreApplication::processEvents();
         QCOMPARE(monitor.jobState(), Monitor::Aborted);
         QVERIFY(monitor.m_pens.onWork.isEmpty());

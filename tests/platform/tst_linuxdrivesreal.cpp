@@ -527,7 +527,7 @@ private Q_SLOTS:
         QString changed = QStringLiteral("the check never began");
         MonitorProbe monitor(m_drives.get());
         connect(&monitor, &Monitor::updateLog, &monitor, [&log](const QString &line) { log.append(line); });
-        for (const QPointer<OperationsThread> &worker : std::as_const(monitor.m_operations))
+        for (OperationsThread *worker : monitor.allOperations())
             connect(
                 worker, &OperationsThread::operationStarted, worker,
                 [&](QChar, PenOperation operation, quint64) {
