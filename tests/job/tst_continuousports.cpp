@@ -1,0 +1,186 @@
+#include "cli/autopens.h"
+#include "drive/operationsthread.h"
+#include "jobtestsupport.h"
+
+#include <QRegularExpression>
+#include <QSemaphore>
+
+using namespace JobTest;
+
+// Jobs whose ports each run on their own: a pen starts as soon as it is
+// plugged into a free port, beside the pens still running.
+class TestContinuousPorts : public QObject, private JobFolders
+{
+    Q_OBJECT
+
+private:
+    QString ejected(QChar letter, int n = 1) const
+    {
+        return m_pens->path() + QStringLiteral("/ejected/%1-%2").arg(letter).arg(n);
+    }
+
+    void plug(const QString &letters)
+    {
+        for (QChar letter : letters)
+            QVERIFY(QDir().mkpath(pen(letter)));
+        m_drives->rescan();
+    }
+
+    void verifyCopy(const QString &folder) { QCOMPARE(tree(folder), tree(m_source->path())); }
+
+    QStringList ejectedCopies() const
+    {
+        return QDir(m_pens->path() + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    JobParameters continuousJob(int copies, int ports) const
+    {
+        JobParameters p = job(copies, ports);
+        p.continuousPorts = true;
+        return p;
+    }
+
+    // The states a pen's lamp was told, in order.
+    static QList<PenState> statesOf(QChar letter, const QSignalSpy &spy)
+    {
+        QList<PenState> states;
+        for (const QList<QVariant> &arguments : spy) {
+            if (arguments.at(0).value<QChar>() == letter)
+                states.append(arguments.at(1).value<PenState>());
+        }
+        return states;
+    }
+
+    // Holds the pen's operations worker as its check begins, until let go.
+    struct CheckHold
+    {
+        QSemaphore checking;
+        QSemaphore go;
+    };
+
+    static void holdCheckOf(QChar letter, OperationsThread *worker, CheckHold *hold)
+    {
+        QObject::connect(
+            worker, &OperationsThread::operationStarted, worker,
+            [letter, hold](QChar pen, PenOperation operation, quint64) {
+                if (pen != letter || operation != PenOperation::Integrity)
+                    return;
+                hold->checking.release();
+                // Never for ever: a test that fails must still end.
+                hold->go.tryAcquire(1, 30000);
+            },
+            Qt::DirectConnection);
+    }
+
+private Q_SLOTS:
+    void init() { setUpFolders(); }
+    void cleanup() { tearDownFolders(); }
+
+    void eachPortTakesTheNextPen()
+    {
+        openPens("");
+        MonitorProbe monitor(m_drives.get());
+        AutoPens operatorHands(&monitor, m_drives.get());
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        monitor.setParameters(continuousJob(5, 2));
+        monitor.start();
+        QVERIFY(finished.wait(60000));
+
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0), QVariantList({5, 0}));
+        QCOMPARE(monitor.jobState(), Monitor::Finished);
+        const QStringList lines = texts(log);
+        QCOMPARE(lines.last(), QStringLiteral("**Vexo job finished.**"));
+        // Nobody is asked to take every pen out between pens.
+        QVERIFY(lines.filter("remove the USB pens").isEmpty());
+        // Letters come back as new pens while the other port still runs,
+        // and each copy counts once.
+        QCOMPARE(operatorHands.plugged().size(), 5);
+        const QStringList copies = ejectedCopies();
+        QCOMPARE(copies.size(), 5);
+        for (const QString &copy : copies)
+            verifyCopy(m_pens->path() + "/ejected/" + copy);
+        QCOMPARE(monitor.penReport().rows().size(), 5);
+    }
+
+    void aPenStartsWhileAnotherIsChecked()
+    {
+        openPens("E");
+        MonitorProbe monitor(m_drives.get());
+        CheckHold hold;
+        holdCheckOf('E', monitor.operations(0), &hold);
+        QSignalSpy states(&monitor, &Monitor::penStateChanged);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        JobParameters parameters = continuousJob(2, 2);
+        parameters.integrity = true;
+        monitor.setParameters(parameters);
+        monitor.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(hold.checking.available() > 0, 30000);
+        QCOMPARE(monitor.jobState(), Monitor::Running);
+        plug("F");
+        // F goes all the way while E is still held in its check.
+        QTRY_VERIFY_WITH_TIMEOUT(statesOf('F', states).contains(PenState::Done), 30000);
+        QVERIFY(!statesOf('E', states).contains(PenState::Done));
+        QCOMPARE(monitor.m_copiesDone, 1);
+        QVERIFY(finished.isEmpty());
+        hold.go.release();
+
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0), QVariantList({2, 0}));
+        verifyCopy(ejected('E'));
+        verifyCopy(ejected('F'));
+    }
+
+    void aFailedPenGivesItsPortToTheNext()
+    {
+        openPens("EF");
+        // A folder where a file must go makes this pen's copy fail.
+        QVERIFY(QDir().mkpath(pen('F') + "/a.txt"));
+        MonitorProbe monitor(m_drives.get());
+        AutoPens operatorHands(&monitor, m_drives.get());
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        monitor.setParameters(continuousJob(2, 2));
+        monitor.start();
+
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.at(0), QVariantList({2, 1}));
+        QVERIFY(texts(log).filter(QRegularExpression("^\\*\\*Copy process failed for drive F")).size() == 1);
+        QCOMPARE(operatorHands.plugged().size(), 1);
+        verifyCopy(ejected('E'));
+    }
+
+    void abortReachesEverySet()
+    {
+        openPens("E");
+        MonitorProbe monitor(m_drives.get());
+        CheckHold hold;
+        holdCheckOf('E', monitor.operations(0), &hold);
+        QSignalSpy states(&monitor, &Monitor::penStateChanged);
+        QSignalSpy aborted(&monitor, &Monitor::abortFinished);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        JobParameters parameters = continuousJob(3, 2);
+        parameters.integrity = true;
+        monitor.setParameters(parameters);
+        monitor.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(hold.checking.available() > 0, 30000);
+        plug("F");
+        QTRY_VERIFY_WITH_TIMEOUT(statesOf('F', states).contains(PenState::InSet), 30000);
+        monitor.abortProcess();
+        hold.go.release();
+
+        QVERIFY(aborted.wait(30000));
+        QCOMPARE(monitor.jobState(), Monitor::Aborted);
+        const Tools::PenList incomplete = aborted.at(0).at(2).value<Tools::PenList>();
+        QVERIFY(incomplete.contains('E'));
+        QCOMPARE(statesOf('E', states).last(), PenState::Failed);
+        QVERIFY(finished.isEmpty());
+        QVERIFY(monitor.m_pens.onWork.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContinuousPorts)
+#include "tst_continuousports.moc"
