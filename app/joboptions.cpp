@@ -58,6 +58,7 @@ void JobOptions::reset(bool editable)
     ui->radioButtonCheckQuick->setChecked(true);
     ui->groupBoxFormat->setChecked(false);
     ui->groupBoxIntegrity->setChecked(false);
+    ui->checkBoxContinuous->setChecked(false);
     applyFormat(false);
 
     // The option changes only after the boxes took a new job's values, so
@@ -77,6 +78,7 @@ void JobOptions::fill(JobFile &job) const
     job.groupBoxVirusProt = ui->groupBoxVirusProt->isChecked();
     job.spinBoxTotalCopies = ui->spinBoxTotalCopies->value();
     job.spinBoxThreadNum = ui->spinBoxThreadNum->value();
+    job.continuousPorts = ui->checkBoxContinuous->isChecked();
 }
 
 void JobOptions::apply(const JobFile &job)
@@ -87,6 +89,7 @@ void JobOptions::apply(const JobFile &job)
     ui->radioButtonFat32->setChecked(!job.ntfs());
     ui->radioButtonNtfs->setChecked(job.ntfs());
     ui->spinBoxTotalCopies->setValue(job.spinBoxTotalCopies);
+    ui->checkBoxContinuous->setChecked(job.continuousPorts);
     if (portsEditable)
         ui->spinBoxThreadNum->setValue(job.spinBoxThreadNum);
     else

@@ -39,7 +39,8 @@ ReviewTexts ReviewTexts::of(const JobFile &job, quint64 sourceSize, const QLocal
         texts.formatWarning = tr("WARNING: Format ERASES the USB pens. Everything on every pen of this job is deleted "
                                  "for good before the copy. Plug in only pens whose files may be lost.");
     texts.copies = locale.toString(job.spinBoxTotalCopies);
-    texts.ports = locale.toString(job.spinBoxThreadNum);
+    texts.ports = job.continuousPorts ? tr("%1, each on its own").arg(locale.toString(job.spinBoxThreadNum))
+                                      : locale.toString(job.spinBoxThreadNum);
 
     // A job that cannot do its work is stopped here, before any pen is touched.
     const QString sourceProblem = SourceRules::problem(job.sourcePath);

@@ -18,6 +18,7 @@
 #include "job/penspace.h"
 #include "job/processreport.h"
 #include "platform/drivebackend.h"
+#include "platform/memoryinfo.h"
 #include "platform/penlock.h"
 #include "platform/volumeentry.h"
 
@@ -221,6 +222,13 @@ void Monitor::start()
 
     if (m_parameters.continuousPorts) {
         messageLog(tr("Each port runs on its own: a pen starts as soon as it is plugged into a free port."));
+        // Pens that start apart read the source apart: from the page cache
+        // only while the source fits in it.
+        const quint64 memory = Platform::memoryForCache();
+        if (memory > 0 && m_parameters.sourceSize > memory)
+            messageLog(tr("The source (%1) is larger than the memory free for the file cache (%2): a pen that "
+                          "starts on its own reads the source from its disk again.")
+                           .arg(formatSize(qint64(m_parameters.sourceSize)), formatSize(qint64(memory))));
         fillPorts();
         return;
     }
@@ -459,7 +467,10 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
     m_pens.onWork.append(kept);
     Set &started = *set;
     m_sets.push_back(std::move(set));
-    Q_EMIT startCopyWith(int(kept.size()), kept);
+    // With each port on its own the lamps keep the job's layout: other sets
+    // still run in it.
+    if (!m_parameters.continuousPorts)
+        Q_EMIT startCopyWith(int(kept.size()), kept);
     beforeCopy(started);
     // Pens that arrived while this set was formed take the ports left.
     if (m_parameters.continuousPorts && m_jobRunning)
@@ -721,7 +732,7 @@ void Monitor::apply(Set &set, QChar letter, const PenEvent &event)
     if (m_parameters.continuousPorts && (actions & (PenFlow::Finish | PenFlow::SayLeft))) {
         m_penReport.finish(letter, copyCounts(letter));
         m_report->commitPen(letter);
-        m_copiesDone = m_report->successfulCount();
+        m_copiesDone = int(m_report->successfulPens().size());
         m_pens.onWork.removeAll(letter);
         m_progress.dropPen(letter, m_copiesDone);
         Q_EMIT startProgressBars(m_progress.overallRange(), m_progress.setRange());
@@ -913,8 +924,9 @@ void Monitor::setDone(Set &set)
 {
     m_workers->release(set.pipeline);
     // A pen counts once all its operations are in, and only if none failed:
-    // a copy that fails its check afterwards is no copy.
-    m_copiesDone = m_report->successfulCount();
+    // a copy that fails its check afterwards is no copy. With each port on
+    // its own, pens of other sets are still on their way.
+    m_copiesDone = m_parameters.continuousPorts ? int(m_report->successfulPens().size()) : m_report->successfulCount();
     for (QChar letter : std::as_const(set.pens))
         m_penReport.finish(letter, copyCounts(letter));
 

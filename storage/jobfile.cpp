@@ -12,17 +12,11 @@
 
 namespace {
 
-const QStringList jobKeys = {QStringLiteral("groupBoxIntegrity"),
-                             QStringLiteral("radioButtonCheckQuick"),
-                             QStringLiteral("radioButtonCheckMd5"),
-                             QStringLiteral("groupBoxFormat"),
-                             QStringLiteral("radioButtonFat32"),
-                             QStringLiteral("radioButtonNtfs"),
-                             QStringLiteral("groupBoxVirusProt"),
-                             QStringLiteral("spinBoxTotalCopies"),
-                             QStringLiteral("spinBoxThreadNum"),
-                             QStringLiteral("_sourcePath"),
-                             QStringLiteral("_penLabel")};
+const QStringList jobKeys = {
+    QStringLiteral("groupBoxIntegrity"), QStringLiteral("radioButtonCheckQuick"), QStringLiteral("radioButtonCheckMd5"),
+    QStringLiteral("groupBoxFormat"),    QStringLiteral("radioButtonFat32"),      QStringLiteral("radioButtonNtfs"),
+    QStringLiteral("groupBoxVirusProt"), QStringLiteral("spinBoxTotalCopies"),    QStringLiteral("spinBoxThreadNum"),
+    QStringLiteral("continuousPorts"),   QStringLiteral("_sourcePath"),           QStringLiteral("_penLabel")};
 
 // A value longer than this is shown cut in a refusal, so that the key and the
 // rule stay readable.
@@ -151,6 +145,7 @@ std::optional<JobFile> JobFile::read(const QString &path, QString *error, Refusa
     values.flag(QStringLiteral("radioButtonFat32"), job.radioButtonFat32);
     values.flag(QStringLiteral("radioButtonNtfs"), job.radioButtonNtfs);
     values.flag(QStringLiteral("groupBoxVirusProt"), job.groupBoxVirusProt);
+    values.flag(QStringLiteral("continuousPorts"), job.continuousPorts);
     const bool copiesRead =
         values.count(QStringLiteral("spinBoxTotalCopies"), job.spinBoxTotalCopies, JobParameters::MaxCopies,
                      tr("The number of copies is a whole number from 1 to %1.").arg(JobParameters::MaxCopies));
@@ -210,6 +205,11 @@ bool JobFile::save(const QString &path, QString *error) const
     file.setValue(QStringLiteral("groupBoxVirusProt"), groupBoxVirusProt);
     file.setValue(QStringLiteral("spinBoxTotalCopies"), spinBoxTotalCopies);
     file.setValue(QStringLiteral("spinBoxThreadNum"), spinBoxThreadNum);
+    // Absent means sets, so files of jobs in sets keep the usual keys.
+    if (continuousPorts)
+        file.setValue(QStringLiteral("continuousPorts"), true);
+    else
+        file.remove(QStringLiteral("continuousPorts"));
     file.setValue(QStringLiteral("_sourcePath"), sourcePath);
     file.setValue(QStringLiteral("_penLabel"), penLabel);
     file.sync();

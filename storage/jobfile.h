@@ -17,6 +17,8 @@ struct JobFile
     bool groupBoxVirusProt = false;
     int spinBoxTotalCopies = 1;
     int spinBoxThreadNum = 1;
+    // Each port runs on its own (key continuousPorts, written only when set).
+    bool continuousPorts = false;
     QString sourcePath;
     QString penLabel;
 
@@ -36,7 +38,8 @@ struct JobFile
     // loading applied (see virusProtectionAfterLoad()). A missing key takes
     // its default; nothing is ever turned into a value the file did not say.
     static std::optional<JobFile> read(const QString &path, QString *error, Refusal *refusal = nullptr);
-    // Writes the eleven keys, leaving any other key of the file in place;
+    // Writes the eleven keys, and continuousPorts when it is set, leaving any
+    // other key of the file in place;
     // false when the file could not be written, with the reason in error.
     bool save(const QString &path, QString *error = nullptr) const;
 

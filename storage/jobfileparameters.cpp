@@ -15,6 +15,7 @@ JobParameters of(const JobFile &job, quint64 sourceSize)
     parameters.label = job.penLabel;
     parameters.sourcePath = job.sourcePath;
     parameters.portsUsb = job.spinBoxThreadNum;
+    parameters.continuousPorts = job.continuousPorts;
     parameters.totalCopies = job.spinBoxTotalCopies;
     parameters.sourceSize = sourceSize;
     return parameters;

@@ -39,6 +39,7 @@ private Q_SLOTS:
         QCOMPARE(loaded.spinBoxThreadNum, 3);
         QCOMPARE(loaded.sourcePath, job.sourcePath);
         QCOMPARE(loaded.penLabel, job.penLabel);
+        QCOMPARE(loaded.continuousPorts, false);
 
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -46,6 +47,22 @@ private Q_SLOTS:
         QVERIFY(text.startsWith("[General]"));
         QVERIFY(text.contains("groupBoxFormat=true"));
         QVERIFY(text.contains("_penLabel=VEXO"));
+        // A job in sets is written with the usual keys only.
+        QVERIFY(!text.contains("continuousPorts"));
+        file.close();
+
+        // Each port on its own is written, read back, and taken away again.
+        job.continuousPorts = true;
+        QVERIFY(job.save(path));
+        QVERIFY(JobFile::read(path, &error)->continuousPorts);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("continuousPorts=true"));
+        file.close();
+        job.continuousPorts = false;
+        QVERIFY(job.save(path));
+        QVERIFY(!JobFile::read(path, &error)->continuousPorts);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("continuousPorts"));
     }
 
     void missingKeysTakeTheDefaults()
@@ -112,7 +129,7 @@ private Q_SLOTS:
         QTest::newRow("ports checked against the letters when the copies are refused")
             << QByteArray("spinBoxTotalCopies=x\nspinBoxThreadNum=24") << QStringLiteral("\"24\"") << 0 << 0;
         for (const char *key : {"groupBoxIntegrity", "radioButtonCheckQuick", "radioButtonCheckMd5", "groupBoxFormat",
-                                "radioButtonFat32", "radioButtonNtfs", "groupBoxVirusProt"}) {
+                                "radioButtonFat32", "radioButtonNtfs", "groupBoxVirusProt", "continuousPorts"}) {
             for (const char *value : {"maybe", "1", "0", "yes", "True", "FALSE", ""}) {
                 QTest::addRow("%s=%s", key, value) << QByteArray(key) + '=' + value
                                                    << QStringLiteral("The key %1 holds \"%2\". It takes true or false.")

@@ -24,7 +24,8 @@ QVariantList fields(const JobParameters &p)
             p.label,
             p.sourcePath,
             p.totalCopies,
-            p.portsUsb};
+            p.portsUsb,
+            p.continuousPorts ? "each port on its own" : "sets"};
 }
 
 } // namespace
@@ -66,7 +67,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         // Null: the job file is refused with that kind of refusal.
         QTest::addColumn<QVariant>("refusal");
-        // format, file system, protection, integrity, MD5, label, source, copies, ports
+        // format, file system, protection, integrity, MD5, label, source, copies, ports, how ports run
         QTest::addColumn<QVariantList>("parameters");
         // What the runner says when it refuses the job; empty when it runs it.
         QTest::addColumn<QString>("runnerRefusal");
@@ -85,26 +86,26 @@ private Q_SLOTS:
             << QByteArray("[General]\ngroupBoxIntegrity=true\nradioButtonCheckQuick=false\nradioButtonCheckMd5=true\n"
                           "groupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\ngroupBoxVirusProt=true\n"
                           "spinBoxTotalCopies=6\nspinBoxThreadNum=3\n_sourcePath=%1\n_penLabel=EXPO\n")
-            << none << QVariantList{true, "NTFS", true, true, "MD5", "EXPO", source, 6, 3} << QString();
+            << none << QVariantList{true, "NTFS", true, true, "MD5", "EXPO", source, 6, 3, "sets"} << QString();
         QTest::newRow("missing keys take the defaults")
             << QByteArray("[General]\nspinBoxTotalCopies=4\n_sourcePath=%1\n") << none
-            << QVariantList{false, "FAT32", false, false, "quick", "", source, 4, 1} << QString();
+            << QVariantList{false, "FAT32", false, false, "quick", "", source, 4, 1, "sets"} << QString();
         QTest::newRow("quick check") << QByteArray(
             "[General]\ngroupBoxIntegrity=true\nradioButtonCheckQuick=true\nradioButtonCheckMd5=false\n"
             "_sourcePath=%1\n") << none
-                                     << QVariantList{false, "FAT32", false, true, "quick", "", source, 1, 1}
+                                     << QVariantList{false, "FAT32", false, true, "quick", "", source, 1, 1, "sets"}
                                      << QString();
         QTest::newRow("both file systems ticked is FAT32")
             << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=true\nradioButtonNtfs=true\n"
                           "_sourcePath=%1\n")
-            << none << QVariantList{true, "FAT32", false, false, "quick", "", source, 1, 1} << QString();
+            << none << QVariantList{true, "FAT32", false, false, "quick", "", source, 1, 1, "sets"} << QString();
         QTest::newRow("NTFS without the lock stays without it")
             << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n"
                           "groupBoxVirusProt=false\n_sourcePath=%1\n")
-            << none << QVariantList{true, "NTFS", false, false, "quick", "", source, 1, 1} << QString();
+            << none << QVariantList{true, "NTFS", false, false, "quick", "", source, 1, 1, "sets"} << QString();
         QTest::newRow("lock without a format is dropped")
             << QByteArray("[General]\ngroupBoxFormat=false\ngroupBoxVirusProt=true\n_sourcePath=%1\n") << none
-            << QVariantList{false, "FAT32", false, false, "quick", "", source, 1, 1} << QString();
+            << QVariantList{false, "FAT32", false, false, "quick", "", source, 1, 1, "sets"} << QString();
         QTest::newRow("lock on FAT32 is refused")
             << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=true\ngroupBoxVirusProt=true\n"
                           "_sourcePath=%1\n_penLabel=EXPO\n")
@@ -117,8 +118,12 @@ private Q_SLOTS:
             << refused(JobFile::Refusal::BadValue) << QVariantList()
             << "The key groupBoxFormat holds \"maybe\". It takes true or false.\n  The key spinBoxThreadNum holds "
                "\"50\".";
+        QTest::newRow("each port on its own")
+            << QByteArray("[General]\nspinBoxTotalCopies=8\nspinBoxThreadNum=4\ncontinuousPorts=true\n_sourcePath=%1\n")
+            << none << QVariantList{false, "FAT32", false, false, "quick", "", source, 8, 4, "each port on its own"}
+            << QString();
         QTest::newRow("no source named") << QByteArray("[General]\nspinBoxTotalCopies=2\nspinBoxThreadNum=2\n") << none
-                                         << QVariantList{false, "FAT32", false, false, "quick", "", "", 2, 2}
+                                         << QVariantList{false, "FAT32", false, false, "quick", "", "", 2, 2, "sets"}
                                          << "names no source folder";
     }
 
