@@ -152,6 +152,45 @@ private Q_SLOTS:
         verifyCopy(ejected('E'));
     }
 
+    void aPenPulledLeavesTheOthersRunning()
+    {
+        openPens("E");
+        MonitorProbe monitor(m_drives.get());
+        CheckHold hold;
+        holdCheckOf('E', monitor.operations(0), &hold);
+        CheckHold holdF;
+        QSignalSpy states(&monitor, &Monitor::penStateChanged);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        // F's own workers are made when its set forms: hold its check too.
+        connect(monitor.m_workers, &JobWorkers::workersMade, this,
+                [&holdF](JobWorkers::Pipeline *, TargetWriter *, OperationsThread *operations) {
+                    holdCheckOf('F', operations, &holdF);
+                });
+        JobParameters parameters = continuousJob(2, 2);
+        parameters.integrity = true;
+        monitor.setParameters(parameters);
+        monitor.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(hold.checking.available() > 0, 30000);
+        plug("F");
+        QTRY_VERIFY_WITH_TIMEOUT(holdF.checking.available() > 0, 30000);
+        // F is pulled in its check; E goes on.
+        QVERIFY(QDir(pen('F')).removeRecursively());
+        m_drives->rescan();
+        QTRY_VERIFY_WITH_TIMEOUT(statesOf('F', states).contains(PenState::Failed), 30000);
+        holdF.go.release();
+        hold.go.release();
+        QTRY_VERIFY_WITH_TIMEOUT(statesOf('E', states).contains(PenState::Done), 30000);
+        QCOMPARE(monitor.m_copiesDone, 1);
+        // F's port takes the next pen.
+        plug("G");
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0), QVariantList({2, 1}));
+        verifyCopy(ejected('E'));
+        verifyCopy(ejected('G'));
+        QVERIFY(!QDir(ejected('F')).exists());
+    }
+
     void abortReachesEverySet()
     {
         openPens("E");
