@@ -503,7 +503,9 @@ void PenCopier::enableForce(bool enable)
 
 void PenCopier::updateForce()
 {
-    ui->btForceCopy->setEnabled(forceOffered && monitor && monitor->effectivePluginPens() > 0);
+    // With each port on its own every pen starts by itself: nothing to force.
+    ui->btForceCopy->setEnabled(forceOffered && monitor && !monitor->parameters().continuousPorts
+                                && monitor->effectivePluginPens() > 0);
 }
 
 void PenCopier::updateLog(QString line, bool emphasised)

@@ -206,6 +206,7 @@ void Monitor::start()
     m_release->cancel();
     m_turnedAwayCause.clear();
     m_turnedAwayInARow = 0;
+    m_asked = -1;
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
@@ -562,7 +563,6 @@ void Monitor::setPenPlugIn(QChar letter)
     }
 
     if (m_parameters.continuousPorts) {
-        m_asked = -1;
         fillPorts();
         return;
     }
@@ -589,7 +589,6 @@ void Monitor::setPenPlugOut(QChar letter)
     }
 
     if (m_parameters.continuousPorts) {
-        m_asked = -1;
         fillPorts();
         return;
     }
@@ -1097,17 +1096,17 @@ void Monitor::fillPorts()
     const int wanted = step();
     if (wanted == 0)
         return;
+    // The operator hears again only when more ports wait for pens than the
+    // last prompt said: a pen plugged answers a prompt, a port freed asks.
+    const int need = m_pens.missing(wanted);
+    const int asked = m_asked;
+    m_asked = need;
     if (m_pens.effectiveCount() > 0) {
         launchSet();
         return;
     }
-    const int need = m_pens.missing(wanted);
-    if (need == m_asked)
-        return;
-    // One prompt each time the number of pens asked for changes.
-    m_asked = need;
     Q_EMIT enableForce(true);
-    if (need > 0)
+    if (need > asked)
         messageLog(bold(tr("Please insert %n more USB pen(s).", nullptr, need)));
 }
 
@@ -1164,7 +1163,6 @@ void Monitor::continuousSetDone(Set &set)
     }
     if (!anySetRunning())
         m_progress.stopClock();
-    m_asked = -1;
     fillPorts();
 }
 
