@@ -9,7 +9,9 @@
 #include "platform/penpath.h"
 
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -128,6 +130,8 @@ void TargetWriter::doWork()
     bool ok = writeBlock(block, letter);
     if (ok)
         m_unitsPending += block.units;
+    if (m_throttle.limits() && !block.data.isEmpty())
+        pace(quint64(block.data.size()), pen);
     block = DataBlock();
     m_queue->blockDone();
     if (last && !flushPen(letter))
@@ -173,6 +177,7 @@ void TargetWriter::takePen(QChar letter, const QString &identity)
     m_rootFailure.clear();
     const bool present = m_backend && letter != DriveLetter::None;
     m_derivedAttributes = present && m_backend->derivesAttributes(letter);
+    m_throttle = WriteThrottle(present ? m_backend->writeRate(letter) : 0);
     if (!present)
         return;
     bool changed = false;
@@ -184,6 +189,23 @@ void TargetWriter::takePen(QChar letter, const QString &identity)
         m_penFailed = true;
         qCWarning(lcCopy).noquote() << "pen" << letter << "lost:" << m_rootFailure;
         Q_EMIT penLost(letter, m_rootFailure);
+    }
+}
+
+void TargetWriter::pace(quint64 bytes, quint64 pen)
+{
+    // Short slices, so that an abort is seen within one of them.
+    constexpr std::chrono::milliseconds slice(20);
+    auto pause = m_throttle.wrote(bytes);
+    while (pause.count() > 0) {
+        {
+            QMutexLocker locker(&m_stateLock);
+            if (m_pen != pen)
+                return;
+        }
+        const auto now = std::min(pause, slice);
+        QThread::msleep(quint64(now.count()));
+        pause -= now;
     }
 }
 
