@@ -130,10 +130,12 @@ void TargetWriter::doWork()
     bool ok = writeBlock(block, letter);
     if (ok)
         m_unitsPending += block.units;
-    if (m_throttle.limits() && !block.data.isEmpty())
-        pace(quint64(block.data.size()), pen);
+    const auto written = quint64(block.data.size());
     block = DataBlock();
     m_queue->blockDone();
+    // The block is given back first, so that a slow pen holds no memory.
+    if (m_throttle.limits() && written > 0)
+        pace(written, pen);
     if (last && !flushPen(letter))
         ok = false;
     if (m_unitsPending > 0
