@@ -72,8 +72,8 @@ void LearnPortsDialog::penArrived(QChar letter)
     switch (m_learning.offer(port)) {
     case PortLearning::Offer::NoPort:
         //: %1 is a drive letter.
-        m_message->setText(tr("The USB pen %1 does not tell its port (a virtual pen, or not on USB); it is ignored.")
-                               .arg(letter));
+        m_message->setText(
+            tr("The USB pen %1 does not tell its port (a virtual pen, or not on USB); it is ignored.").arg(letter));
         break;
     case PortLearning::Offer::Known:
         //: %1 is a drive letter, %2 the number of a port already learned.
@@ -83,9 +83,8 @@ void LearnPortsDialog::penArrived(QChar letter)
         break;
     case PortLearning::Offer::Learned:
         //: %1 is the number of the port, %2 a drive letter.
-        m_message->setText(tr("Port %1 learned with the USB pen %2.")
-                               .arg(QLocale().toString(m_learning.numberOf(port)))
-                               .arg(letter));
+        m_message->setText(
+            tr("Port %1 learned with the USB pen %2.").arg(QLocale().toString(m_learning.numberOf(port))).arg(letter));
         addRow(port);
         break;
     }

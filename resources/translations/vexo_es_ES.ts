@@ -15,11 +15,11 @@
 <context>
     <name>CopyPages</name>
     <message>
-        <source>Click to show the job's log.</source>
+        <source>Click to show the job&apos;s log.</source>
         <translation>Haga clic para ver el registro del trabajo.</translation>
     </message>
     <message>
-        <source>Click to hide the job's log.</source>
+        <source>Click to hide the job&apos;s log.</source>
         <translation>Haga clic para ocultar el registro del trabajo.</translation>
     </message>
     <message>
@@ -267,8 +267,8 @@
         <translation>Admite true o false.</translation>
     </message>
     <message>
-        <source>The key %1 holds "%2". %3</source>
-        <translation>La clave %1 contiene "%2". %3</translation>
+        <source>The key %1 holds &quot;%2&quot;. %3</source>
+        <translation>La clave %1 contiene &quot;%2&quot;. %3</translation>
     </message>
     <message>
         <source>It takes one text, in double quotes when it holds a comma.</source>
@@ -381,7 +381,7 @@
         </translation>
     </message>
     <message>
-        <source>The label "%1" cannot be written: %2</source>
+        <source>The label &quot;%1&quot; cannot be written: %2</source>
         <translation>No se puede escribir la etiqueta «%1»: %2</translation>
     </message>
     <message>
@@ -420,7 +420,7 @@
         </translation>
     </message>
     <message>
-        <source>The protection against viruses locks the pen's autorun.inf, which only a label or the source brings: give the pens a label.</source>
+        <source>The protection against viruses locks the pen&apos;s autorun.inf, which only a label or the source brings: give the pens a label.</source>
         <translation>La protección antivirus bloquea el autorun.inf del pendrive, que solo una etiqueta o el origen aportan: dé una etiqueta a los pendrives.</translation>
     </message>
     <message>
@@ -539,7 +539,7 @@
         <translation>la carpeta de origen %1 ya no existe o ya no contiene archivos; no se ha tocado ningún pendrive</translation>
     </message>
     <message>
-        <source>Drive %1 isn't ejected: %2. Remove it manually.</source>
+        <source>Drive %1 isn&apos;t ejected: %2. Remove it manually.</source>
         <translation>La unidad %1 no se ha expulsado: %2. Retírela a mano.</translation>
     </message>
     <message numerus="yes">
@@ -654,8 +654,8 @@
         <translation>El pendrive USB %1 no tiene suficiente espacio libre. Debería tener al menos %2 disponibles.</translation>
     </message>
     <message>
-        <source>The USB pen %1 is in port %2, which is not one of the job's ports; it waits.</source>
-        <extracomment>%1 is the pen's drive letter, %2 the name the operator gave the USB port (or its path).</extracomment>
+        <source>The USB pen %1 is in port %2, which is not one of the job&apos;s ports; it waits.</source>
+        <extracomment>%1 is the pen&apos;s drive letter, %2 the name the operator gave the USB port (or its path).</extracomment>
         <translation>El pendrive USB %1 está en el puerto %2, que no es uno de los puertos del trabajo; espera.</translation>
     </message>
 </context>
@@ -765,7 +765,7 @@
         <translation>La unidad %1 se ha expulsado.</translation>
     </message>
     <message>
-        <source>Drive %1 isn't ejected</source>
+        <source>Drive %1 isn&apos;t ejected</source>
         <translation>La unidad %1 no se ha expulsado</translation>
     </message>
 </context>
@@ -1044,7 +1044,7 @@ Go on with them?</source>
         <translation>Copia de los archivos en los pendrives USB: usted solo conecta y desconecta los pendrives.</translation>
     </message>
     <message>
-        <source>Vexo's steps, one page each.</source>
+        <source>Vexo&apos;s steps, one page each.</source>
         <translation>Los pasos de Vexo, una página cada uno.</translation>
     </message>
     <message>
@@ -1140,11 +1140,11 @@ Go on with them?</source>
         <translation>Seguir con menos pendrives</translation>
     </message>
     <message>
-        <source>Click to show the job's log.</source>
+        <source>Click to show the job&apos;s log.</source>
         <translation>Haga clic para ver el registro del trabajo.</translation>
     </message>
     <message>
-        <source>The job's log.</source>
+        <source>The job&apos;s log.</source>
         <translation>El registro del trabajo.</translation>
     </message>
     <message>
@@ -1185,12 +1185,12 @@ Go on with them?</source>
     </message>
     <message>
         <source>&amp;Abort</source>
-        <comment>The marked letter is the button's key with Alt; no menu title may use it.</comment>
+        <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
         <translation>I&amp;nterrumpir</translation>
     </message>
     <message>
         <source>Fo&amp;rce</source>
-        <comment>The marked letter is the button's key with Alt; no menu title may use it.</comment>
+        <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
         <translation>&amp;Forzar</translation>
     </message>
     <message>
@@ -1298,33 +1298,33 @@ Go on with them?</source>
     </message>
     <message>
         <source>%1 · %2</source>
-        <extracomment>The words under a lamp: %1 is the pen's drive letter, %2 what it is doing.</extracomment>
+        <extracomment>The words under a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
         <translation>%1 · %2</translation>
     </message>
     <message>
         <source>USB pen %1: %2</source>
-        <extracomment>Spoken name and tool tip of a lamp: %1 is the pen's drive letter, %2 what it is doing.</extracomment>
+        <extracomment>Spoken name and tool tip of a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
         <translation>Pendrive USB %1: %2</translation>
     </message>
     <message>
         <source>%1 · %2</source>
         <comment>free port</comment>
-        <extracomment>The words under a grey lamp of a named port: %1 is the port's name, %2 says it is free.</extracomment>
+        <extracomment>The words under a grey lamp of a named port: %1 is the port&apos;s name, %2 says it is free.</extracomment>
         <translation>%1 · %2</translation>
     </message>
     <message>
         <source>%1 · %2 · %3</source>
-        <extracomment>The words under a lamp of a named port: %1 is the port's name, %2 the pen's drive letter, %3 what it is doing.</extracomment>
+        <extracomment>The words under a lamp of a named port: %1 is the port&apos;s name, %2 the pen&apos;s drive letter, %3 what it is doing.</extracomment>
         <translation>%1 · %2 · %3</translation>
     </message>
     <message>
         <source>Free USB port %1</source>
-        <extracomment>Spoken name of a grey lamp of a named port; %1 is the port's name.</extracomment>
+        <extracomment>Spoken name of a grey lamp of a named port; %1 is the port&apos;s name.</extracomment>
         <translation>Puerto USB libre %1</translation>
     </message>
     <message>
         <source>USB pen %2 in port %1: %3</source>
-        <extracomment>Spoken name and tool tip of a lamp of a named port: %1 is the port's name, %2 the pen's drive letter, %3 what it is doing.</extracomment>
+        <extracomment>Spoken name and tool tip of a lamp of a named port: %1 is the port&apos;s name, %2 the pen&apos;s drive letter, %3 what it is doing.</extracomment>
         <translation>Pendrive USB %2 en el puerto %1: %3</translation>
     </message>
 </context>
@@ -1335,7 +1335,7 @@ Go on with them?</source>
         <translation>la ruta %1 contiene un nombre vacío</translation>
     </message>
     <message>
-        <source>the path %1 holds the name "%2", which would leave its folder</source>
+        <source>the path %1 holds the name &quot;%2&quot;, which would leave its folder</source>
         <translation>la ruta %1 contiene el nombre «%2», que saldría de su carpeta</translation>
     </message>
     <message>
@@ -1425,7 +1425,7 @@ Go on with them?</source>
         <translation>otro pendrive ocupó su lugar</translation>
     </message>
     <message>
-        <source>the pen's folder is now a link</source>
+        <source>the pen&apos;s folder is now a link</source>
         <translation>la carpeta del pendrive es ahora un enlace</translation>
     </message>
 </context>
@@ -1484,11 +1484,11 @@ Go on with them?</source>
         <translation>pendrive %1 (%2): desmontado pero no expulsado: %3</translation>
     </message>
     <message>
-        <source>pen %1: "%2" is not a file on it</source>
+        <source>pen %1: &quot;%2&quot; is not a file on it</source>
         <translation>pendrive %1: «%2» no es un archivo de este pendrive</translation>
     </message>
     <message>
-        <source>pen %1 (%2): "%3" cannot be locked: only NTFS keeps a lock, and this pen is %4</source>
+        <source>pen %1 (%2): &quot;%3&quot; cannot be locked: only NTFS keeps a lock, and this pen is %4</source>
         <translation>pendrive %1 (%2): no se puede bloquear «%3»: solo NTFS conserva un bloqueo, y el sistema de archivos de este pendrive es: %4</translation>
     </message>
     <message>
@@ -1527,19 +1527,19 @@ Go on with them?</source>
 <context>
     <name>Platform::VirtualDrives</name>
     <message>
-        <source>virtual pens folder "%1" does not exist</source>
+        <source>virtual pens folder &quot;%1&quot; does not exist</source>
         <translation>la carpeta de pendrives virtuales «%1» no existe</translation>
     </message>
     <message>
-        <source>virtual pens folder "%1" cannot be read and written</source>
+        <source>virtual pens folder &quot;%1&quot; cannot be read and written</source>
         <translation>no se puede leer ni escribir en la carpeta de pendrives virtuales «%1»</translation>
     </message>
     <message>
-        <source>virtual pens folder "%1": cannot make its metadata folder "%2"</source>
+        <source>virtual pens folder &quot;%1&quot;: cannot make its metadata folder &quot;%2&quot;</source>
         <translation>carpeta de pendrives virtuales «%1»: no se puede crear su carpeta de metadatos «%2»</translation>
     </message>
     <message>
-        <source>pen %1: cannot write "%2"</source>
+        <source>pen %1: cannot write &quot;%2&quot;</source>
         <translation>pendrive %1: no se puede escribir «%2»</translation>
     </message>
     <message>
@@ -1547,27 +1547,27 @@ Go on with them?</source>
         <translation>el pendrive %1 no está conectado</translation>
     </message>
     <message>
-        <source>pen %1: cannot remove "%2"</source>
+        <source>pen %1: cannot remove &quot;%2&quot;</source>
         <translation>pendrive %1: no se puede borrar «%2»</translation>
     </message>
     <message>
-        <source>pen %1: cannot make "%2"</source>
+        <source>pen %1: cannot make &quot;%2&quot;</source>
         <translation>pendrive %1: no se puede crear «%2»</translation>
     </message>
     <message>
-        <source>pen %1: cannot move it to "%2": %3</source>
+        <source>pen %1: cannot move it to &quot;%2&quot;: %3</source>
         <translation>pendrive %1: no se puede mover a «%2»: %3</translation>
     </message>
     <message>
-        <source>pen %1: "%2" is not a file on it</source>
+        <source>pen %1: &quot;%2&quot; is not a file on it</source>
         <translation>pendrive %1: «%2» no es un archivo de este pendrive</translation>
     </message>
     <message>
-        <source>pen %1: cannot make "%2" read-only</source>
+        <source>pen %1: cannot make &quot;%2&quot; read-only</source>
         <translation>pendrive %1: no se puede hacer «%2» de solo lectura</translation>
     </message>
     <message>
-        <source>cannot plug pen %1 in "%2"</source>
+        <source>cannot plug pen %1 in &quot;%2&quot;</source>
         <translation>no se puede conectar el pendrive %1 en «%2»</translation>
     </message>
     <message>
@@ -1691,8 +1691,8 @@ Do you want to replace it with the label:
         <translation>Elegir la carpeta de origen</translation>
     </message>
     <message>
-        <source>The files take %1. On a pen each file takes whole clusters of its file system, here counted at %2 each, so a pen needs more than the files' size. Each pen is checked for its own clusters when the job takes it.</source>
-        <extracomment>Tool tip of the space needed on each pen: %1 the files' own size, %2 the size of a cluster.</extracomment>
+        <source>The files take %1. On a pen each file takes whole clusters of its file system, here counted at %2 each, so a pen needs more than the files&apos; size. Each pen is checked for its own clusters when the job takes it.</source>
+        <extracomment>Tool tip of the space needed on each pen: %1 the files&apos; own size, %2 the size of a cluster.</extracomment>
         <translation>Los archivos ocupan %1. En un pendrive cada archivo ocupa clústeres enteros de su sistema de archivos, aquí contados de %2 cada uno, así que un pendrive necesita más que el tamaño de los archivos. Cada pendrive se comprueba con sus propios clústeres cuando el trabajo lo toma.</translation>
     </message>
 </context>
@@ -1780,11 +1780,11 @@ Haga clic en el mensaje para que deje de aparecer.</translation>
         <translation>el pendrive rechaza la escritura (%1)</translation>
     </message>
     <message>
-        <source>the name is too long for the pen's file system</source>
+        <source>the name is too long for the pen&apos;s file system</source>
         <translation>el nombre es demasiado largo para el sistema de archivos del pendrive</translation>
     </message>
     <message>
-        <source>the pen's file system cannot hold this name</source>
+        <source>the pen&apos;s file system cannot hold this name</source>
         <translation>el sistema de archivos del pendrive no admite este nombre</translation>
     </message>
     <message>
@@ -1807,11 +1807,11 @@ Haga clic en el mensaje para que deje de aparecer.</translation>
         <translation>La etiqueta no puede contener caracteres de control.</translation>
     </message>
     <message>
-        <source>The label cannot hold the character "%1".</source>
+        <source>The label cannot hold the character &quot;%1&quot;.</source>
         <translation>La etiqueta no puede contener el carácter «%1».</translation>
     </message>
     <message>
-        <source>A FAT32 label cannot hold the character "%1".</source>
+        <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
         <translation>Una etiqueta FAT32 no puede contener el carácter «%1».</translation>
     </message>
     <message numerus="yes">

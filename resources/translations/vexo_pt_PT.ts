@@ -15,11 +15,11 @@
 <context>
     <name>CopyPages</name>
     <message>
-        <source>Click to show the job's log.</source>
+        <source>Click to show the job&apos;s log.</source>
         <translation>Clique para ver o registo do trabalho.</translation>
     </message>
     <message>
-        <source>Click to hide the job's log.</source>
+        <source>Click to hide the job&apos;s log.</source>
         <translation>Clique para ocultar o registo do trabalho.</translation>
     </message>
     <message>
@@ -267,8 +267,8 @@
         <translation>Aceita true ou false.</translation>
     </message>
     <message>
-        <source>The key %1 holds "%2". %3</source>
-        <translation>A chave %1 contém "%2". %3</translation>
+        <source>The key %1 holds &quot;%2&quot;. %3</source>
+        <translation>A chave %1 contém &quot;%2&quot;. %3</translation>
     </message>
     <message>
         <source>It takes one text, in double quotes when it holds a comma.</source>
@@ -381,7 +381,7 @@
         </translation>
     </message>
     <message>
-        <source>The label "%1" cannot be written: %2</source>
+        <source>The label &quot;%1&quot; cannot be written: %2</source>
         <translation>Não é possível escrever o nome «%1»: %2</translation>
     </message>
     <message>
@@ -420,7 +420,7 @@
         </translation>
     </message>
     <message>
-        <source>The protection against viruses locks the pen's autorun.inf, which only a label or the source brings: give the pens a label.</source>
+        <source>The protection against viruses locks the pen&apos;s autorun.inf, which only a label or the source brings: give the pens a label.</source>
         <translation>A proteção antivírus bloqueia o autorun.inf da pen, que só um nome ou a origem trazem: dê um nome às pens.</translation>
     </message>
     <message>
@@ -539,7 +539,7 @@
         <translation>a pasta de origem %1 já não existe ou já não contém ficheiros; nenhuma pen foi tocada</translation>
     </message>
     <message>
-        <source>Drive %1 isn't ejected: %2. Remove it manually.</source>
+        <source>Drive %1 isn&apos;t ejected: %2. Remove it manually.</source>
         <translation>A unidade %1 não foi ejetada: %2. Retire-a à mão.</translation>
     </message>
     <message numerus="yes">
@@ -654,8 +654,8 @@
         <translation>A pen USB %1 não tem espaço livre suficiente. Deveria ter pelo menos %2 disponíveis.</translation>
     </message>
     <message>
-        <source>The USB pen %1 is in port %2, which is not one of the job's ports; it waits.</source>
-        <extracomment>%1 is the pen's drive letter, %2 the name the operator gave the USB port (or its path).</extracomment>
+        <source>The USB pen %1 is in port %2, which is not one of the job&apos;s ports; it waits.</source>
+        <extracomment>%1 is the pen&apos;s drive letter, %2 the name the operator gave the USB port (or its path).</extracomment>
         <translation>A pen USB %1 está na porta %2, que não é uma das portas do trabalho; fica à espera.</translation>
     </message>
 </context>
@@ -765,7 +765,7 @@
         <translation>A unidade %1 foi ejetada.</translation>
     </message>
     <message>
-        <source>Drive %1 isn't ejected</source>
+        <source>Drive %1 isn&apos;t ejected</source>
         <translation>A unidade %1 não foi ejetada</translation>
     </message>
 </context>
@@ -1044,7 +1044,7 @@ Continuar com elas?</numerusform>
         <translation>Cópia dos ficheiros para as pens USB: só tem de ligar e desligar as pens.</translation>
     </message>
     <message>
-        <source>Vexo's steps, one page each.</source>
+        <source>Vexo&apos;s steps, one page each.</source>
         <translation>Os passos do Vexo, uma página cada um.</translation>
     </message>
     <message>
@@ -1140,11 +1140,11 @@ Continuar com elas?</numerusform>
         <translation>Continuar com menos pens</translation>
     </message>
     <message>
-        <source>Click to show the job's log.</source>
+        <source>Click to show the job&apos;s log.</source>
         <translation>Clique para ver o registo do trabalho.</translation>
     </message>
     <message>
-        <source>The job's log.</source>
+        <source>The job&apos;s log.</source>
         <translation>O registo do trabalho.</translation>
     </message>
     <message>
@@ -1185,12 +1185,12 @@ Continuar com elas?</numerusform>
     </message>
     <message>
         <source>&amp;Abort</source>
-        <comment>The marked letter is the button's key with Alt; no menu title may use it.</comment>
+        <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
         <translation>I&amp;nterromper</translation>
     </message>
     <message>
         <source>Fo&amp;rce</source>
-        <comment>The marked letter is the button's key with Alt; no menu title may use it.</comment>
+        <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
         <translation>Fo&amp;rçar</translation>
     </message>
     <message>
@@ -1298,33 +1298,33 @@ Continuar com elas?</numerusform>
     </message>
     <message>
         <source>%1 · %2</source>
-        <extracomment>The words under a lamp: %1 is the pen's drive letter, %2 what it is doing.</extracomment>
+        <extracomment>The words under a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
         <translation>%1 · %2</translation>
     </message>
     <message>
         <source>USB pen %1: %2</source>
-        <extracomment>Spoken name and tool tip of a lamp: %1 is the pen's drive letter, %2 what it is doing.</extracomment>
+        <extracomment>Spoken name and tool tip of a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
         <translation>Pen USB %1: %2</translation>
     </message>
     <message>
         <source>%1 · %2</source>
         <comment>free port</comment>
-        <extracomment>The words under a grey lamp of a named port: %1 is the port's name, %2 says it is free.</extracomment>
+        <extracomment>The words under a grey lamp of a named port: %1 is the port&apos;s name, %2 says it is free.</extracomment>
         <translation>%1 · %2</translation>
     </message>
     <message>
         <source>%1 · %2 · %3</source>
-        <extracomment>The words under a lamp of a named port: %1 is the port's name, %2 the pen's drive letter, %3 what it is doing.</extracomment>
+        <extracomment>The words under a lamp of a named port: %1 is the port&apos;s name, %2 the pen&apos;s drive letter, %3 what it is doing.</extracomment>
         <translation>%1 · %2 · %3</translation>
     </message>
     <message>
         <source>Free USB port %1</source>
-        <extracomment>Spoken name of a grey lamp of a named port; %1 is the port's name.</extracomment>
+        <extracomment>Spoken name of a grey lamp of a named port; %1 is the port&apos;s name.</extracomment>
         <translation>Porta USB livre %1</translation>
     </message>
     <message>
         <source>USB pen %2 in port %1: %3</source>
-        <extracomment>Spoken name and tool tip of a lamp of a named port: %1 is the port's name, %2 the pen's drive letter, %3 what it is doing.</extracomment>
+        <extracomment>Spoken name and tool tip of a lamp of a named port: %1 is the port&apos;s name, %2 the pen&apos;s drive letter, %3 what it is doing.</extracomment>
         <translation>Pen USB %2 na porta %1: %3</translation>
     </message>
 </context>
@@ -1335,7 +1335,7 @@ Continuar com elas?</numerusform>
         <translation>o caminho %1 contém um nome vazio</translation>
     </message>
     <message>
-        <source>the path %1 holds the name "%2", which would leave its folder</source>
+        <source>the path %1 holds the name &quot;%2&quot;, which would leave its folder</source>
         <translation>o caminho %1 contém o nome «%2», que sairia da sua pasta</translation>
     </message>
     <message>
@@ -1425,7 +1425,7 @@ Continuar com elas?</numerusform>
         <translation>outra pen ocupou o seu lugar</translation>
     </message>
     <message>
-        <source>the pen's folder is now a link</source>
+        <source>the pen&apos;s folder is now a link</source>
         <translation>a pasta da pen é agora uma ligação simbólica</translation>
     </message>
 </context>
@@ -1484,11 +1484,11 @@ Continuar com elas?</numerusform>
         <translation>pen %1 (%2): desmontada mas não ejetada: %3</translation>
     </message>
     <message>
-        <source>pen %1: "%2" is not a file on it</source>
+        <source>pen %1: &quot;%2&quot; is not a file on it</source>
         <translation>pen %1: «%2» não é um ficheiro desta pen</translation>
     </message>
     <message>
-        <source>pen %1 (%2): "%3" cannot be locked: only NTFS keeps a lock, and this pen is %4</source>
+        <source>pen %1 (%2): &quot;%3&quot; cannot be locked: only NTFS keeps a lock, and this pen is %4</source>
         <translation>pen %1 (%2): não é possível bloquear «%3»: só o NTFS mantém um bloqueio, e o sistema de ficheiros desta pen é: %4</translation>
     </message>
     <message>
@@ -1527,19 +1527,19 @@ Continuar com elas?</numerusform>
 <context>
     <name>Platform::VirtualDrives</name>
     <message>
-        <source>virtual pens folder "%1" does not exist</source>
+        <source>virtual pens folder &quot;%1&quot; does not exist</source>
         <translation>a pasta de pens virtuais «%1» não existe</translation>
     </message>
     <message>
-        <source>virtual pens folder "%1" cannot be read and written</source>
+        <source>virtual pens folder &quot;%1&quot; cannot be read and written</source>
         <translation>não é possível ler nem escrever na pasta de pens virtuais «%1»</translation>
     </message>
     <message>
-        <source>virtual pens folder "%1": cannot make its metadata folder "%2"</source>
+        <source>virtual pens folder &quot;%1&quot;: cannot make its metadata folder &quot;%2&quot;</source>
         <translation>pasta de pens virtuais «%1»: não é possível criar a sua pasta de metadados «%2»</translation>
     </message>
     <message>
-        <source>pen %1: cannot write "%2"</source>
+        <source>pen %1: cannot write &quot;%2&quot;</source>
         <translation>pen %1: não é possível escrever «%2»</translation>
     </message>
     <message>
@@ -1547,27 +1547,27 @@ Continuar com elas?</numerusform>
         <translation>a pen %1 não está ligada</translation>
     </message>
     <message>
-        <source>pen %1: cannot remove "%2"</source>
+        <source>pen %1: cannot remove &quot;%2&quot;</source>
         <translation>pen %1: não é possível apagar «%2»</translation>
     </message>
     <message>
-        <source>pen %1: cannot make "%2"</source>
+        <source>pen %1: cannot make &quot;%2&quot;</source>
         <translation>pen %1: não é possível criar «%2»</translation>
     </message>
     <message>
-        <source>pen %1: cannot move it to "%2": %3</source>
+        <source>pen %1: cannot move it to &quot;%2&quot;: %3</source>
         <translation>pen %1: não é possível movê-la para «%2»: %3</translation>
     </message>
     <message>
-        <source>pen %1: "%2" is not a file on it</source>
+        <source>pen %1: &quot;%2&quot; is not a file on it</source>
         <translation>pen %1: «%2» não é um ficheiro desta pen</translation>
     </message>
     <message>
-        <source>pen %1: cannot make "%2" read-only</source>
+        <source>pen %1: cannot make &quot;%2&quot; read-only</source>
         <translation>pen %1: não é possível tornar «%2» só de leitura</translation>
     </message>
     <message>
-        <source>cannot plug pen %1 in "%2"</source>
+        <source>cannot plug pen %1 in &quot;%2&quot;</source>
         <translation>não é possível ligar a pen %1 em «%2»</translation>
     </message>
     <message>
@@ -1691,8 +1691,8 @@ Quer substituí-lo pelo nome:
         <translation>Escolher a pasta de origem</translation>
     </message>
     <message>
-        <source>The files take %1. On a pen each file takes whole clusters of its file system, here counted at %2 each, so a pen needs more than the files' size. Each pen is checked for its own clusters when the job takes it.</source>
-        <extracomment>Tool tip of the space needed on each pen: %1 the files' own size, %2 the size of a cluster.</extracomment>
+        <source>The files take %1. On a pen each file takes whole clusters of its file system, here counted at %2 each, so a pen needs more than the files&apos; size. Each pen is checked for its own clusters when the job takes it.</source>
+        <extracomment>Tool tip of the space needed on each pen: %1 the files&apos; own size, %2 the size of a cluster.</extracomment>
         <translation>Os ficheiros ocupam %1. Numa pen cada ficheiro ocupa clusters inteiros do seu sistema de ficheiros, aqui contados a %2 cada, pelo que uma pen precisa de mais do que o tamanho dos ficheiros. Cada pen é verificada com os seus próprios clusters quando o trabalho a usa.</translation>
     </message>
 </context>
@@ -1780,11 +1780,11 @@ Clique na mensagem para que deixe de aparecer.</translation>
         <translation>a pen recusa a escrita (%1)</translation>
     </message>
     <message>
-        <source>the name is too long for the pen's file system</source>
+        <source>the name is too long for the pen&apos;s file system</source>
         <translation>o nome é demasiado longo para o sistema de ficheiros da pen</translation>
     </message>
     <message>
-        <source>the pen's file system cannot hold this name</source>
+        <source>the pen&apos;s file system cannot hold this name</source>
         <translation>o sistema de ficheiros da pen não admite este nome</translation>
     </message>
     <message>
@@ -1807,11 +1807,11 @@ Clique na mensagem para que deixe de aparecer.</translation>
         <translation>O nome não pode conter caracteres de controlo.</translation>
     </message>
     <message>
-        <source>The label cannot hold the character "%1".</source>
+        <source>The label cannot hold the character &quot;%1&quot;.</source>
         <translation>O nome não pode conter o carácter «%1».</translation>
     </message>
     <message>
-        <source>A FAT32 label cannot hold the character "%1".</source>
+        <source>A FAT32 label cannot hold the character &quot;%1&quot;.</source>
         <translation>Um nome FAT32 não pode conter o carácter «%1».</translation>
     </message>
     <message numerus="yes">

@@ -64,8 +64,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("waiting");
         QTest::newRow("nothing yet") << QStringList() << "" << QStringList() << 1;
         QTest::newRow("in turn") << QStringList{"b", "a", "c"} << "LLL" << QStringList{"b", "a", "c"} << 4;
-        QTest::newRow("a port again teaches nothing") << QStringList{"b", "a", "b"} << "LLK" << QStringList{"b", "a"}
-                                                      << 3;
+        QTest::newRow("a port again teaches nothing")
+            << QStringList{"b", "a", "b"} << "LLK" << QStringList{"b", "a"} << 3;
         QTest::newRow("a pen with no port is ignored") << QStringList{"", "a", ""} << "NLN" << QStringList{"a"} << 2;
     }
 

@@ -9,8 +9,9 @@ QList<PortLayout::Lamp> lampsOf(const QString &text)
 {
     QList<PortLayout::Lamp> lamps;
     for (QChar c : text)
-        lamps.append(c == u'H' ? PortLayout::Lamp::Held
-                               : c == u'r' ? PortLayout::Lamp::Reusable : PortLayout::Lamp::Free);
+        lamps.append(c == u'H'   ? PortLayout::Lamp::Held
+                     : c == u'r' ? PortLayout::Lamp::Reusable
+                                 : PortLayout::Lamp::Free);
     return lamps;
 }
 
@@ -33,15 +34,20 @@ private Q_SLOTS:
         QTest::newRow("no port: a free lamp before a reusable one") << abc << "r.." << QString() << 1 << abc;
         QTest::newRow("no port: a reusable lamp when none is free") << abc << "HrH" << QString() << 1 << abc;
         QTest::newRow("no port, every lamp held") << abc << "HHH" << QString() << -1 << abc;
-        QTest::newRow("a learned port: its own lamp, not the lowest") << abc << "..." << "c" << 2 << abc;
-        QTest::newRow("its own lamp even when reusable") << abc << ".r." << "b" << 1 << abc;
-        QTest::newRow("its lamp held by a pen with no port") << abc << "H.H" << "a" << 1 << abc;
-        QTest::newRow("a port beyond the layout has no lamp") << abc << ".." << "c" << -1 << abc;
-        QTest::newRow("a new port is learned at the end") << abc << "...." << "d" << 3
-                                                       << QStringList{"a", "b", "c", "d"};
-        QTest::newRow("a new port beyond the layout is learned too") << abc << "..." << "d" << -1
-                                                                     << QStringList{"a", "b", "c", "d"};
-        QTest::newRow("first port ever") << QStringList() << ".." << "x" << 0 << QStringList{"x"};
+        QTest::newRow("a learned port: its own lamp, not the lowest") << abc << "..."
+                                                                      << "c" << 2 << abc;
+        QTest::newRow("its own lamp even when reusable") << abc << ".r."
+                                                         << "b" << 1 << abc;
+        QTest::newRow("its lamp held by a pen with no port") << abc << "H.H"
+                                                             << "a" << 1 << abc;
+        QTest::newRow("a port beyond the layout has no lamp") << abc << ".."
+                                                              << "c" << -1 << abc;
+        QTest::newRow("a new port is learned at the end") << abc << "...."
+                                                          << "d" << 3 << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("a new port beyond the layout is learned too") << abc << "..."
+                                                                     << "d" << -1 << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("first port ever") << QStringList() << ".."
+                                         << "x" << 0 << QStringList{"x"};
     }
 
     void aPenTakesItsPortsLamp()
@@ -76,14 +82,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("as is") << "Left 1" << "Left 1";
-        QTest::newRow("trimmed") << "  Left 1 " << "Left 1";
-        QTest::newRow("one line") << "Left\n1" << "Left 1";
-        QTest::newRow("cut at twelve") << "Front left top port" << "Front left t";
-        QTest::newRow("no space left at the cut") << "Front  left1 top" << "Front left1";
-        QTest::newRow("never half a character") << QString(11, u'x') + QStringLiteral("😀")
-                                                << QString(11, u'x');
-        QTest::newRow("empty") << "   " << "";
+        QTest::newRow("as is") << "Left 1"
+                               << "Left 1";
+        QTest::newRow("trimmed") << "  Left 1 "
+                                 << "Left 1";
+        QTest::newRow("one line") << "Left\n1"
+                                  << "Left 1";
+        QTest::newRow("cut at twelve") << "Front left top port"
+                                       << "Front left t";
+        QTest::newRow("no space left at the cut") << "Front  left1 top"
+                                                  << "Front left1";
+        QTest::newRow("never half a character") << QString(11, u'x') + QStringLiteral("😀") << QString(11, u'x');
+        QTest::newRow("empty") << "   "
+                               << "";
     }
 
     void namesAreShortPlainLines()

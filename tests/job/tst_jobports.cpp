@@ -17,19 +17,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("taken");
         QTest::addColumn<QStringList>("jobPorts");
         const QStringList abcd{"a", "b", "c", "d"};
-        QTest::newRow("ports among the first N") << abcd << 2 << QStringList{"b", "a", "b"} << "+++"
-                                                 << QStringList{"a", "b"};
-        QTest::newRow("a learned port after the first N waits") << abcd << 2 << QStringList{"a", "c", "d"} << "+--"
-                                                                << QStringList{"a", "b"};
-        QTest::newRow("an unknown port waits once N are learned") << abcd << 4 << QStringList{"x", "d"} << "-+"
-                                                                  << abcd;
+        QTest::newRow("ports among the first N")
+            << abcd << 2 << QStringList{"b", "a", "b"} << "+++" << QStringList{"a", "b"};
+        QTest::newRow("a learned port after the first N waits")
+            << abcd << 2 << QStringList{"a", "c", "d"} << "+--" << QStringList{"a", "b"};
+        QTest::newRow("an unknown port waits once N are learned") << abcd << 4 << QStringList{"x", "d"} << "-+" << abcd;
         QTest::newRow("unknown ports are learned while fewer than N are")
             << QStringList{"a"} << 3 << QStringList{"x", "y", "z", "x"} << "++-+" << QStringList{"a", "x", "y"};
-        QTest::newRow("nothing learned: the first N ports used") << QStringList() << 2
-                                                                 << QStringList{"p", "q", "r", "q"} << "++-+"
-                                                                 << QStringList{"p", "q"};
-        QTest::newRow("a pen with no port is never held") << abcd << 1 << QStringList{"", "c", ""} << "+-+"
-                                                          << QStringList{"a"};
+        QTest::newRow("nothing learned: the first N ports used")
+            << QStringList() << 2 << QStringList{"p", "q", "r", "q"} << "++-+" << QStringList{"p", "q"};
+        QTest::newRow("a pen with no port is never held")
+            << abcd << 1 << QStringList{"", "c", ""} << "+-+" << QStringList{"a"};
         QTest::newRow("no job takes every pen") << abcd << -1 << QStringList{"d", "x"} << "++" << QStringList();
     }
 
