@@ -21,9 +21,11 @@ std::chrono::milliseconds WriteThrottle::pauseAfter(quint64 total, quint64 rate,
 {
     if (rate == 0)
         return std::chrono::milliseconds(0);
-    // Wide enough that no total overflows the product.
-    const unsigned __int128 due = static_cast<unsigned __int128>(total) * 1000 / rate;
-    const auto dueTime = std::chrono::milliseconds(
-        due > std::numeric_limits<qint64>::max() ? std::numeric_limits<qint64>::max() : qint64(due));
+    // Whole seconds and the rest apart, so that no total overflows.
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    const quint64 seconds = total / rate;
+    const auto rest = qint64(static_cast<long double>(total % rate) * 1000 / rate);
+    const auto dueTime =
+        std::chrono::milliseconds(seconds >= quint64(most / 1000) ? most : qint64(seconds) * 1000 + rest);
     return dueTime > elapsed ? dueTime - elapsed : std::chrono::milliseconds(0);
 }

@@ -699,6 +699,8 @@ private Q_SLOTS:
                                                      << qint64(500);
         QTest::newRow("slower than the rate") << quint64(MiB) << quint64(4 * MiB) << qint64(900) << qint64(0);
         QTest::newRow("a small write") << quint64(4096) << quint64(1024 * 1024) << qint64(0) << qint64(3);
+        QTest::newRow("huge rates do not overflow") << (quint64(3) << 61) << (quint64(1) << 62) << qint64(0)
+                                                    << qint64(1500);
         QTest::newRow("huge totals do not overflow") << (quint64(1) << 62) << quint64(1) << qint64(0)
                                                      << std::numeric_limits<qint64>::max();
     }
