@@ -179,6 +179,13 @@ void Monitor::setParameters(const JobParameters &parameters)
     }
 
     m_jobPorts = JobPorts(parameters.ports, parameters.portNames, parameters.portsUsb);
+    QSet<QChar> held;
+    held.swap(m_portHeld);
+    for (QChar letter : std::as_const(held)) {
+        if (m_drives && m_drives->isHotPluggable(letter) && !holdsProtectedFolder(letter)
+            && m_pens.arrive(letter) == PenTable::Arrival::Added)
+            Q_EMIT penPlugIn(letter);
+    }
     for (QChar letter : Tools::PenList(m_pens.plugged)) {
         if (heldByPort(letter)) {
             m_pens.leave(letter);
@@ -630,6 +637,7 @@ void Monitor::setPenPlugIn(QChar letter)
 
 void Monitor::setPenPlugOut(QChar letter)
 {
+    m_portHeld.remove(letter);
     if (m_pens.isExcluded(letter))
         return;
     m_pens.leave(letter);
@@ -1190,6 +1198,7 @@ bool Monitor::heldByPort(QChar letter)
     const QString port = m_drives ? m_drives->port(letter) : QString();
     if (m_jobPorts.takes(port))
         return false;
+    m_portHeld.insert(letter);
     qCDebug(lcMonitor).noquote() << "pen" << letter << "held: port" << port << "is not one of" << m_jobPorts.ports();
     //: %1 is the pen's drive letter, %2 the name the operator gave the USB port (or its path).
     messageLog(tr("The USB pen %1 is in port %2, which is not one of the job's ports; it waits.")

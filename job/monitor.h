@@ -301,4 +301,6 @@ private:
     // The port of the pen at the letter as the report names it.
     QString portName(QChar letter) const;
     JobPorts m_jobPorts;
+    // Pens held back, still plugged: the next job's ports may take them.
+    QSet<QChar> m_portHeld;
 };

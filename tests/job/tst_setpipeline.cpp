@@ -140,6 +140,24 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).port, QStringLiteral("Left"));
         QCOMPARE(rows.at(1).port, QStringLiteral("usb-2"));
+
+        // The next job, on three ports, takes the pen that waited in the
+        // third; the pen in a port never learned waits again.
+        log.clear();
+        finished.clear();
+        parameters = job(3, 3);
+        parameters.ports = QStringList{"usb-1", "usb-2", "usb-3"};
+        monitor.setParameters(parameters);
+        monitor.start();
+        QCOMPARE(texts(log).filter(QStringLiteral("it waits")),
+                 QStringList({"The USB pen H is in port usb-9, which is not one of the job's ports; it waits."}));
+        QVERIFY(monitor.m_pens.plugged.contains(u'F'));
+        plug("EG");
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(recorder.sets.size(), 2);
+        QCOMPARE(Tools::PenList(recorder.sets.at(1)).size(), 3);
+        QVERIFY(recorder.sets.at(1).contains(u'F'));
+        QVERIFY(!recorder.sets.at(1).contains(u'H'));
     }
 
     void fiveCopiesOnTwoPorts()
