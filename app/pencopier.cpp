@@ -6,6 +6,7 @@
 #include "app/joboptions.h"
 #include "app/lamparea.h"
 #include "app/languagemenu.h"
+#include "app/learnportsdialog.h"
 #include "app/lineedit.h"
 #include "app/reviewpage.h"
 #include "app/sourcepage.h"
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -42,6 +44,8 @@ const QString keyLanguage = QStringLiteral("LANGUAGE");
 const QString keyShowFirstPage = QStringLiteral("actionShow_First_Page");
 const QString keyEnablePorts = QStringLiteral("actionEnable_setting_USB_ports");
 const QString keyFixedPorts = QStringLiteral("N_USB_PORTS");
+const QString keyPorts = QStringLiteral("USB_PORTS");
+const QString keyPortNames = QStringLiteral("USB_PORT_NAMES");
 
 // The short label after the product name on the start button: the version.
 QString startLabel()
@@ -88,6 +92,8 @@ PenCopier::PenCopier(Platform::DriveBackend *drives, QWidget *parent)
     jobFiles = new JobFileDialogs(this, [this] { return settings(); });
 
     penModel = new PenModel(this);
+    penModel->setPortLayout(PortLayout(settings()->values(keyPorts), settings()->values(keyPortNames)));
+    connect(penModel, &PenModel::portsLearned, this, &PenCopier::savePorts);
     ui->listViewPens->setModel(penModel);
     penDelegate = new PenDelegate(penModel, this);
     ui->listViewPens->setItemDelegate(penDelegate);
@@ -377,7 +383,10 @@ void PenCopier::on_startCopy_clicked()
 
 JobParameters PenCopier::jobParameters() const
 {
-    return JobFileParameters::of(jobFileFromForm(), jobSize);
+    JobParameters parameters = JobFileParameters::of(jobFileFromForm(), jobSize);
+    parameters.ports = penModel->portLayout().ports();
+    parameters.portNames = penModel->portLayout().names();
+    return parameters;
 }
 
 void PenCopier::startJob()
@@ -546,6 +555,7 @@ void PenCopier::setPenOnCopy(QChar letter)
 
 void PenCopier::penPlugIn(QChar letter)
 {
+    notePort(letter);
     copyPages->penPlugIn(letter);
 }
 
@@ -556,7 +566,39 @@ void PenCopier::penPlugOut(QChar letter)
 
 void PenCopier::startCopyWith(int portsUsb, Tools::PenList pluggedPens)
 {
+    for (QChar letter : std::as_const(pluggedPens))
+        notePort(letter);
     copyPages->startCopyWith(portsUsb, pluggedPens);
+}
+
+void PenCopier::notePort(QChar letter)
+{
+    penModel->setPenPort(letter, drives ? drives->port(letter) : QString());
+}
+
+void PenCopier::savePorts()
+{
+    settings()->setValues(keyPorts, penModel->portLayout().ports());
+    settings()->setValues(keyPortNames, penModel->portLayout().names());
+}
+
+void PenCopier::on_actionLearn_ports_triggered()
+{
+    learnPorts();
+}
+
+void PenCopier::learnPorts()
+{
+    // The lamps of a running job stand for its ports; they change between jobs.
+    if (jobActive) {
+        statusBar()->showMessage(tr("The ports can be learned when no job is running."));
+        return;
+    }
+    LearnPortsDialog dialog(drives, penModel->portLayout(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    penModel->setPortLayout(dialog.layout());
+    savePorts();
 }
 
 void PenCopier::on_btMoreDetails_clicked()

@@ -63,8 +63,13 @@ public:
     PenModel *penList() const { return penModel; }
     Monitor *controller() const;
 
-    // The job's settings as the Source page holds them now.
+    // The job's settings as the Source page holds them now, with the ports
+    // as the lamps know them.
     JobParameters jobParameters() const;
+
+    // Options > Learn ports: teaches the order of the ports and their names
+    // in a dialog; the lamps and the settings keep them when it is done.
+    void learnPorts();
 
 public Q_SLOTS:
     void loadConfigurations(QString filepath);
@@ -108,6 +113,7 @@ private Q_SLOTS:
     void on_action_Save_triggered();
     void on_btForceCopy_clicked();
     void on_action_About_triggered();
+    void on_actionLearn_ports_triggered();
 
 private:
     JobFile jobFileFromForm() const;
@@ -125,6 +131,9 @@ private:
     void languageInstalled();
     void fillReview();
     void captureTemplates();
+    // Tells the lamps the port of a pen that arrived.
+    void notePort(QChar letter);
+    void savePorts();
 
     // The pens this window's jobs run on.
     Platform::DriveBackend *const drives;

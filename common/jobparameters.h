@@ -3,6 +3,7 @@
 #include "common/filesystem.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -31,4 +32,9 @@ struct JobParameters
     bool continuousPorts = false;
     int totalCopies = 1;
     quint64 sourceSize = 0; // bytes
+    // The physical USB ports in the order the operator taught them (or they
+    // were first used): the job takes pens from the first portsUsb of them.
+    QStringList ports;
+    // The operator's names for them, in the same order, empty where none.
+    QStringList portNames;
 };

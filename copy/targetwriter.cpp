@@ -9,7 +9,9 @@
 #include "platform/penpath.h"
 
 #include <QFile>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -128,8 +130,12 @@ void TargetWriter::doWork()
     bool ok = writeBlock(block, letter);
     if (ok)
         m_unitsPending += block.units;
+    const auto written = quint64(block.data.size());
     block = DataBlock();
     m_queue->blockDone();
+    // The block is given back first, so that a slow pen holds no memory.
+    if (m_throttle.limits() && written > 0)
+        pace(written, pen);
     if (last && !flushPen(letter))
         ok = false;
     if (m_unitsPending > 0
@@ -173,6 +179,7 @@ void TargetWriter::takePen(QChar letter, const QString &identity)
     m_rootFailure.clear();
     const bool present = m_backend && letter != DriveLetter::None;
     m_derivedAttributes = present && m_backend->derivesAttributes(letter);
+    m_throttle = WriteThrottle(present ? m_backend->writeRate(letter) : 0);
     if (!present)
         return;
     bool changed = false;
@@ -184,6 +191,23 @@ void TargetWriter::takePen(QChar letter, const QString &identity)
         m_penFailed = true;
         qCWarning(lcCopy).noquote() << "pen" << letter << "lost:" << m_rootFailure;
         Q_EMIT penLost(letter, m_rootFailure);
+    }
+}
+
+void TargetWriter::pace(quint64 bytes, quint64 pen)
+{
+    // Short slices, so that an abort is seen within one of them.
+    constexpr std::chrono::milliseconds slice(20);
+    auto pause = m_throttle.wrote(bytes);
+    while (pause.count() > 0) {
+        {
+            QMutexLocker locker(&m_stateLock);
+            if (m_pen != pen)
+                return;
+        }
+        const auto now = std::min(pause, slice);
+        QThread::msleep(quint64(now.count()));
+        pause -= now;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copy/abstractthread.h"
+#include "copy/writethrottle.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -84,6 +85,9 @@ private:
     void startWriteBack(qint64 length);
     bool flushPen(QChar letter);
     void discardFile();
+    // Pauses as long as the pen's write rate asks after a block of so many
+    // bytes; an abort (a new pen count) ends the pause at once.
+    void pace(quint64 bytes, quint64 pen);
     void fail(QChar letter, const QByteArray &relative, const QString &reason, int error);
 
     static constexpr int ProgressInterval = 100;
@@ -108,6 +112,8 @@ private:
     QString m_rootFailure;
     int m_rootFd = -1;
     bool m_derivedAttributes = false;
+    // The pen's write rate, from the backend when the writer takes the pen.
+    WriteThrottle m_throttle;
     // Once the pen as a whole failed (full, read-only, gone), the rest of the
     // set is consumed without trying.
     bool m_penFailed = false;

@@ -118,8 +118,14 @@ QString PenModel::captionAt(int row) const
     const int state = stateAt(row);
     if (state < 0)
         return {};
+    const QString name = portNameAt(row);
     if (state == Free)
-        return words(row);
+        //: The words under a grey lamp of a named port: %1 is the port's name, %2 says it is free.
+        return name.isEmpty() ? words(row) : tr("%1 · %2", "free port").arg(name, words(row));
+    if (!name.isEmpty())
+        //: The words under a lamp of a named port: %1 is the port's name, %2 the pen's drive letter, %3 what
+        //: it is doing.
+        return tr("%1 · %2 · %3").arg(name, letterAt(row), words(row));
     //: The words under a lamp: %1 is the pen's drive letter, %2 what it is doing.
     return tr("%1 · %2").arg(letterAt(row), words(row));
 }
@@ -129,11 +135,57 @@ QString PenModel::spokenAt(int row) const
     const int state = stateAt(row);
     if (state < 0)
         return {};
-    if (state == Free)
+    const QString name = portNameAt(row);
+    if (state == Free && name.isEmpty())
         //: Spoken name of a grey lamp, a port with no pen.
         return tr("Free USB port");
+    if (state == Free)
+        //: Spoken name of a grey lamp of a named port; %1 is the port's name.
+        return tr("Free USB port %1").arg(name);
+    if (!name.isEmpty())
+        //: Spoken name and tool tip of a lamp of a named port: %1 is the port's name, %2 the pen's drive
+        //: letter, %3 what it is doing.
+        return tr("USB pen %2 in port %1: %3").arg(name, letterAt(row), words(row));
     //: Spoken name and tool tip of a lamp: %1 is the pen's drive letter, %2 what it is doing.
     return tr("USB pen %1: %2").arg(letterAt(row), words(row));
+}
+
+void PenModel::setPortLayout(const PortLayout &layout)
+{
+    _ports = layout;
+    // Pens plugged in and in no set move to the lamps of their ports; a pen
+    // of a set keeps its lamp until its end.
+    Tools::PenList waiting;
+    for (int slot = 0; slot < _modelinfo.size(); ++slot) {
+        const QChar letter = _slotToLetter.value(slot);
+        if (_modelinfo.at(slot) != PluggedIn || _letterToSlot.value(letter, -1) != slot)
+            continue;
+        waiting.append(letter);
+        _letterToSlot.remove(letter);
+        _modelinfo[slot] = Free;
+        _lamps[slot] = Lamp();
+    }
+    for (QChar letter : std::as_const(waiting))
+        addPen(letter);
+    for (int row = 0; row < _modelinfo.size(); ++row)
+        refreshRow(row);
+}
+
+void PenModel::setPenPort(QChar letter, const QString &port)
+{
+    if (port.isEmpty())
+        _penPorts.remove(letter);
+    else
+        _penPorts.insert(letter, port);
+}
+
+QString PenModel::portNameAt(int row) const
+{
+    if (stateAt(row) < 0)
+        return {};
+    if (stateAt(row) == Free)
+        return _ports.name(_ports.ports().value(row));
+    return _ports.name(_penPorts.value(_slotToLetter.value(row)));
 }
 
 QString PenModel::letterAt(int row) const
@@ -200,7 +252,7 @@ void PenModel::addPen(QChar letter)
         _lamps[old] = Lamp();
         refreshRow(old);
     }
-    const int slot = nextFreeSlot();
+    const int slot = slotFor(_penPorts.value(letter));
     if (slot < 0 || slot >= _modelinfo.size())
         return;
     _letterToSlot.insert(letter, slot);
@@ -298,20 +350,22 @@ void PenModel::forgetFinished()
     }
 }
 
-int PenModel::nextFreeSlot() const
+int PenModel::slotFor(const QString &port)
 {
-    // The lowest free slot; else the lowest slot of a pen that ended its set
-    // and whose volume went.
-    int ended = -1;
+    // A slot whose pen ended its set and whose volume went is given away
+    // only when no slot is free.
+    QList<PortLayout::Lamp> lamps;
     for (int slot = 0; slot < _modelinfo.size(); ++slot) {
         if (_letterToSlot.value(_slotToLetter.value(slot), -1) == slot)
-            continue;
-        if (!PenModel::ended(_modelinfo.at(slot)))
-            return slot;
-        if (ended < 0)
-            ended = slot;
+            lamps.append(PortLayout::Lamp::Held);
+        else
+            lamps.append(PenModel::ended(_modelinfo.at(slot)) ? PortLayout::Lamp::Reusable : PortLayout::Lamp::Free);
     }
-    return ended;
+    const qsizetype known = _ports.ports().size();
+    const int slot = _ports.lampFor(port, lamps);
+    if (_ports.ports().size() != known)
+        emit portsLearned(_ports.ports());
+    return slot;
 }
 
 void PenModel::refreshRow(int row)

@@ -2,6 +2,7 @@
 
 #include "common/penstate.h"
 #include "common/tools.h"
+#include "feedback/portlayout.h"
 
 #include <QChar>
 #include <QHash>
@@ -9,8 +10,9 @@
 #include <QPixmap>
 #include <QStandardItemModel>
 
-// One lamp per USB port of the job. A row is a slot, not a pen: a pen takes
-// the lowest free slot when it arrives and gives it back when it leaves.
+// One lamp per USB port of the job. A row is a slot, not a pen: a pen in a
+// known physical port takes that port's slot (see PortLayout), a pen with no
+// port the lowest free slot, and it gives it back when it leaves.
 //
 // A pen that ended its set (done, or failed) keeps its lamp after its volume
 // went away by the eject: the pen still sits in its port until the operator
@@ -50,6 +52,20 @@ public:
     QString captionAt(int row) const;
     QString spokenAt(int row) const;
 
+    // The ports in their learned order and the operator's names for them.
+    const PortLayout &portLayout() const { return _ports; }
+    void setPortLayout(const PortLayout &layout);
+    // The physical port a pen is in, told before the pen is added; an empty
+    // port (or none told) lays the pen out by the lowest free slot.
+    void setPenPort(QChar letter, const QString &port);
+    // The operator's name for the port of the slot: its pen's port, or for
+    // a free slot the learned port of that place; empty when it has none.
+    QString portNameAt(int row) const;
+
+signals:
+    // A pen came in a port never seen before, which now has its place.
+    void portsLearned(const QStringList &ports);
+
 public slots:
     void setTotalPens(int total, const Tools::PenList &letters);
     void addPen(QChar letter);
@@ -76,7 +92,8 @@ private:
     };
 
     static bool ended(int state) { return state == Loaded || state == Failed; }
-    int nextFreeSlot() const;
+    // The slot a pen in port takes, or -1; learns the port when it is new.
+    int slotFor(const QString &port);
     void refreshRow(int row);
     // The words for a slot's state, without its letter.
     QString words(int row) const;
@@ -86,4 +103,6 @@ private:
     QHash<QChar, int> _letterToSlot;
     QHash<int, QChar> _slotToLetter;
     QList<QPixmap> _images;
+    PortLayout _ports;
+    QHash<QChar, QString> _penPorts;
 };

@@ -142,6 +142,21 @@ void Monitor::setParameters(const JobParameters &parameters)
         qCDebug(lcMonitor).noquote() << "pen excluded:" << letter << m_pens.trace();
         Q_EMIT penPlugOut(letter);
     }
+
+    m_jobPorts = JobPorts(parameters.ports, parameters.portNames, parameters.portsUsb);
+    QSet<QChar> held;
+    held.swap(m_portHeld);
+    for (QChar letter : std::as_const(held)) {
+        if (m_drives && m_drives->isHotPluggable(letter) && !holdsProtectedFolder(letter)
+            && m_pens.arrive(letter) == PenTable::Arrival::Added)
+            Q_EMIT penPlugIn(letter);
+    }
+    for (QChar letter : Tools::PenList(m_pens.plugged)) {
+        if (heldByPort(letter)) {
+            m_pens.leave(letter);
+            Q_EMIT penPlugOut(letter);
+        }
+    }
 }
 
 int Monitor::step() const
@@ -421,7 +436,7 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
         }
         messageLog(verdict.refusal);
         Q_EMIT penStateChanged(letter, PenState::Failed, verdict.cause);
-        m_penReport.turnedAway(letter, verdict.device, verdict.size, verdict.cause);
+        m_penReport.turnedAway(letter, verdict.device, verdict.size, verdict.cause, portName(letter));
         // Kept out of the sets until it is unplugged, whether or not the
         // eject took it away already.
         if (present)
@@ -549,6 +564,8 @@ void Monitor::setPenPlugIn(QChar letter)
             bold(tr("The USB pen %1 holds the source folder or the program; it is not used as a pen.").arg(letter)));
         return;
     }
+    if (m_jobRunning && !m_pens.plugged.contains(letter) && heldByPort(letter))
+        return;
     if (m_pens.arrive(letter) == PenTable::Arrival::ReportedAgain)
         Q_EMIT penPlugOut(letter);
     qCDebug(lcMonitor).noquote() << "pen plugged:" << letter << m_pens.trace();
@@ -572,6 +589,7 @@ void Monitor::setPenPlugIn(QChar letter)
 
 void Monitor::setPenPlugOut(QChar letter)
 {
+    m_portHeld.remove(letter);
     if (m_pens.isExcluded(letter))
         return;
     m_pens.leave(letter);
@@ -644,7 +662,7 @@ void Monitor::beforeCopy(Set &set)
         const PenRun &pen = set.run[letter];
         Q_EMIT setPenOnCopy(letter);
         Q_EMIT penStateChanged(letter, PenState::InSet, QString());
-        m_penReport.begin(letter, pen.device, pen.size);
+        m_penReport.begin(letter, pen.device, pen.size, portName(letter));
     }
 
     const OperationSettings settings = operationSettings(set);
@@ -1336,4 +1354,23 @@ void Monitor::messageLog(const LogText &line)
         return;
     Q_EMIT updateLog(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" : ") + line.text,
                      line.emphasised);
+}
+
+bool Monitor::heldByPort(QChar letter)
+{
+    const QString port = m_drives ? m_drives->port(letter) : QString();
+    if (m_jobPorts.takes(port))
+        return false;
+    m_portHeld.insert(letter);
+    qCDebug(lcMonitor).noquote() << "pen" << letter << "held: port" << port << "is not one of" << m_jobPorts.ports();
+    //: %1 is the pen's drive letter, %2 the name the operator gave the USB port (or its path).
+    messageLog(tr("The USB pen %1 is in port %2, which is not one of the job's ports; it waits.")
+                   .arg(letter)
+                   .arg(m_jobPorts.nameOf(port)));
+    return true;
+}
+
+QString Monitor::portName(QChar letter) const
+{
+    return m_jobPorts.nameOf(m_drives ? m_drives->port(letter) : QString());
 }

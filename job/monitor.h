@@ -3,6 +3,7 @@
 #include "common/jobparameters.h"
 #include "common/penstate.h"
 #include "common/tools.h"
+#include "job/jobports.h"
 #include "job/jobprogress.h"
 #include "job/jobworkers.h"
 #include "job/logtext.h"
@@ -313,4 +314,13 @@ private:
     // Volumes that hold the source or the program, by identity.
     QStringList m_protectedVolumes;
     QString m_startFolder;
+
+    // Pens in ports the job does not use wait outside its sets; true (with
+    // a job log line) when the pen at the letter is one of them.
+    bool heldByPort(QChar letter);
+    // The port of the pen at the letter as the report names it.
+    QString portName(QChar letter) const;
+    JobPorts m_jobPorts;
+    // Pens held back, still plugged: the next job's ports may take them.
+    QSet<QChar> m_portHeld;
 };

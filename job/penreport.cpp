@@ -22,21 +22,23 @@ PenReport::Row *PenReport::find(QChar letter)
     return nullptr;
 }
 
-void PenReport::begin(QChar letter, const QString &device, quint64 size)
+void PenReport::begin(QChar letter, const QString &device, quint64 size, const QString &port)
 {
     if (!m_clock.isValid())
         m_clock.start();
     Row row;
     row.letter = letter;
+    row.port = port;
     row.device = device;
     row.size = size;
     m_rows.append(row);
     m_started.append(m_clock.elapsed());
 }
 
-void PenReport::turnedAway(QChar letter, const QString &device, quint64 size, const QString &reason)
+void PenReport::turnedAway(QChar letter, const QString &device, quint64 size, const QString &reason,
+                           const QString &port)
 {
-    begin(letter, device, size);
+    begin(letter, device, size, port);
     Row &row = m_rows.last();
     row.result = Result::TurnedAway;
     row.reason = reason;
@@ -82,7 +84,7 @@ void PenReport::abandon(QChar letter, const QString &reason)
 
 QStringList PenReport::header()
 {
-    return {tr("Pen"), tr("Device or folder"), tr("Size (bytes)"), tr("Result"), tr("Reason"), tr("Time"), tr("Check")};
+    return {tr("Pen"),    tr("Port"), tr("Device or folder"), tr("Size (bytes)"), tr("Result"), tr("Reason"), tr("Time"), tr("Check")};
 }
 
 QString PenReport::resultText(Result result)
@@ -126,8 +128,8 @@ QString PenReport::timeText(qint64 ms)
 
 QStringList PenReport::cells(const Row &row)
 {
-    return {QString(row.letter), row.device,       QString::number(row.size), resultText(row.result),
-            row.reason,          timeText(row.ms), checkText(row.check)};
+    return {QString(row.letter), row.port,  row.device, QString::number(row.size), resultText(row.result), row.reason,
+            timeText(row.ms),    checkText(row.check)};
 }
 
 namespace {

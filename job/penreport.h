@@ -22,6 +22,9 @@ public:
     struct Row
     {
         QChar letter;
+        // The USB port the pen was in: the operator's name for it, else its
+        // path; empty when the pen has none (a virtual pen).
+        QString port;
         // The device of the pen, or the folder of a virtual pen.
         QString device;
         quint64 size = 0;
@@ -36,9 +39,10 @@ public:
     // A new job: no rows, and its clock starts.
     void clear();
     // A pen joins a set; its time runs from now.
-    void begin(QChar letter, const QString &device, quint64 size);
+    void begin(QChar letter, const QString &device, quint64 size, const QString &port = QString());
     // A pen turned away before any set took it.
-    void turnedAway(QChar letter, const QString &device, quint64 size, const QString &reason);
+    void turnedAway(QChar letter, const QString &device, quint64 size, const QString &reason,
+                    const QString &port = QString());
     void checked(QChar letter, bool passed);
     // The first reason a pen failed is the one kept.
     void failed(QChar letter, const QString &reason);

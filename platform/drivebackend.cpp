@@ -207,6 +207,20 @@ QList<VolumeEntry> DriveBackend::volumes() const
     return pens;
 }
 
+QString DriveBackend::port(QChar letter) const
+{
+    for (const VolumeEntry &entry : volumes()) {
+        if (entry.letter == letter)
+            return entry.port;
+    }
+    return {};
+}
+
+quint64 DriveBackend::writeRate(QChar) const
+{
+    return 0;
+}
+
 bool DriveBackend::canPlugPens() const
 {
     return false;

@@ -48,6 +48,11 @@ public:
     // with why each is not a pen. The default lists the present pens.
     virtual QList<VolumeEntry> volumes() const;
 
+    // The physical port the pen at a letter is plugged into (see
+    // VolumeEntry::port); empty when the backend cannot tell or no pen is
+    // there. The default looks it up in volumes().
+    virtual QString port(QChar letter) const;
+
     // Whether a program can plug pens here (virtual pens), for a run with
     // nobody at the ports; the default says only a person can.
     virtual bool canPlugPens() const;
@@ -83,6 +88,11 @@ public:
     // Letter of the volume that holds an existing or future path, QChar() if
     // none.
     virtual QChar letterOfPath(const QString &path) const = 0;
+
+    // The most bytes per second a writer should put on the pen, 0 when it
+    // need not hold back: a backend that stands in for slow pens says so
+    // here. The default never holds back.
+    virtual quint64 writeRate(QChar letter) const;
 
     // Whether a file system can be formatted here at all.
     virtual bool canFormat(FileSystem fileSystem) const = 0;

@@ -43,6 +43,22 @@ void TavroSettings::setValue(const QString &key, int value)
     setValue(key, QString::number(value));
 }
 
+QStringList TavroSettings::values(const QString &key) const
+{
+    m_settings->beginGroup(group);
+    const QStringList result = m_settings->value(key).toStringList();
+    m_settings->endGroup();
+    return result;
+}
+
+void TavroSettings::setValues(const QString &key, const QStringList &values)
+{
+    m_settings->beginGroup(group);
+    m_settings->setValue(key, values);
+    m_settings->endGroup();
+    m_settings->sync();
+}
+
 QString TavroSettings::fileName() const
 {
     return m_settings->fileName();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -20,6 +21,9 @@ public:
     QString value(const QString &key, const QString &defaultValue) const;
     void setValue(const QString &key, const QString &value);
     void setValue(const QString &key, int value);
+    // A list of texts kept under one key, in its order; empty when absent.
+    QStringList values(const QString &key) const;
+    void setValues(const QString &key, const QStringList &values);
 
     QString fileName() const;
 

@@ -353,6 +353,7 @@ QList<VolumeEntry> VirtualDrives::volumes() const
         entry.refusal = refusal(letter);
         if (entry.refusal.isEmpty()) {
             entry.letter = letter;
+            entry.port = port(letter);
             pens.append(entry);
         } else {
             others.append(entry);
@@ -423,6 +424,25 @@ quint64 VirtualDrives::capacity(QChar letter) const
     qCWarning(lcVirtualDrives).noquote() << "pen" << letter << ": capacity" << text << "in" << settingsFile(letter)
                                          << "is not a size such as 2G or 512M; using 8G";
     return DefaultCapacity;
+}
+
+QString VirtualDrives::port(QChar letter) const
+{
+    if (rootPath(letter).isEmpty())
+        return {};
+    return operatorSetting(settingsFile(letter), QStringLiteral("port"));
+}
+
+quint64 VirtualDrives::writeRate(QChar letter) const
+{
+    const QString text = operatorSetting(settingsFile(letter), QStringLiteral("rate"));
+    if (text.isNull())
+        return 0;
+    if (const std::optional<quint64> bytes = parseCapacity(text); bytes && *bytes > 0)
+        return *bytes;
+    qCWarning(lcVirtualDrives).noquote() << "pen" << letter << ": rate" << text << "in" << settingsFile(letter)
+                                         << "is not a speed such as 20M (bytes per second); writing at full speed";
+    return 0;
 }
 
 bool VirtualDrives::volumeSizes(QChar letter, quint64 *totalBytes, quint64 *freeBytes) const

@@ -22,7 +22,10 @@ namespace Platform {
 // pen, even under the same letter. What a person sets
 // for a letter lives in DIR/.vexo/E.ini (never written by us): "capacity"
 // (bytes, or a number with K, M, G or T; 8G when absent) and "hotPluggable"
-// (false makes E a fixed disk, not a pen). What a format, a label or a lock
+// (false makes E a fixed disk, not a pen), "rate" (the most bytes per
+// second written to it, with K, M or G like a capacity; no limit when
+// absent) and "port" (a name for the USB port it stands in, so that a run
+// can play pens in fixed ports; none when absent). What a format, a label or a lock
 // leaves on the volume lives in DIR/.vexo/E.volume, outside the pen's files,
 // and goes with the pen when it is ejected or removed.
 class VirtualDrives : public DriveBackend
@@ -39,6 +42,8 @@ public:
     QList<QChar> presentPens() const override;
     // Every letter folder, with the reason when it is not a pen.
     QList<VolumeEntry> volumes() const override;
+    QString port(QChar letter) const override;
+    quint64 writeRate(QChar letter) const override;
     bool canPlugPens() const override { return true; }
     // Makes the letter's folder; false when it exists or cannot be made.
     bool plugPen(QChar letter, QString *error) override;

@@ -440,6 +440,56 @@
     </message>
 </context>
 <context>
+    <name>LearnPortsDialog</name>
+    <message>
+        <source>Learn the USB ports</source>
+        <translation>Aprender los puertos USB</translation>
+    </message>
+    <message>
+        <source>Plug a USB pen into each port of the station in turn, from left to right. Each lamp of the window will then stand for one port, in this order.</source>
+        <translation>Conecte un pendrive USB en cada puerto de la estación, uno tras otro, de izquierda a derecha. Cada luz de la ventana representará entonces un puerto, en este orden.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <extracomment>The button that keeps the ports learned so far.</extracomment>
+        <translation>Hecho</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 does not tell its port (a virtual pen, or not on USB); it is ignored.</source>
+        <extracomment>%1 is a drive letter.</extracomment>
+        <translation>El pendrive USB %1 no indica su puerto (un pendrive virtual, o no está en USB); se ignora.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 is in port %2, learned already.</source>
+        <extracomment>%1 is a drive letter, %2 the number of a port already learned.</extracomment>
+        <translation>El pendrive USB %1 está en el puerto %2, ya aprendido.</translation>
+    </message>
+    <message>
+        <source>Port %1 learned with the USB pen %2.</source>
+        <extracomment>%1 is the number of the port, %2 a drive letter.</extracomment>
+        <translation>Puerto %1 aprendido con el pendrive USB %2.</translation>
+    </message>
+    <message>
+        <source>Port %1:</source>
+        <extracomment>Before the path of a learned port; %1 is its number from the left.</extracomment>
+        <translation>Puerto %1:</translation>
+    </message>
+    <message>
+        <source>name (optional)</source>
+        <extracomment>Shown in an empty name field of a port.</extracomment>
+        <translation>nombre (opcional)</translation>
+    </message>
+    <message>
+        <source>Name of port %1</source>
+        <translation>Nombre del puerto %1</translation>
+    </message>
+    <message>
+        <source>Plug a USB pen into port %1.</source>
+        <extracomment>%1 is the number of the port, counting from the left.</extracomment>
+        <translation>Conecte un pendrive USB en el puerto %1.</translation>
+    </message>
+</context>
+<context>
     <name>Monitor</name>
     <message>
         <source>Please insert more USB pens.</source>
@@ -602,6 +652,11 @@
     <message>
         <source>The USB pen %1 does not have enough free space. It should have at least %2 available.</source>
         <translation>El pendrive USB %1 no tiene suficiente espacio libre. Debería tener al menos %2 disponibles.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 is in port %2, which is not one of the job&apos;s ports; it waits.</source>
+        <extracomment>%1 is the pen&apos;s drive letter, %2 the name the operator gave the USB port (or its path).</extracomment>
+        <translation>El pendrive USB %1 está en el puerto %2, que no es uno de los puertos del trabajo; espera.</translation>
     </message>
 </context>
 <context>
@@ -772,6 +827,10 @@ Go on with them?</source>
     <message>
         <source>Throw away the settings of this job and start a new one?</source>
         <translation>¿Descartar la configuración de este trabajo y empezar uno nuevo?</translation>
+    </message>
+    <message>
+        <source>The ports can be learned when no job is running.</source>
+        <translation>Los puertos se pueden aprender cuando no hay ningún trabajo en curso.</translation>
     </message>
 </context>
 <context>
@@ -1134,6 +1193,10 @@ Go on with them?</source>
         <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
         <translation>&amp;Forzar</translation>
     </message>
+    <message>
+        <source>&amp;Learn ports…</source>
+        <translation>&amp;Aprender puertos…</translation>
+    </message>
 </context>
 <context>
     <name>PenLock</name>
@@ -1243,6 +1306,27 @@ Go on with them?</source>
         <extracomment>Spoken name and tool tip of a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
         <translation>Pendrive USB %1: %2</translation>
     </message>
+    <message>
+        <source>%1 · %2</source>
+        <comment>free port</comment>
+        <extracomment>The words under a grey lamp of a named port: %1 is the port&apos;s name, %2 says it is free.</extracomment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · %3</source>
+        <extracomment>The words under a lamp of a named port: %1 is the port&apos;s name, %2 the pen&apos;s drive letter, %3 what it is doing.</extracomment>
+        <translation>%1 · %2 · %3</translation>
+    </message>
+    <message>
+        <source>Free USB port %1</source>
+        <extracomment>Spoken name of a grey lamp of a named port; %1 is the port&apos;s name.</extracomment>
+        <translation>Puerto USB libre %1</translation>
+    </message>
+    <message>
+        <source>USB pen %2 in port %1: %3</source>
+        <extracomment>Spoken name and tool tip of a lamp of a named port: %1 is the port&apos;s name, %2 the pen&apos;s drive letter, %3 what it is doing.</extracomment>
+        <translation>Pendrive USB %2 en el puerto %1: %3</translation>
+    </message>
 </context>
 <context>
     <name>PenPath</name>
@@ -1316,6 +1400,10 @@ Go on with them?</source>
     <message>
         <source>turned away</source>
         <translation>rechazado</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Puerto</translation>
     </message>
 </context>
 <context>

@@ -440,6 +440,56 @@
     </message>
 </context>
 <context>
+    <name>LearnPortsDialog</name>
+    <message>
+        <source>Learn the USB ports</source>
+        <translation>Aprender as portas USB</translation>
+    </message>
+    <message>
+        <source>Plug a USB pen into each port of the station in turn, from left to right. Each lamp of the window will then stand for one port, in this order.</source>
+        <translation>Ligue uma pen USB a cada porta da estação, uma após outra, da esquerda para a direita. Cada luz da janela representará então uma porta, por esta ordem.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <extracomment>The button that keeps the ports learned so far.</extracomment>
+        <translation>Concluído</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 does not tell its port (a virtual pen, or not on USB); it is ignored.</source>
+        <extracomment>%1 is a drive letter.</extracomment>
+        <translation>A pen USB %1 não indica a sua porta (uma pen virtual, ou fora do USB); é ignorada.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 is in port %2, learned already.</source>
+        <extracomment>%1 is a drive letter, %2 the number of a port already learned.</extracomment>
+        <translation>A pen USB %1 está na porta %2, já aprendida.</translation>
+    </message>
+    <message>
+        <source>Port %1 learned with the USB pen %2.</source>
+        <extracomment>%1 is the number of the port, %2 a drive letter.</extracomment>
+        <translation>Porta %1 aprendida com a pen USB %2.</translation>
+    </message>
+    <message>
+        <source>Port %1:</source>
+        <extracomment>Before the path of a learned port; %1 is its number from the left.</extracomment>
+        <translation>Porta %1:</translation>
+    </message>
+    <message>
+        <source>name (optional)</source>
+        <extracomment>Shown in an empty name field of a port.</extracomment>
+        <translation>nome (opcional)</translation>
+    </message>
+    <message>
+        <source>Name of port %1</source>
+        <translation>Nome da porta %1</translation>
+    </message>
+    <message>
+        <source>Plug a USB pen into port %1.</source>
+        <extracomment>%1 is the number of the port, counting from the left.</extracomment>
+        <translation>Ligue uma pen USB à porta %1.</translation>
+    </message>
+</context>
+<context>
     <name>Monitor</name>
     <message>
         <source>Please insert more USB pens.</source>
@@ -602,6 +652,11 @@
     <message>
         <source>The USB pen %1 does not have enough free space. It should have at least %2 available.</source>
         <translation>A pen USB %1 não tem espaço livre suficiente. Deveria ter pelo menos %2 disponíveis.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 is in port %2, which is not one of the job&apos;s ports; it waits.</source>
+        <extracomment>%1 is the pen&apos;s drive letter, %2 the name the operator gave the USB port (or its path).</extracomment>
+        <translation>A pen USB %1 está na porta %2, que não é uma das portas do trabalho; fica à espera.</translation>
     </message>
 </context>
 <context>
@@ -772,6 +827,10 @@ Continuar com elas?</numerusform>
     <message>
         <source>Throw away the settings of this job and start a new one?</source>
         <translation>Descartar as definições deste trabalho e começar um novo?</translation>
+    </message>
+    <message>
+        <source>The ports can be learned when no job is running.</source>
+        <translation>As portas podem ser aprendidas quando nenhum trabalho está em curso.</translation>
     </message>
 </context>
 <context>
@@ -1134,6 +1193,10 @@ Continuar com elas?</numerusform>
         <comment>The marked letter is the button&apos;s key with Alt; no menu title may use it.</comment>
         <translation>Fo&amp;rçar</translation>
     </message>
+    <message>
+        <source>&amp;Learn ports…</source>
+        <translation>&amp;Aprender portas…</translation>
+    </message>
 </context>
 <context>
     <name>PenLock</name>
@@ -1243,6 +1306,27 @@ Continuar com elas?</numerusform>
         <extracomment>Spoken name and tool tip of a lamp: %1 is the pen&apos;s drive letter, %2 what it is doing.</extracomment>
         <translation>Pen USB %1: %2</translation>
     </message>
+    <message>
+        <source>%1 · %2</source>
+        <comment>free port</comment>
+        <extracomment>The words under a grey lamp of a named port: %1 is the port&apos;s name, %2 says it is free.</extracomment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>%1 · %2 · %3</source>
+        <extracomment>The words under a lamp of a named port: %1 is the port&apos;s name, %2 the pen&apos;s drive letter, %3 what it is doing.</extracomment>
+        <translation>%1 · %2 · %3</translation>
+    </message>
+    <message>
+        <source>Free USB port %1</source>
+        <extracomment>Spoken name of a grey lamp of a named port; %1 is the port&apos;s name.</extracomment>
+        <translation>Porta USB livre %1</translation>
+    </message>
+    <message>
+        <source>USB pen %2 in port %1: %3</source>
+        <extracomment>Spoken name and tool tip of a lamp of a named port: %1 is the port&apos;s name, %2 the pen&apos;s drive letter, %3 what it is doing.</extracomment>
+        <translation>Pen USB %2 na porta %1: %3</translation>
+    </message>
 </context>
 <context>
     <name>PenPath</name>
@@ -1316,6 +1400,10 @@ Continuar com elas?</numerusform>
     <message>
         <source>turned away</source>
         <translation>recusada</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Porta</translation>
     </message>
 </context>
 <context>

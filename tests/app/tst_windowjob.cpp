@@ -397,19 +397,22 @@ private Q_SLOTS:
         QVERIFY(table);
         // The column titles, and a row for each pen.
         QCOMPARE(table->rows(), 4);
-        QCOMPARE(table->columns(), 7);
+        QCOMPARE(table->columns(), 8);
         const auto cell = [table](int row, int column) {
             return table->cellAt(row + 1, column).firstCursorPosition().block().text();
         };
-        QCOMPARE(table->cellAt(0, 3).firstCursorPosition().block().text(), QStringLiteral("Result"));
+        QCOMPARE(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("Port"));
+        QCOMPARE(table->cellAt(0, 4).firstCursorPosition().block().text(), QStringLiteral("Result"));
         QCOMPARE(cell(0, 0), QStringLiteral("U"));
-        QCOMPARE(cell(0, 3), QStringLiteral("copied"));
-        QCOMPARE(cell(0, 6), QStringLiteral("not asked"));
+        // A virtual pen stands in no port.
+        QCOMPARE(cell(0, 1), QString());
+        QCOMPARE(cell(0, 4), QStringLiteral("copied"));
+        QCOMPARE(cell(0, 7), QStringLiteral("not asked"));
         QCOMPARE(cell(1, 0), QStringLiteral("V"));
-        QCOMPARE(cell(1, 3), QStringLiteral("failed"));
-        QVERIFY2(cell(1, 4).contains(QStringLiteral("readme.txt")), qPrintable(cell(1, 4)));
+        QCOMPARE(cell(1, 4), QStringLiteral("failed"));
+        QVERIFY2(cell(1, 5).contains(QStringLiteral("readme.txt")), qPrintable(cell(1, 5)));
         QCOMPARE(cell(2, 0), QStringLiteral("W"));
-        QCOMPARE(cell(2, 3), QStringLiteral("copied"));
+        QCOMPARE(cell(2, 4), QStringLiteral("copied"));
         QCOMPARE(ui->labelDoneCopied->text(), QStringLiteral("Number of USB pens copied: 2 / 2"));
         QCOMPARE(ui->labelDoneTotalFailPens->text(), QStringLiteral("Number of failed USB pens: 1"));
         if (const QString shots = qEnvironmentVariable("VEXO_SCREENSHOTS"); !shots.isEmpty())

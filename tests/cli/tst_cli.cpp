@@ -180,10 +180,10 @@ private Q_SLOTS:
         QFile file(report);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(err));
         const QList<QByteArray> lines = file.readAll().split('\n');
-        QCOMPARE(lines.first(), QByteArray("Pen,Device or folder,Size (bytes),Result,Reason,Time,Check\r"));
+        QCOMPARE(lines.first(), QByteArray("Pen,Port,Device or folder,Size (bytes),Result,Reason,Time,Check\r"));
         // Three pens and the empty end of the last line.
         QCOMPARE(lines.size(), 5);
-        QVERIFY2(lines.at(1).startsWith("E," + QFile::encodeName(m_pens) + "/E,"), lines.at(1).constData());
+        QVERIFY2(lines.at(1).startsWith("E,," + QFile::encodeName(m_pens) + "/E,"), lines.at(1).constData());
         QVERIFY2(lines.at(1).contains(",failed,") && lines.at(1).contains("readme.txt"), lines.at(1).constData());
         int copied = 0;
         for (const QByteArray &line : lines)

@@ -4,6 +4,7 @@
 #include "copy/sourcedigests.h"
 #include "copy/sourcereader.h"
 #include "copy/targetwriter.h"
+#include "copy/writethrottle.h"
 #include "drive/integritycheck.h"
 #include "platform/fileattributes.h"
 #include "platform/virtual/virtualdrives.h"
@@ -13,13 +14,16 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
@@ -38,6 +42,13 @@ void writeFile(const QString &path, qint64 size, char seed = 'a')
         pattern[i] = char(seed + i);
     const QByteArray data = pattern.repeated(int(size / pattern.size()) + 1).left(size);
     QCOMPARE(file.write(data), size);
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text), text.size());
 }
 
 // Relative path -> content digest (folders map to "dir").
@@ -674,6 +685,74 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(idle.count(), 1, 10000);
         QCOMPARE(openOnPen(), QStringList());
         QCOMPARE(engine.results.at(0)->count(), 0);
+    }
+
+    void throttlePausesUntilTheBytesAreDue_data()
+    {
+        QTest::addColumn<quint64>("total");
+        QTest::addColumn<quint64>("rate");
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<qint64>("pause");
+        QTest::newRow("no rate never pauses") << quint64(100 * MiB) << quint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("one second's worth at once") << quint64(4 * MiB) << quint64(4 * MiB) << qint64(0) << qint64(1000);
+        QTest::newRow("part of the due time passed") << quint64(8 * MiB) << quint64(4 * MiB) << qint64(1500)
+                                                     << qint64(500);
+        QTest::newRow("slower than the rate") << quint64(MiB) << quint64(4 * MiB) << qint64(900) << qint64(0);
+        QTest::newRow("a small write") << quint64(4096) << quint64(1024 * 1024) << qint64(0) << qint64(3);
+        QTest::newRow("huge rates do not overflow") << (quint64(3) << 61) << (quint64(1) << 62) << qint64(0)
+                                                    << qint64(1500);
+        QTest::newRow("huge totals do not overflow") << (quint64(1) << 62) << quint64(1) << qint64(0)
+                                                     << std::numeric_limits<qint64>::max();
+    }
+
+    void throttlePausesUntilTheBytesAreDue()
+    {
+        QFETCH(quint64, total);
+        QFETCH(quint64, rate);
+        QFETCH(qint64, elapsed);
+        QFETCH(qint64, pause);
+        QCOMPARE(WriteThrottle::pauseAfter(total, rate, std::chrono::milliseconds(elapsed)).count(), pause);
+    }
+
+    void aPenWithAWriteRateIsWrittenNoFasterThanIt()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("big.bin")), 8 * MiB);
+        writeText(m_drives->settingsFile(u'E'), "rate=4M\n");
+        const auto cleanup = qScopeGuard([this] { QFile::remove(m_drives->settingsFile(u'E')); });
+        QCOMPARE(m_drives->writeRate(u'E'), quint64(4 * MiB));
+
+        Engine engine(2, m_drives.get());
+        engine.startWriters();
+        QElapsedTimer clock;
+        clock.start();
+        engine.run(QStringLiteral("EF"), scan(source.path()));
+        QVERIFY(engine.waitForResults());
+        // 8 MiB at 4 MiB/s is due after two seconds; only a lower bound is
+        // asserted, a busy machine may take longer.
+        QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(engine.result(0));
+        QVERIFY(engine.result(1));
+        QCOMPARE(QFileInfo(pen(u'E') + QStringLiteral("/big.bin")).size(), 8 * MiB);
+    }
+
+    void anAbortEndsAWriteRatePause()
+    {
+        QTemporaryDir source;
+        // At one KiB per second this file would hold its writer for hours.
+        writeFile(source.filePath(QStringLiteral("big.bin")), 8 * MiB);
+        writeText(m_drives->settingsFile(u'E'), "rate=1K\n");
+        const auto cleanup = qScopeGuard([this] { QFile::remove(m_drives->settingsFile(u'E')); });
+
+        Engine engine(1, m_drives.get());
+        engine.startWriters();
+        engine.run(QStringLiteral("E"), scan(source.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pen(u'E') + QStringLiteral("/big.bin")).size() > 0, 10000);
+        engine.reader->abortCopy();
+        engine.writers.at(0)->abort();
+        QueuedSpy idle(engine.writers.at(0), &AbstractThread::idle);
+        engine.writers.at(0)->reportWhenIdle();
+        QTRY_COMPARE_WITH_TIMEOUT(idle.count(), 1, 5000);
     }
 
     void abortInTheMiddleOfAFileThenACleanSet()

@@ -15,7 +15,8 @@ static void initResources()
 namespace {
 
 // Plays a script on the model: "+E" plugs E, "-E" pulls it out, "*E" marks it
-// on copy, "=2:EFG" lays out two slots with the pens E, F and G.
+// on copy, "=2:EFG" lays out two slots with the pens E, F and G, "@E:p1" tells
+// that pen E is in port p1, "#p1,p2" gives the learned ports.
 void play(PenModel &model, const QStringList &script)
 {
     for (const QString &step : script) {
@@ -29,6 +30,12 @@ void play(PenModel &model, const QStringList &script)
             break;
         case '*':
             model.markOnCopy(letter);
+            break;
+        case '@':
+            model.setPenPort(letter, step.mid(3));
+            break;
+        case '#':
+            model.setPortLayout(PortLayout(step.mid(1).split(QLatin1Char(','), Qt::SkipEmptyParts)));
             break;
         case '=': {
             const qsizetype colon = step.indexOf(QLatin1Char(':'));
@@ -92,6 +99,10 @@ private slots:
     void startsWithThreeFreeSlots();
     void lowestFreeSlot_data();
     void lowestFreeSlot();
+    void lampsFollowPorts_data();
+    void lampsFollowPorts();
+    void newPortsAreAnnounced();
+    void namedPortsAreInTheCaptions();
     void plugRefreshesOnlyItsRow();
     void plugWithoutFreeSlotChangesNothing();
     void layoutFollowsTotal();
@@ -189,6 +200,85 @@ void TestPenModel::lowestFreeSlot()
         if (states.at(row) != PenModel::Free)
             QCOMPARE(model.slotOf(letters.at(row)), row);
     }
+}
+
+void TestPenModel::lampsFollowPorts_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QString>("letters");
+    QTest::addColumn<QStringList>("ports");
+
+    const QStringList abc{"a", "b", "c"};
+    QTest::newRow("a pen takes its port's lamp")
+        << QStringList{"#a,b,c", "=3:", "@E:c", "+E", "@F:a", "+F"} << "F.E" << abc;
+    QTest::newRow("the same port, another pen and letter")
+        << QStringList{"#a,b,c", "=3:", "@E:b", "+E", "-E", "@G:b", "+G"} << ".G." << abc;
+    QTest::newRow("a pen with no port takes the lowest free lamp")
+        << QStringList{"#a,b,c", "=3:", "@E:a", "+E", "+F"} << "EF." << abc;
+    QTest::newRow("a port's lamp held by a pen with no port")
+        << QStringList{"#a,b,c", "=3:", "+F", "@E:a", "+E"} << "FE." << abc;
+    QTest::newRow("ports learned in the order of first use")
+        << QStringList{"=3:", "@E:x", "+E", "@F:y", "+F", "-E", "@G:y", "-F", "+G"} << ".G." << QStringList{"x", "y"};
+    QTest::newRow("a port beyond the layout shows no lamp")
+        << QStringList{"#a,b,c", "=2:", "@E:c", "+E"} << ".." << abc;
+    QTest::newRow("a layout with pens in place")
+        << QStringList{"#a,b,c", "@E:c", "@F:b", "=3:EF"} << ".FE" << abc;
+    QTest::newRow("teaching the ports moves plugged pens to their lamps")
+        << QStringList{"=3:", "@E:b", "+E", "@F:a", "+F", "#a,b"} << "FE." << QStringList{"a", "b"};
+    QTest::newRow("a pen of a set keeps its lamp when ports are taught")
+        << QStringList{"=3:", "@E:b", "+E", "*E", "@F:a", "+F", "#a,b"} << "EF." << QStringList{"a", "b"};
+    QTest::newRow("a pen with no port told keeps the lowest free order")
+        << QStringList{"#a,b,c", "=3:", "@E:c", "@E:", "+E"} << "E.." << abc;
+}
+
+void TestPenModel::lampsFollowPorts()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, letters);
+    QFETCH(QStringList, ports);
+
+    PenModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    play(model, script);
+    QString shown;
+    for (int row = 0; row < model.totalPens(); ++row)
+        shown += model.stateAt(row) == PenModel::Free ? QStringLiteral(".") : model.letterAt(row);
+    QCOMPARE(shown, letters);
+    QCOMPARE(model.portLayout().ports(), ports);
+}
+
+void TestPenModel::newPortsAreAnnounced()
+{
+    PenModel model;
+    model.setPortLayout(PortLayout({QStringLiteral("a")}));
+    QSignalSpy learned(&model, &PenModel::portsLearned);
+    play(model, {"=3:", "@E:a", "+E", "@F:b", "+F", "-F", "@G:b", "+G", "+H"});
+    QCOMPARE(learned.count(), 1);
+    QCOMPARE(learned.first().first().toStringList(), (QStringList{"a", "b"}));
+}
+
+void TestPenModel::namedPortsAreInTheCaptions()
+{
+    PenModel model;
+    model.setPortLayout(PortLayout({"a", "b", "c"}, {"Left 1", "", "Right"}));
+    play(model, {"=3:", "@E:a", "+E", "@F:b", "+F"});
+    model.setPenState(QLatin1Char('E'), PenState::Copying);
+    model.setPenProgress(QLatin1Char('E'), 45);
+    QCOMPARE(model.captionAt(0), QStringLiteral("Left 1 · E · copying 45 %"));
+    QCOMPARE(model.spokenAt(0), QStringLiteral("USB pen E in port Left 1: copying 45 %"));
+    // A port without a name keeps the plain caption.
+    QCOMPARE(model.captionAt(1), QStringLiteral("F · plugged in"));
+    QCOMPARE(model.spokenAt(1), QStringLiteral("USB pen F: plugged in"));
+    // A free lamp tells which port it stands for.
+    QCOMPARE(model.captionAt(2), QStringLiteral("Right · free"));
+    QCOMPARE(model.spokenAt(2), QStringLiteral("Free USB port Right"));
+    QCOMPARE(model.portNameAt(2), QStringLiteral("Right"));
+    // Names given later show at once.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setPortLayout(PortLayout({"a", "b", "c"}, {"L", "M", ""}));
+    QVERIFY(changed.count() >= 3);
+    QCOMPARE(model.captionAt(1), QStringLiteral("M · F · plugged in"));
+    QCOMPARE(model.captionAt(2), QStringLiteral("free"));
 }
 
 void TestPenModel::plugRefreshesOnlyItsRow()

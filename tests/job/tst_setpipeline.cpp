@@ -103,6 +103,63 @@ private Q_SLOTS:
         QCOMPARE(monitor.m_pens.effective(), Tools::PenList({'G'}));
     }
 
+    void penInAPortTheJobDoesNotUseWaits()
+    {
+        openPens("");
+        const auto inPort = [this](QChar letter, const char *port) {
+            writeFile(m_drives->settingsFile(letter), QByteArray("port=") + port + '\n');
+        };
+        inPort('E', "usb-1");
+        inPort('F', "usb-3");
+        inPort('G', "usb-2");
+        inPort('H', "usb-9");
+        MonitorProbe monitor(m_drives.get());
+        SetRecorder recorder(&monitor);
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        // F is plugged before the job starts, the others while it waits.
+        plug("F");
+        JobParameters parameters = job(2, 2);
+        parameters.ports = QStringList{"usb-1", "usb-2", "usb-3"};
+        parameters.portNames = QStringList{"Left", "", "Right"};
+        monitor.setParameters(parameters);
+        monitor.start();
+        plug("EH");
+        QCOMPARE(monitor.jobState(), Monitor::WaitingForPens);
+        plug("G");
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(recorder.sets, QList<Tools::PenList>({{'E', 'G'}}));
+        const QStringList lines = texts(log);
+        QCOMPARE(lines.filter(QStringLiteral("it waits")),
+                 QStringList({"The USB pen F is in port Right, which is not one of the job's ports; it waits.",
+                              "The USB pen H is in port usb-9, which is not one of the job's ports; it waits."}));
+        QVERIFY(!QFileInfo::exists(ejected('F')));
+        QVERIFY(!QFileInfo::exists(ejected('H')));
+        // The report names each pen's port as the operator named it.
+        const QList<PenReport::Row> rows = monitor.penReport().rows();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).port, QStringLiteral("Left"));
+        QCOMPARE(rows.at(1).port, QStringLiteral("usb-2"));
+
+        // The next job, on three ports, takes the pen that waited in the
+        // third; the pen in a port never learned waits again.
+        log.clear();
+        finished.clear();
+        parameters = job(3, 3);
+        parameters.ports = QStringList{"usb-1", "usb-2", "usb-3"};
+        monitor.setParameters(parameters);
+        monitor.start();
+        QCOMPARE(texts(log).filter(QStringLiteral("it waits")),
+                 QStringList({"The USB pen H is in port usb-9, which is not one of the job's ports; it waits."}));
+        QVERIFY(monitor.m_pens.plugged.contains(u'F'));
+        plug("EG");
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(recorder.sets.size(), 2);
+        QCOMPARE(Tools::PenList(recorder.sets.at(1)).size(), 3);
+        QVERIFY(recorder.sets.at(1).contains(u'F'));
+        QVERIFY(!recorder.sets.at(1).contains(u'H'));
+    }
+
     void fiveCopiesOnTwoPorts()
     {
         openPens("");

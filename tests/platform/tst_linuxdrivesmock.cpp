@@ -417,14 +417,23 @@ private Q_SLOTS:
         const QString portB = QStringLiteral("pci-0000:00:14.0-usb-0:1.4.2");
         QSignalSpy arrived(m_drives.get(), &LinuxDrives::volumeArrived);
         QSignalSpy removed(m_drives.get(), &LinuxDrives::volumeRemoved);
+        // The window asks for the port as the pen arrives: it is known by then.
+        QStringList portsOnArrival;
+        QObject watch;
+        connect(m_drives.get(), &LinuxDrives::volumeArrived, &watch,
+                [&](QChar letter) { portsOnArrival.append(m_drives->port(letter)); });
         QVERIFY(addUsbPen(QStringLiteral("sdm"), 208, QString(), QString(), QStringLiteral("1.3")));
         QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("G"), 2000);
         QVERIFY(addUsbPen(QStringLiteral("sdn"), 224, QString(), QString(), QStringLiteral("1.4.2")));
         QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GH"), 2000);
         QCOMPARE(portOf(u'G'), portA);
         QCOMPARE(portOf(u'H'), portB);
+        QCOMPARE(m_drives->port(u'G'), portA);
+        QCOMPARE(m_drives->port(u'H'), portB);
+        QCOMPARE(portsOnArrival, (QStringList{portA, portB}));
         // Pens the service names no USB path for have no port.
         QCOMPARE(portOf(u'D'), QString());
+        QCOMPARE(m_drives->port(u'D'), QString());
 
         QProcess process;
         process.start(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system"), QStringLiteral("--list")});
@@ -442,6 +451,7 @@ private Q_SLOTS:
         QVERIFY(addUsbPen(QStringLiteral("sdo"), 240, QString(), QString(), QStringLiteral("1.4.2")));
         QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GHG"), 2000);
         QCOMPARE(portOf(u'G'), portB);
+        QCOMPARE(portsOnArrival.last(), portB);
         QVERIFY(pullUsbPen(QStringLiteral("sdo")));
         QTRY_COMPARE_WITH_TIMEOUT(removed.size(), 3, 2000);
     }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -283,6 +284,43 @@ private Q_SLOTS:
         QVERIFY(drives->volumeSizes('E', &totalBytes, &freeBytes));
         QCOMPARE(totalBytes, total);
         QCOMPARE(freeBytes, total > 1024 ? total - 1024 : 0);
+    }
+
+    void rateAndPortComeFromThePenSettings_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<quint64>("rate");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("none") << QByteArray("capacity=1M\n") << quint64(0) << QString() << false;
+        QTest::newRow("megabytes") << QByteArray("rate=20M\nport=left 1\n") << (quint64(20) << 20)
+                                   << QStringLiteral("left 1") << false;
+        QTest::newRow("kilobytes") << QByteArray("rate = 512K\n") << (quint64(512) << 10) << QString() << false;
+        QTest::newRow("gigabytes") << QByteArray("rate=1G\n") << (quint64(1) << 30) << QString() << false;
+        QTest::newRow("plain bytes") << QByteArray("rate=4096\n") << quint64(4096) << QString() << false;
+        QTest::newRow("not a number is ignored") << QByteArray("rate=fast\n") << quint64(0) << QString() << true;
+        QTest::newRow("zero is ignored") << QByteArray("rate=0\n") << quint64(0) << QString() << true;
+        QTest::newRow("negative is ignored") << QByteArray("rate=-4M\n") << quint64(0) << QString() << true;
+    }
+
+    void rateAndPortComeFromThePenSettings()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(quint64, rate);
+        QFETCH(QString, port);
+        QFETCH(bool, warned);
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        writeFile(drives->settingsFile('E'), settings);
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("rate .* not a speed")));
+        QCOMPARE(drives->writeRate('E'), rate);
+        QCOMPARE(drives->port('E'), port);
+        const QList<Platform::VolumeEntry> volumes = drives->volumes();
+        QCOMPARE(volumes.size(), 1);
+        QCOMPARE(volumes.first().port, port);
+        // An absent pen has neither.
+        QCOMPARE(drives->port('F'), QString());
     }
 
     void absentPenHasNoSizes()

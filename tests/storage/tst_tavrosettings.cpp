@@ -52,6 +52,22 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/vexo.ini")));
     }
 
+    void listsKeepTheirOrderAndOddCharacters()
+    {
+        QTemporaryDir dir;
+        const QStringList ports{QStringLiteral("pci-0000:00:14.0-usb-0:1.3"), QStringLiteral("a, \"b\"; c"),
+                                QString(), QStringLiteral("Izquierda ñ")};
+        {
+            TavroSettings settings(QStringLiteral("x"), QStringLiteral("Norvane"), QSettings::UserScope, dir.path());
+            QCOMPARE(settings.values(QStringLiteral("USB_PORTS")), QStringList());
+            settings.setValues(QStringLiteral("USB_PORTS"), ports);
+        }
+        TavroSettings again(QStringLiteral("x"), QStringLiteral("Norvane"), QSettings::UserScope, dir.path());
+        QCOMPARE(again.values(QStringLiteral("USB_PORTS")), ports);
+        again.setValues(QStringLiteral("USB_PORTS"), {QStringLiteral("one")});
+        QCOMPARE(again.values(QStringLiteral("USB_PORTS")), QStringList{QStringLiteral("one")});
+    }
+
     void unreadableTextReadsAsZero()
     {
         QTemporaryDir dir;
