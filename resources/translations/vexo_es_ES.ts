@@ -658,6 +658,14 @@
         <extracomment>%1 is the pen&apos;s drive letter, %2 the name the operator gave the USB port (or its path).</extracomment>
         <translation>El pendrive USB %1 está en el puerto %2, que no es uno de los puertos del trabajo; espera.</translation>
     </message>
+    <message>
+        <source>Each port runs on its own: a pen starts as soon as it is plugged into a free port.</source>
+        <translation>Cada puerto trabaja por separado: un pendrive empieza en cuanto se conecta a un puerto libre.</translation>
+    </message>
+    <message>
+        <source>The source (%1) is larger than the memory free for the file cache (%2): a pen that starts on its own reads the source from its disk again.</source>
+        <translation>El origen (%1) es mayor que la memoria libre para la caché de archivos (%2): un pendrive que empieza por separado vuelve a leer el origen de su disco.</translation>
+    </message>
 </context>
 <context>
     <name>NtfsSerial</name>
@@ -1197,6 +1205,14 @@ Go on with them?</source>
         <source>&amp;Learn ports…</source>
         <translation>&amp;Aprender puertos…</translation>
     </message>
+    <message>
+        <source>&amp;Each port on its own</source>
+        <translation>Cada puerto por &amp;separado</translation>
+    </message>
+    <message>
+        <source>A pen starts as soon as it is plugged into a free port, and its port takes the next pen when it is done: nobody waits for a whole set of pens.</source>
+        <translation>Un pendrive empieza en cuanto se conecta a un puerto libre, y al terminar su puerto recibe el siguiente pendrive: nadie espera a un conjunto completo de pendrives.</translation>
+    </message>
 </context>
 <context>
     <name>PenLock</name>
@@ -1639,6 +1655,10 @@ Go on with them?</source>
     <message>
         <source>WARNING: Format ERASES the USB pens. Everything on every pen of this job is deleted for good before the copy. Plug in only pens whose files may be lost.</source>
         <translation>ATENCIÓN: el formateo BORRA los pendrives USB. Todo lo que hay en cada pendrive de este trabajo se borra para siempre antes de la copia. Conecte solo pendrives cuyos archivos se puedan perder.</translation>
+    </message>
+    <message>
+        <source>%1, each on its own</source>
+        <translation>%1, cada uno por separado</translation>
     </message>
 </context>
 <context>

@@ -658,6 +658,14 @@
         <extracomment>%1 is the pen&apos;s drive letter, %2 the name the operator gave the USB port (or its path).</extracomment>
         <translation>A pen USB %1 está na porta %2, que não é uma das portas do trabalho; fica à espera.</translation>
     </message>
+    <message>
+        <source>Each port runs on its own: a pen starts as soon as it is plugged into a free port.</source>
+        <translation>Cada porta trabalha sozinha: uma pen começa assim que é ligada a uma porta livre.</translation>
+    </message>
+    <message>
+        <source>The source (%1) is larger than the memory free for the file cache (%2): a pen that starts on its own reads the source from its disk again.</source>
+        <translation>A origem (%1) é maior do que a memória livre para a cache de ficheiros (%2): uma pen que começa sozinha volta a ler a origem do seu disco.</translation>
+    </message>
 </context>
 <context>
     <name>NtfsSerial</name>
@@ -1197,6 +1205,14 @@ Continuar com elas?</numerusform>
         <source>&amp;Learn ports…</source>
         <translation>&amp;Aprender portas…</translation>
     </message>
+    <message>
+        <source>&amp;Each port on its own</source>
+        <translation>Cada porta trabalha &amp;sozinha</translation>
+    </message>
+    <message>
+        <source>A pen starts as soon as it is plugged into a free port, and its port takes the next pen when it is done: nobody waits for a whole set of pens.</source>
+        <translation>Uma pen começa assim que é ligada a uma porta livre e, quando termina, a sua porta recebe a pen seguinte: ninguém espera por um conjunto completo de pens.</translation>
+    </message>
 </context>
 <context>
     <name>PenLock</name>
@@ -1639,6 +1655,10 @@ Continuar com elas?</numerusform>
     <message>
         <source>WARNING: Format ERASES the USB pens. Everything on every pen of this job is deleted for good before the copy. Plug in only pens whose files may be lost.</source>
         <translation>ATENÇÃO: a formatação APAGA as pens USB. Tudo o que está em cada pen deste trabalho é apagado para sempre antes da cópia. Ligue apenas pens cujos ficheiros possam ser perdidos.</translation>
+    </message>
+    <message>
+        <source>%1, each on its own</source>
+        <translation>%1, cada uma sozinha</translation>
     </message>
 </context>
 <context>
