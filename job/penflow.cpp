@@ -7,43 +7,30 @@ namespace PenFlow {
 
 namespace {
 
-// The stage a pen is in while the operation runs on it.
-PenStage stageDuring(PenOperation operation)
+// Where a pen is, and what its lamp shows, while the operation runs on it.
+struct During
 {
-    switch (operation) {
-    case PenOperation::Format:
-        return PenStage::Formatting;
-    case PenOperation::Label:
-        return PenStage::Labelling;
-    case PenOperation::Copy:
-        return PenStage::Copying;
-    case PenOperation::VirusProtection:
-        return PenStage::Protecting;
-    case PenOperation::Integrity:
-        return PenStage::Checking;
-    case PenOperation::Eject:
-        break;
-    }
-    return PenStage::Ejecting;
-}
+    PenStage stage;
+    PenState shown;
+};
 
-PenState shownDuring(PenOperation operation)
+During during(PenOperation operation)
 {
     switch (operation) {
     case PenOperation::Format:
-        return PenState::Formatting;
+        return {PenStage::Formatting, PenState::Formatting};
     case PenOperation::Label:
-        return PenState::Labelling;
+        return {PenStage::Labelling, PenState::Labelling};
     case PenOperation::Copy:
-        return PenState::Copying;
+        return {PenStage::Copying, PenState::Copying};
     case PenOperation::VirusProtection:
-        return PenState::Protecting;
+        return {PenStage::Protecting, PenState::Protecting};
     case PenOperation::Integrity:
-        return PenState::Checking;
+        return {PenStage::Checking, PenState::Checking};
     case PenOperation::Eject:
         break;
     }
-    return PenState::Ejecting;
+    return {PenStage::Ejecting, PenState::Ejecting};
 }
 
 bool beforeCopy(PenStage stage)
@@ -102,20 +89,20 @@ Transition next(const PenRun &pen, const PenEvent &event)
     case PenEvent::Started:
         if (!fits(pen.stage, event.operation))
             return t;
-        t.pen.stage = stageDuring(event.operation);
+        t.pen.stage = during(event.operation).stage;
         t.pen.ejecting = pen.ejecting || event.operation == PenOperation::Eject;
         t.actions |= LogStarted;
         // A pen that failed shows its failure while it is ejected.
         if (!pen.failed()) {
             t.actions |= Show;
-            t.shown = shownDuring(event.operation);
+            t.shown = during(event.operation).shown;
             if (event.operation == PenOperation::Integrity)
                 t.actions |= ResetProgress;
         }
         return t;
 
     case PenEvent::Finished:
-        if (pen.stage != stageDuring(event.operation) || event.operation == PenOperation::Copy)
+        if (pen.stage != during(event.operation).stage || event.operation == PenOperation::Copy)
             return t;
         t.actions |= LogFinished;
         if (event.operation == PenOperation::Integrity)

@@ -146,6 +146,22 @@ protected:
 
     QString pen(QChar letter) const { return m_pens->path() + u'/' + letter; }
 
+    // Where the n-th pen ejected at the letter landed.
+    QString ejected(QChar letter, int n = 1) const
+    {
+        return m_pens->path() + QStringLiteral("/ejected/%1-%2").arg(letter).arg(n);
+    }
+
+    // Pens plugged while the backend runs.
+    void plug(const QString &letters)
+    {
+        for (QChar letter : letters)
+            QVERIFY(QDir().mkpath(pen(letter)));
+        m_drives->rescan();
+    }
+
+    void verifyCopy(const QString &folder) { QCOMPARE(tree(folder), tree(m_source->path())); }
+
     // The pens plugged before the backend opens.
     void openPens(const QString &letters)
     {

@@ -14,20 +14,6 @@ class TestContinuousPorts : public QObject, private JobFolders
     Q_OBJECT
 
 private:
-    QString ejected(QChar letter, int n = 1) const
-    {
-        return m_pens->path() + QStringLiteral("/ejected/%1-%2").arg(letter).arg(n);
-    }
-
-    void plug(const QString &letters)
-    {
-        for (QChar letter : letters)
-            QVERIFY(QDir().mkpath(pen(letter)));
-        m_drives->rescan();
-    }
-
-    void verifyCopy(const QString &folder) { QCOMPARE(tree(folder), tree(m_source->path())); }
-
     QStringList ejectedCopies() const
     {
         return QDir(m_pens->path() + "/ejected").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -72,6 +58,18 @@ private:
             Qt::DirectConnection);
     }
 
+    // A job of `copies` copies on two ports, with a check, started on pen E,
+    // which is then held as its check begins.
+    void startWithCheckHeld(MonitorProbe &monitor, int copies, CheckHold *hold)
+    {
+        holdCheckOf('E', monitor.operations(0), hold);
+        JobParameters parameters = continuousJob(copies, 2);
+        parameters.integrity = true;
+        monitor.setParameters(parameters);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(hold->checking.available() > 0, 30000);
+    }
+
 private Q_SLOTS:
     void init() { setUpFolders(); }
     void cleanup() { tearDownFolders(); }
@@ -109,15 +107,9 @@ private Q_SLOTS:
         openPens("E");
         MonitorProbe monitor(m_drives.get());
         CheckHold hold;
-        holdCheckOf('E', monitor.operations(0), &hold);
         QSignalSpy states(&monitor, &Monitor::penStateChanged);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
-        JobParameters parameters = continuousJob(2, 2);
-        parameters.integrity = true;
-        monitor.setParameters(parameters);
-        monitor.start();
-
-        QTRY_VERIFY_WITH_TIMEOUT(hold.checking.available() > 0, 30000);
+        startWithCheckHeld(monitor, 2, &hold);
         QCOMPARE(monitor.jobState(), Monitor::Running);
         plug("F");
         // F goes all the way while E is still held in its check.
@@ -157,7 +149,6 @@ private Q_SLOTS:
         openPens("E");
         MonitorProbe monitor(m_drives.get());
         CheckHold hold;
-        holdCheckOf('E', monitor.operations(0), &hold);
         CheckHold holdF;
         QSignalSpy states(&monitor, &Monitor::penStateChanged);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
@@ -166,12 +157,7 @@ private Q_SLOTS:
                 [&holdF](JobWorkers::Pipeline *, TargetWriter *, OperationsThread *operations) {
                     holdCheckOf('F', operations, &holdF);
                 });
-        JobParameters parameters = continuousJob(2, 2);
-        parameters.integrity = true;
-        monitor.setParameters(parameters);
-        monitor.start();
-
-        QTRY_VERIFY_WITH_TIMEOUT(hold.checking.available() > 0, 30000);
+        startWithCheckHeld(monitor, 2, &hold);
         plug("F");
         QTRY_VERIFY_WITH_TIMEOUT(holdF.checking.available() > 0, 30000);
         // F is pulled in its check; E goes on.
@@ -196,16 +182,10 @@ private Q_SLOTS:
         openPens("E");
         MonitorProbe monitor(m_drives.get());
         CheckHold hold;
-        holdCheckOf('E', monitor.operations(0), &hold);
         QSignalSpy states(&monitor, &Monitor::penStateChanged);
         QSignalSpy aborted(&monitor, &Monitor::abortFinished);
         QSignalSpy finished(&monitor, &Monitor::jobFinished);
-        JobParameters parameters = continuousJob(3, 2);
-        parameters.integrity = true;
-        monitor.setParameters(parameters);
-        monitor.start();
-
-        QTRY_VERIFY_WITH_TIMEOUT(hold.checking.available() > 0, 30000);
+        startWithCheckHeld(monitor, 3, &hold);
         plug("F");
         QTRY_VERIFY_WITH_TIMEOUT(statesOf('F', states).contains(PenState::InSet), 30000);
         monitor.abortProcess();

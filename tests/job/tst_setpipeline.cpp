@@ -16,20 +16,6 @@ class TestSetPipeline : public QObject, private JobFolders
     Q_OBJECT
 
 private:
-    QString ejected(QChar letter, int n = 1) const
-    {
-        return m_pens->path() + QStringLiteral("/ejected/%1-%2").arg(letter).arg(n);
-    }
-
-    void plug(const QString &letters)
-    {
-        for (QChar letter : letters)
-            QVERIFY(QDir().mkpath(pen(letter)));
-        m_drives->rescan();
-    }
-
-    void verifyCopy(const QString &folder) { QCOMPARE(tree(folder), tree(m_source->path())); }
-
     // The set has ended, and the job waits for pens or has ended too.
     static bool setEnded(const MonitorProbe &monitor)
     {
