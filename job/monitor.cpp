@@ -599,7 +599,7 @@ void Monitor::setPenPlugOut(QChar letter)
     // A pen that leaves before its eject holds no good copy, whatever its
     // workers report later, and nothing more is done to it; a pen plugged
     // in its place is another pen. One that leaves by its eject is done.
-    if (Set *set = setHolding(letter); set && !set->run.value(letter).ejecting) {
+    if (Set *set = setHolding(letter, true); set && !set->run.value(letter).ejecting) {
         // What stands at the letter now (another pen, a link) says it best.
         const QString change = m_drives ? m_drives->identityChange(letter, set->run.value(letter).identity) : QString();
         penLeft(letter, change.isEmpty() ? tr("the pen was removed") : change);
@@ -819,7 +819,7 @@ void Monitor::penLeft(QChar letter, const QString &reason)
 {
     // The start of the pen's eject may still be on its way from its worker,
     // sent before what was seen here: the pen is judged after it.
-    Set *set = setHolding(letter);
+    Set *set = setHolding(letter, true);
     if (!set)
         return;
     const quint64 ticket = set->ticket;
@@ -836,7 +836,7 @@ void Monitor::penRefused(QChar letter, const QString &reason)
 {
     if (m_pens.isExcluded(letter))
         return;
-    if (Set *set = setHolding(letter); set && !set->run.value(letter).ejecting) {
+    if (Set *set = setHolding(letter, true); set && !set->run.value(letter).ejecting) {
         penLeft(letter, reason);
         return;
     }
@@ -1151,13 +1151,13 @@ Monitor::Set *Monitor::setOf(quint64 ticket) const
     return nullptr;
 }
 
-Monitor::Set *Monitor::setHolding(QChar letter) const
+Monitor::Set *Monitor::setHolding(QChar letter, bool evenLeft) const
 {
     if (!m_jobRunning)
         return nullptr;
     for (const auto &set : m_sets) {
         const auto it = set->run.constFind(letter);
-        if (it != set->run.constEnd() && it->stage != PenStage::Ended && !it->left && setRunning(*set))
+        if (it != set->run.constEnd() && it->stage != PenStage::Ended && (evenLeft || !it->left) && setRunning(*set))
             return set.get();
     }
     return nullptr;

@@ -225,8 +225,10 @@ private:
     void stepOver(Set &set);
     // The running set of the ticket, or null.
     Set *setOf(quint64 ticket) const;
-    // The running set whose pen at the letter has steps to go, or null.
-    Set *setHolding(QChar letter) const;
+    // The running set whose pen at the letter has steps to go, or null; a
+    // pen that left still belongs to its set when evenLeft, so that what is
+    // seen of it afterwards is not taken for a new pen.
+    Set *setHolding(QChar letter, bool evenLeft = false) const;
     // Whether some pen of the set has steps to go.
     static bool setRunning(const Set &set);
     bool anySetRunning() const;
