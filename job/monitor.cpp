@@ -13,6 +13,7 @@
 #include "drive/operationsthread.h"
 #include "drive/penoperation.h"
 #include "drive/penprotection.h"
+#include "job/copyplan.h"
 #include "job/notifier.h"
 #include "job/penrelease.h"
 #include "job/penspace.h"
@@ -222,6 +223,9 @@ void Monitor::start()
     m_turnedAwayCause.clear();
     m_turnedAwayInARow = 0;
     m_asked = -1;
+    m_jobClock.start();
+    m_copyTimes.clear();
+    m_waiting.clear();
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
@@ -332,7 +336,10 @@ void Monitor::formSet()
     int wanted = step();
     if (m_forced || m_parameters.continuousPorts)
         wanted = std::min(wanted, effectivePluginPens());
-    const Tools::PenList candidates = m_pens.effective().mid(0, wanted);
+    Tools::PenList ready = m_pens.effective();
+    for (QChar letter : std::as_const(m_waiting))
+        ready.removeAll(letter);
+    const Tools::PenList candidates = ready.mid(0, wanted);
     if (candidates.isEmpty()) {
         needMorePens();
         return;
@@ -476,6 +483,7 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
             pen.identity = verdict.identity;
             pen.device = verdict.device;
             pen.size = verdict.size;
+            pen.port = portKey(verdict.letter);
         }
     }
     set->pipeline = m_workers->take(int(kept.size()), set->ticket);
@@ -574,7 +582,7 @@ void Monitor::setPenPlugIn(QChar letter)
     // A pen of a set that arrives after its copy and before its eject was
     // pulled in between: its volume may be the same, but what the check read
     // or the eject flushes is no longer known to be on it.
-    if (Set *set = setHolding(letter); set && set->step == SetStep::AfterCopy && !set->run.value(letter).ejecting) {
+    if (Set *set = setHolding(letter); set && PenFlow::pastCopy(set->run.value(letter))) {
         penLost(*set, letter, tr("the pen was removed"));
         return;
     }
@@ -658,6 +666,7 @@ void Monitor::beforeCopy(Set &set)
 
     m_forced = false;
     set.step = SetStep::BeforeCopy;
+    set.started = m_jobClock.elapsed();
     for (QChar letter : std::as_const(set.pens)) {
         const PenRun &pen = set.run[letter];
         Q_EMIT setPenOnCopy(letter);
@@ -747,6 +756,8 @@ void Monitor::apply(Set &set, QChar letter, const PenEvent &event)
     // and its place in the counts back at once: its letter may come back
     // as another pen while the set still runs.
     if (m_parameters.continuousPorts && (actions & (PenFlow::Finish | PenFlow::SayLeft))) {
+        if (PenFlow::good(t.pen))
+            m_copyTimes.insert(t.pen.port, m_jobClock.elapsed() - set.started);
         m_penReport.finish(letter, copyCounts(letter));
         m_report->commitPen(letter);
         m_copiesDone = int(m_report->successfulPens().size());
@@ -763,6 +774,15 @@ void Monitor::apply(Set &set, QChar letter, const PenEvent &event)
 
 void Monitor::stepOver(Set &set)
 {
+    // With each port on its own the pens of a set start their copy
+    // together, from one read, and nothing more: each goes on from its copy
+    // as soon as it has it.
+    if (m_parameters.continuousPorts && set.step == SetStep::Copy) {
+        for (int i = 0; i < set.pens.size(); ++i) {
+            if (set.run.value(set.pens.at(i)).stage == PenStage::Copied)
+                handOverAfterCopy(set, i);
+        }
+    }
     for (const PenRun &pen : std::as_const(set.run)) {
         if (PenFlow::owesStep(pen))
             return;
@@ -801,6 +821,9 @@ void Monitor::copy(Set &set)
     }
     set.pipeline->queue->setConsumers(n);
     set.pipeline->reader->setFileList(*set.files);
+    // Pens that get no copy need not wait for the others'.
+    if (m_parameters.continuousPorts)
+        stepOver(set);
 }
 
 void Monitor::sourceFileFailed(Set &set, const QString &sourcePath, const QString &reason)
@@ -894,23 +917,31 @@ void Monitor::copyResult(Set &set, QChar letter, bool result)
 void Monitor::afterCopy(Set &set)
 {
     set.step = SetStep::AfterCopy;
-    const OperationSettings settings = operationSettings(set);
+    int handedOver = 0;
+    for (int i = 0; i < set.pens.size(); ++i) {
+        if (handOverAfterCopy(set, i))
+            ++handedOver;
+    }
+    // Pens handed over one by one owe the end of their steps all the same.
+    const bool owed =
+        std::any_of(set.run.cbegin(), set.run.cend(), [](const PenRun &pen) { return PenFlow::owesStep(pen); });
+    if (handedOver == 0 && !owed)
+        setDone(set);
+}
+
+bool Monitor::handOverAfterCopy(Set &set, int i)
+{
+    const QList<QPointer<OperationsThread>> &workers = set.pipeline->operations;
+    const QChar letter = set.pens.value(i);
+    const PenRun pen = set.run.value(letter);
+    if (i >= workers.size() || pen.stage != PenStage::Copied || !PenFlow::takesAfterCopy(pen))
+        return false;
     // A pen that failed goes no further than its eject.
     OperationSettings ejectOnly;
     ejectOnly.ejectEnabled = true;
-    const QList<QPointer<OperationsThread>> &workers = set.pipeline->operations;
-    int handedOver = 0;
-    for (int i = 0; i < workers.size() && i < set.pens.size(); ++i) {
-        const QChar letter = set.pens.at(i);
-        const PenRun pen = set.run.value(letter);
-        if (!PenFlow::takesAfterCopy(pen))
-            continue;
-        set.run[letter] = PenFlow::next(pen, {PenEvent::AfterCopyStarts, {}, true, QString()}).pen;
-        workers.at(i)->startAfterCopy(letter, pen.failed() ? ejectOnly : settings, set.ticket, pen.identity);
-        ++handedOver;
-    }
-    if (handedOver == 0)
-        setDone(set);
+    set.run[letter] = PenFlow::next(pen, {PenEvent::AfterCopyStarts, {}, true, QString()}).pen;
+    workers.at(i)->startAfterCopy(letter, pen.failed() ? ejectOnly : operationSettings(set), set.ticket, pen.identity);
+    return true;
 }
 
 void Monitor::operationStarted(QChar letter, PenOperation operation, quint64 ticket)
@@ -944,8 +975,12 @@ void Monitor::setDone(Set &set)
     // a copy that fails its check afterwards is no copy. With each port on
     // its own, pens of other sets are still on their way.
     m_copiesDone = m_parameters.continuousPorts ? int(m_report->successfulPens().size()) : m_report->successfulCount();
-    for (QChar letter : std::as_const(set.pens))
-        m_penReport.finish(letter, copyCounts(letter));
+    // With each port on its own every pen was told as it went through, and
+    // its letter may already be another pen's.
+    if (!m_parameters.continuousPorts) {
+        for (QChar letter : std::as_const(set.pens))
+            m_penReport.finish(letter, copyCounts(letter));
+    }
 
     // A failure that does not depend on the pen would fail every pen of
     // every set, and a source that changes under the copy gives pens that
@@ -1119,13 +1154,51 @@ void Monitor::fillPorts()
     const int need = m_pens.missing(wanted);
     const int asked = m_asked;
     m_asked = need;
-    if (m_pens.effectiveCount() > 0) {
-        launchSet();
+    const Tools::PenList ready = m_pens.effective();
+    if (!ready.isEmpty()) {
+        // Pens beyond the free ports wait for a port anyway.
+        const Tools::PenList offered = ready.mid(0, std::max(0, m_parameters.portsUsb - pensInFlight()));
+        const Tools::PenList start = pensToStart(offered);
+        Tools::PenList waiting;
+        for (QChar letter : offered) {
+            if (start.contains(letter))
+                continue;
+            waiting.append(letter);
+            if (!m_waiting.contains(letter))
+                messageLog(tr("The USB pen %1 waits: faster ports make the last copies sooner.").arg(letter));
+        }
+        m_waiting = waiting;
+        if (!start.isEmpty())
+            launchSet();
         return;
     }
     Q_EMIT enableForce(true);
     if (need > asked)
         messageLog(bold(tr("Please insert %n more USB pen(s).", nullptr, need)));
+}
+
+QString Monitor::portKey(QChar letter) const
+{
+    const QString port = m_drives ? m_drives->port(letter) : QString();
+    return port.isEmpty() ? QString(letter) : port;
+}
+
+Tools::PenList Monitor::pensToStart(const Tools::PenList &ready) const
+{
+    const int inFlight = pensInFlight();
+    const int copies = m_parameters.totalCopies - m_copiesDone - inFlight;
+    QList<CopyPlan::Ready> pens;
+    for (QChar letter : ready)
+        pens.append({letter, m_copyTimes.value(portKey(letter))});
+    QList<CopyPlan::Busy> busy;
+    for (const auto &set : m_sets) {
+        for (const PenRun &pen : set->run) {
+            const qint64 time = m_copyTimes.value(pen.port);
+            if (pen.stage != PenStage::Ended && !pen.left)
+                busy.append({set->started + time, time});
+        }
+    }
+    return CopyPlan::toStart(m_jobClock.elapsed(), copies, pens, busy);
 }
 
 int Monitor::pensInFlight() const
@@ -1274,6 +1347,11 @@ void Monitor::abortProcess()
             continue;
         for (int i = 0; i < set->pens.size(); ++i) {
             const QChar letter = set->pens.at(i);
+            const PenRun &pen = set->run[letter];
+            // With each port on its own a pen through with its set was told
+            // as it went, and its letter may already be another pen's.
+            if (m_parameters.continuousPorts && (pen.stage == PenStage::Ended || pen.left))
+                continue;
             setPens.append(letter);
             const PenFlow::Transition t =
                 PenFlow::next(set->run.value(letter), {PenEvent::Aborted, {}, false, aborted});

@@ -13,6 +13,7 @@
 #include "job/pentable.h"
 #include "platform/sleepinhibitor.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -189,6 +190,8 @@ private:
         SetStep step = SetStep::BeforeCopy;
         std::shared_ptr<const FileList> files;
         QStringList sourceFailures;
+        // When its steps began, on the job's clock (ms).
+        qint64 started = 0;
         JobWorkers::Pipeline *pipeline = nullptr;
     };
 
@@ -204,6 +207,9 @@ private:
     void beforeCopy(Set &set);
     void copy(Set &set);
     void afterCopy(Set &set);
+    // Hands the pen at the set's position over to its steps after the copy,
+    // when it has its copy and they are not handed over yet.
+    bool handOverAfterCopy(Set &set, int i);
     void setDone(Set &set);
     // With each port on its own: a set ended; the job goes on, or ends once
     // no set runs and the copies are made.
@@ -213,6 +219,11 @@ private:
     void fillPorts();
     // Pens that may still give a copy, and so hold a port.
     int pensInFlight() const;
+    // With each port on its own: of the pens ready in free ports, those to
+    // start now (the others wait, where faster ports make the last copies
+    // sooner).
+    Tools::PenList pensToStart(const Tools::PenList &ready) const;
+    QString portKey(QChar letter) const;
     void finishJob();
     void stopJob(const QString &reason);
     void endJob();
@@ -310,6 +321,11 @@ private:
     // With each port on its own, the pens last asked for (-1: none yet), so
     // that the prompt is not repeated while nothing changed.
     int m_asked = -1;
+    // With each port on its own: the job's clock, what a copy took on each
+    // port last, and the pens ready that wait for faster ports.
+    QElapsedTimer m_jobClock;
+    QHash<QString, qint64> m_copyTimes;
+    Tools::PenList m_waiting;
     // Pens offered one after another and turned away for the same cause.
     QString m_turnedAwayCause;
     int m_turnedAwayInARow = 0;

@@ -216,6 +216,11 @@ bool takesAfterCopy(const PenRun &pen)
     return !pen.left;
 }
 
+bool pastCopy(const PenRun &pen)
+{
+    return !pen.ejecting && (pen.stage == PenStage::Copied || afterCopy(pen.stage));
+}
+
 bool unfinished(const PenRun &pen)
 {
     return !pen.left && !pen.failed() && pen.stage != PenStage::Ended;

@@ -45,6 +45,9 @@ struct PenRun
     QString identity;
     QString device;
     quint64 size = 0;
+    // The port it is in (its letter where the port is not known), by which
+    // each port's pace is learned.
+    QString port;
 
     bool failed() const { return !failure.isEmpty(); }
 };
@@ -136,6 +139,9 @@ bool owesStep(const PenRun &pen);
 bool takesCopy(const PenRun &pen);
 // Whether its steps after the copy run (only its eject when it failed).
 bool takesAfterCopy(const PenRun &pen);
+// Whether its copy is over and its eject not begun yet: a pen seen arriving
+// again now was pulled in between.
+bool pastCopy(const PenRun &pen);
 // Whether an abort leaves it unfinished.
 bool unfinished(const PenRun &pen);
 // Whether it holds a good copy, all its steps being over.

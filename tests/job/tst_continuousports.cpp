@@ -99,7 +99,11 @@ private Q_SLOTS:
         QCOMPARE(copies.size(), 5);
         for (const QString &copy : copies)
             verifyCopy(m_pens->path() + "/ejected/" + copy);
+        // Each pen has its own row, copied, though its letter came back as
+        // another pen while its set still ran.
         QCOMPARE(monitor.penReport().rows().size(), 5);
+        for (const PenReport::Row &row : monitor.penReport().rows())
+            QCOMPARE(int(row.result), int(PenReport::Result::Copied));
     }
 
     void aPenStartsWhileAnotherIsChecked()
@@ -175,6 +179,50 @@ private Q_SLOTS:
         verifyCopy(ejected('E'));
         verifyCopy(ejected('G'));
         QVERIFY(!QDir(ejected('F')).exists());
+    }
+
+    void aLetterBackAsANewPenKeepsItsOwnRow()
+    {
+        openPens("EF");
+        MonitorProbe monitor(m_drives.get());
+        CheckHold hold;
+        // F is the second pen of the first set: the second workers serve it.
+        holdCheckOf('F', monitor.operations(1), &hold);
+        QSignalSpy states(&monitor, &Monitor::penStateChanged);
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        JobParameters parameters = continuousJob(3, 2);
+        parameters.integrity = true;
+        monitor.setParameters(parameters);
+        monitor.start();
+
+        QTRY_VERIFY_WITH_TIMEOUT(hold.checking.available() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(statesOf('E', states).contains(PenState::Done), 30000);
+        // A new pen at E starts while E's first set still waits for F, and
+        // is held in its own check while that set ends.
+        CheckHold holdNext;
+        connect(monitor.m_workers, &JobWorkers::workersMade, this,
+                [&holdNext](JobWorkers::Pipeline *, TargetWriter *, OperationsThread *operations) {
+                    holdCheckOf('E', operations, &holdNext);
+                });
+        plug("E");
+        QTRY_VERIFY_WITH_TIMEOUT(holdNext.checking.available() > 0, 30000);
+        hold.go.release();
+        QTRY_VERIFY_WITH_TIMEOUT(statesOf('F', states).contains(PenState::Done), 30000);
+        QCoreApplication::processEvents();
+        // The new pen's row is its own, and it is not through yet.
+        QCOMPARE(monitor.penReport().rows().size(), 3);
+        QVERIFY(monitor.penReport().rows().last().ms < 0);
+        holdNext.go.release();
+
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0), QVariantList({3, 0}));
+        const QList<PenReport::Row> &rows = monitor.penReport().rows();
+        QCOMPARE(rows.size(), 3);
+        for (const PenReport::Row &row : rows)
+            QCOMPARE(int(row.result), int(PenReport::Result::Copied));
+        verifyCopy(ejected('E', 1));
+        verifyCopy(ejected('E', 2));
+        verifyCopy(ejected('F'));
     }
 
     void abortReachesEverySet()

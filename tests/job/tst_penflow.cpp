@@ -201,17 +201,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("copies");
         QTest::addColumn<bool>("unfinished");
         QTest::addColumn<bool>("good");
+        QTest::addColumn<bool>("pastCopy");
         using S = PenStage;
-        QTest::newRow("joined") << S::Joined << "" << true << true << true << false;
-        QTest::newRow("ready to copy") << S::ReadyToCopy << "" << false << true << true << false;
-        QTest::newRow("copying") << S::Copying << "" << true << true << true << false;
-        QTest::newRow("copying after it left") << S::Copying << "LF" << true << false << false << false;
-        QTest::newRow("copied") << S::Copied << "" << false << true << true << false;
-        QTest::newRow("steps after the copy") << S::AfterCopy << "" << true << true << true << false;
-        QTest::newRow("left while checked") << S::Checking << "LF" << false << false << false << false;
-        QTest::newRow("failed, being ejected") << S::Ejecting << "FJ" << true << false << false << false;
-        QTest::newRow("done") << S::Ended << "J" << false << true << false << true;
-        QTest::newRow("ended failed") << S::Ended << "FJ" << false << false << false << false;
+        QTest::newRow("joined") << S::Joined << "" << true << true << true << false << false;
+        QTest::newRow("ready to copy") << S::ReadyToCopy << "" << false << true << true << false << false;
+        QTest::newRow("copying") << S::Copying << "" << true << true << true << false << false;
+        QTest::newRow("copying after it left") << S::Copying << "LF" << true << false << false << false << false;
+        QTest::newRow("copied") << S::Copied << "" << false << true << true << false << true;
+        QTest::newRow("steps after the copy") << S::AfterCopy << "" << true << true << true << false << true;
+        QTest::newRow("left while checked") << S::Checking << "LF" << false << false << false << false << true;
+        QTest::newRow("failed, being ejected") << S::Ejecting << "FJ" << true << false << false << false << false;
+        QTest::newRow("done") << S::Ended << "J" << false << true << false << true << false;
+        QTest::newRow("ended failed") << S::Ended << "FJ" << false << false << false << false << false;
     }
 
     void whatASetAsksOfAPen()
@@ -222,11 +223,13 @@ private Q_SLOTS:
         QFETCH(bool, copies);
         QFETCH(bool, unfinished);
         QFETCH(bool, good);
+        QFETCH(bool, pastCopy);
         const PenRun pen = penOf(stage, flags);
         QCOMPARE(PenFlow::owesStep(pen), owes);
         QCOMPARE(PenFlow::takesCopy(pen), copies);
         QCOMPARE(PenFlow::unfinished(pen), unfinished);
         QCOMPARE(PenFlow::good(pen), good);
+        QCOMPARE(PenFlow::pastCopy(pen), pastCopy);
     }
 };
 
