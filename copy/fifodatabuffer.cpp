@@ -87,6 +87,25 @@ void FifoDataBuffer::setConsumers(int n)
     m_consumers = n;
 }
 
+bool FifoDataBuffer::setSlotCount(int slotCount)
+{
+    QMutexLocker locker(&m_lock);
+    const int n = std::clamp(slotCount, 1, SlotCount);
+    if (!m_blocks.isEmpty() || m_reserved >= 0)
+        return false;
+    if (n > m_slots)
+        m_freeSlots.release(n - m_slots);
+    else if (n < m_slots && !m_freeSlots.tryAcquire(m_slots - n))
+        return false;
+    // Buffers beyond the new bound go, unless a consumer still reads one.
+    for (int i = n; i < m_slots; ++i) {
+        if (m_pool[size_t(i)].isDetached())
+            m_pool[size_t(i)] = QByteArray();
+    }
+    m_slots = n;
+    return true;
+}
+
 int FifoDataBuffer::consumers() const
 {
     QMutexLocker locker(&m_lock);

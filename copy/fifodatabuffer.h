@@ -42,6 +42,9 @@ public:
     bool hasBlock(int sequence) const;
     DataBlock getBlock(int sequence);
     void setConsumers(int n);
+    // Bounds the blocks held at once anew (at most SlotCount), for a queue
+    // that holds none; false, changing nothing, while it holds some.
+    bool setSlotCount(int slotCount);
     int consumers() const;
     int blockSize() const { return BlockSize; }
 
@@ -74,7 +77,7 @@ private:
     QList<DataBlock> m_blocks;
     int m_base = 0;
     int m_consumers;
-    const int m_slots;
+    int m_slots;
     quint64 m_epoch = 1;
     QSemaphore m_freeSlots;
     QSemaphore m_filledSlots{0};

@@ -37,9 +37,7 @@ void JobWorkers::setMostPipelines(int pipelines)
 JobWorkers::Pipeline *JobWorkers::make()
 {
     auto *pipeline = new Pipeline;
-    // Queues that fill at once share the memory of one.
-    const int slotCount = std::max(2, FifoDataBuffer::SlotCount / m_mostPipelines);
-    pipeline->queue = new FifoDataBuffer(0, this, slotCount);
+    pipeline->queue = new FifoDataBuffer(0, this);
     pipeline->reader = new SourceReader(pipeline->queue);
     m_pipelines.append(pipeline);
     m_readerPool.setMaxThreadCount(m_readerPool.maxThreadCount() + 1);
@@ -79,6 +77,10 @@ JobWorkers::Pipeline *JobWorkers::take(int pens, quint64 ticket)
     if (!chosen)
         chosen = make();
     grow(chosen, pens);
+    // Queues that fill at once share the memory of one, by their pens: the
+    // more pens read together, the further the fastest may run ahead of
+    // the slowest before it waits.
+    chosen->queue->setSlotCount(std::max(2, pens * FifoDataBuffer::SlotCount / m_mostPipelines));
     chosen->ticket = ticket;
     return chosen;
 }

@@ -24,8 +24,9 @@ class DriveBackend;
 // queue, the reader that fills it, and per pen a writer and an operations
 // worker. A set takes a free pipeline with workers enough for its pens and
 // gives it back when it ends; sets that run at once have pipelines of their
-// own, so that each reads the source at its own pace. Every pipeline's
-// queue shares the engine's memory bound with the others.
+// own, so that each reads the source at its own pace. The queues share the
+// engine's memory bound by their pens: a set holds its share for each of
+// its pens of the most that can run at once.
 //
 // The workers are long-lived runnables on the pools held here; short tasks
 // (a space check, an unmount) and the source's preparations run here too,
@@ -49,8 +50,8 @@ public:
     explicit JobWorkers(Platform::DriveBackend *drives, QObject *parent = nullptr);
     ~JobWorkers() override;
 
-    // How many pipelines may run at once; their queues share the memory
-    // bound between them. Takes effect for pipelines made after it.
+    // How many pens may run at once; their queues share the memory bound
+    // between them. Takes effect for sets that take a pipeline after it.
     void setMostPipelines(int pipelines);
     // A free pipeline with at least `pens` writers and operations workers,
     // made or grown as needed, now serving the set `ticket`.

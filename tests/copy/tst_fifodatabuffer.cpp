@@ -40,6 +40,32 @@ private Q_SLOTS:
         QCOMPARE(FifoDataBuffer::SlotCount, 32);
     }
 
+    // A queue that shares the memory bound holds no more blocks than its
+    // share, which changes only while it holds none.
+    void aSmallerShareHoldsFewerBlocks()
+    {
+        FifoDataBuffer queue(1);
+        QVERIFY(queue.setSlotCount(4));
+        fill(queue, 4);
+        std::unique_ptr<QThread> producer(QThread::create([&queue] { queue.addBlock(blockFor(4)); }));
+        producer->start();
+        QVERIFY(!producer->wait(QDeadlineTimer(200)));
+        QCOMPARE(queue.heldBlocks(), 4);
+        QVERIFY(!queue.setSlotCount(8));
+        QVERIFY(queue.getBlock(0).valid);
+        QVERIFY(producer->wait(QDeadlineTimer(10000)));
+        QCOMPARE(queue.heldBlocks(), 4);
+
+        queue.reset();
+        QVERIFY(queue.setSlotCount(6));
+        fill(queue, 6);
+        QCOMPARE(queue.heldBlocks(), 6);
+        queue.reset();
+        QVERIFY(queue.setSlotCount(FifoDataBuffer::SlotCount + 5));
+        fill(queue, FifoDataBuffer::SlotCount);
+        QCOMPARE(queue.heldBlocks(), FifoDataBuffer::SlotCount);
+    }
+
     void a33rdBlockWaitsForTheSlowestConsumer()
     {
         FifoDataBuffer queue(2);
