@@ -17,6 +17,10 @@ LearnPortsDialog::LearnPortsDialog(Platform::DriveBackend *drives, const PortLay
 {
     setWindowTitle(tr("Learn the USB ports"));
     auto *layout = new QVBoxLayout(this);
+    // The dialog grows with the ports learned, and gives its wrapped texts
+    // room to be read whole.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 70);
     auto *intro = new QLabel(tr("Plug a USB pen into each port of the station in turn, from left to right. "
                                 "Each lamp of the window will then stand for one port, in this order."),
                              this);
@@ -116,4 +120,8 @@ void LearnPortsDialog::showPrompt()
 {
     //: %1 is the number of the port, counting from the left.
     m_prompt->setText(tr("Plug a USB pen into port %1.").arg(QLocale().toString(m_learning.waitingFor())));
+    // A window is not sized by the height its wrapped texts need at its
+    // width: ask again once they changed.
+    QMetaObject::invokeMethod(
+        this, [this] { adjustSize(); }, Qt::QueuedConnection);
 }
