@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QTime>
 
 #include <algorithm>
@@ -39,6 +40,10 @@ struct Monitor::Preparation
 };
 
 namespace {
+
+// What it takes, at the least, before a port whose pen has gone starts the
+// next one: the operator plugs it, and its set forms.
+constexpr qint64 NextPenDelayMs = 500;
 
 // Pens offered one after another and turned away for one cause, after which
 // every pen is taken to be turned away the same way.
@@ -174,7 +179,7 @@ int Monitor::missingPens() const
     if (m_parameters.continuousPorts) {
         if (!m_jobRunning || m_forming)
             return 0;
-        return std::max(0, step() - m_pens.effectiveCount());
+        return portsToFill();
     }
     const JobState state = jobState();
     if (state != WaitingForPens && state != SetFinished)
@@ -1149,17 +1154,13 @@ void Monitor::fillPorts()
     const int wanted = step();
     if (wanted == 0)
         return;
-    // The operator hears again only when more ports wait for pens than the
-    // last prompt said: a pen plugged answers a prompt, a port freed asks.
-    const int need = m_pens.missing(wanted);
-    const int asked = m_asked;
-    m_asked = need;
     const Tools::PenList ready = m_pens.effective();
+    Tools::PenList start;
+    Tools::PenList waiting;
     if (!ready.isEmpty()) {
         // Pens beyond the free ports wait for a port anyway.
         const Tools::PenList offered = ready.mid(0, std::max(0, m_parameters.portsUsb - pensInFlight()));
-        const Tools::PenList start = pensToStart(offered);
-        Tools::PenList waiting;
+        start = pensToStart(offered);
         for (QChar letter : offered) {
             if (start.contains(letter))
                 continue;
@@ -1167,14 +1168,30 @@ void Monitor::fillPorts()
             if (!m_waiting.contains(letter))
                 messageLog(tr("The USB pen %1 waits: faster ports make the last copies sooner.").arg(letter));
         }
-        m_waiting = waiting;
-        if (!start.isEmpty())
-            launchSet();
+    }
+    m_waiting = waiting;
+    // The operator hears again only when more ports wait for pens than the
+    // last prompt said: a pen plugged answers a prompt, a port freed asks.
+    const int need = portsToFill();
+    const int asked = m_asked;
+    m_asked = need;
+    if (!start.isEmpty()) {
+        launchSet();
         return;
     }
     Q_EMIT enableForce(true);
     if (need > asked)
         messageLog(bold(tr("Please insert %n more USB pen(s).", nullptr, need)));
+}
+
+int Monitor::portsToFill() const
+{
+    // A pen that waits for faster ports gives none of the copies asked for,
+    // but holds its port all the same.
+    const int ready = m_pens.effectiveCount();
+    const int wanted = step() - (ready - int(m_waiting.size()));
+    const int free = m_parameters.portsUsb - pensInFlight() - ready;
+    return std::max(0, std::min(wanted, free));
 }
 
 QString Monitor::portKey(QChar letter) const
@@ -1187,18 +1204,35 @@ Tools::PenList Monitor::pensToStart(const Tools::PenList &ready) const
 {
     const int inFlight = pensInFlight();
     const int copies = m_parameters.totalCopies - m_copiesDone - inFlight;
+    const qint64 now = m_jobClock.elapsed();
+    QSet<QString> taken;
     QList<CopyPlan::Ready> pens;
-    for (QChar letter : ready)
-        pens.append({letter, m_copyTimes.value(portKey(letter))});
+    for (QChar letter : ready) {
+        const QString port = portKey(letter);
+        taken.insert(port);
+        pens.append({letter, m_copyTimes.value(port)});
+    }
     QList<CopyPlan::Busy> busy;
     for (const auto &set : m_sets) {
         for (const PenRun &pen : set->run) {
             const qint64 time = m_copyTimes.value(pen.port);
-            if (pen.stage != PenStage::Ended && !pen.left)
+            if (pen.stage != PenStage::Ended && !pen.left) {
+                taken.insert(pen.port);
                 busy.append({set->started + time, time});
+            }
         }
     }
-    return CopyPlan::toStart(m_jobClock.elapsed(), copies, pens, busy);
+    // A port whose pen has just gone takes the next one once the operator
+    // plugs it (the job asks for it): its pace counts, after that moment,
+    // as long as the job has room for it.
+    int room = m_parameters.portsUsb - inFlight - int(ready.size());
+    for (auto it = m_copyTimes.cbegin(); it != m_copyTimes.cend() && room > 0; ++it) {
+        if (taken.contains(it.key()))
+            continue;
+        busy.append({now + NextPenDelayMs, it.value()});
+        --room;
+    }
+    return CopyPlan::toStart(now, copies, pens, busy);
 }
 
 int Monitor::pensInFlight() const

@@ -224,6 +224,9 @@ private:
     // sooner).
     Tools::PenList pensToStart(const Tools::PenList &ready) const;
     QString portKey(QChar letter) const;
+    // With each port on its own: how many more pens the job asks for, no
+    // more than there are ports with no pen.
+    int portsToFill() const;
     void finishJob();
     void stopJob(const QString &reason);
     void endJob();
