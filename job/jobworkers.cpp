@@ -91,17 +91,6 @@ void JobWorkers::release(Pipeline *pipeline)
         pipeline->ticket = 0;
 }
 
-JobWorkers::Pipeline *JobWorkers::pipelineOf(quint64 ticket) const
-{
-    if (ticket == 0)
-        return nullptr;
-    for (Pipeline *pipeline : m_pipelines) {
-        if (pipeline->ticket == ticket)
-            return pipeline;
-    }
-    return nullptr;
-}
-
 void JobWorkers::run(std::function<void()> task)
 {
     m_pool.start(std::move(task));

@@ -58,7 +58,6 @@ public:
     Pipeline *take(int pens, quint64 ticket);
     // The pipeline serves no set any more.
     void release(Pipeline *pipeline);
-    Pipeline *pipelineOf(quint64 ticket) const;
     const QList<Pipeline *> &pipelines() const { return m_pipelines; }
 
     // Runs a short task on the pool.

@@ -5,7 +5,6 @@
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
 #include "copy/formatsize.h"
-#include "copy/preprocessthread.h"
 #include "copy/sourcereader.h"
 #include "copy/targetwriter.h"
 #include "drive/ejectdrive.h"
@@ -763,7 +762,10 @@ void Monitor::apply(Set &set, QChar letter, const PenEvent &event)
     if (m_parameters.continuousPorts && (actions & (PenFlow::Finish | PenFlow::SayLeft))) {
         if (PenFlow::good(t.pen))
             m_copyTimes.insert(t.pen.port, m_jobClock.elapsed() - set.started);
-        m_penReport.finish(letter, copyCounts(letter));
+        // A pen that ended had its row closed above; one that left has it
+        // closed now, before its letter can name another pen.
+        if (actions & PenFlow::SayLeft)
+            m_penReport.finish(letter, copyCounts(letter));
         m_report->commitPen(letter);
         m_copiesDone = int(m_report->successfulPens().size());
         m_pens.onWork.removeAll(letter);

@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 
 #include <atomic>
 #include <memory>

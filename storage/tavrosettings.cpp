@@ -22,20 +22,30 @@ TavroSettings::TavroSettings(const QString &application, const QString &organiza
 
 TavroSettings::~TavroSettings() = default;
 
-QString TavroSettings::value(const QString &key, const QString &defaultValue) const
+QVariant TavroSettings::stored(const QString &key, const QVariant &defaultValue) const
 {
     m_settings->beginGroup(group);
-    const QString result = m_settings->value(key, defaultValue).toString();
+    const QVariant result = m_settings->value(key, defaultValue);
     m_settings->endGroup();
     return result;
 }
 
-void TavroSettings::setValue(const QString &key, const QString &value)
+void TavroSettings::store(const QString &key, const QVariant &value)
 {
     m_settings->beginGroup(group);
     m_settings->setValue(key, value);
     m_settings->endGroup();
     m_settings->sync();
+}
+
+QString TavroSettings::value(const QString &key, const QString &defaultValue) const
+{
+    return stored(key, defaultValue).toString();
+}
+
+void TavroSettings::setValue(const QString &key, const QString &value)
+{
+    store(key, value);
 }
 
 void TavroSettings::setValue(const QString &key, int value)
@@ -45,18 +55,12 @@ void TavroSettings::setValue(const QString &key, int value)
 
 QStringList TavroSettings::values(const QString &key) const
 {
-    m_settings->beginGroup(group);
-    const QStringList result = m_settings->value(key).toStringList();
-    m_settings->endGroup();
-    return result;
+    return stored(key, QVariant()).toStringList();
 }
 
 void TavroSettings::setValues(const QString &key, const QStringList &values)
 {
-    m_settings->beginGroup(group);
-    m_settings->setValue(key, values);
-    m_settings->endGroup();
-    m_settings->sync();
+    store(key, values);
 }
 
 QString TavroSettings::fileName() const

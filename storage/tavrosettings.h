@@ -31,5 +31,9 @@ public:
     static QString documentsFolder();
 
 private:
+    // One value of the group, and one written to disk at once.
+    QVariant stored(const QString &key, const QVariant &defaultValue) const;
+    void store(const QString &key, const QVariant &value);
+
     std::unique_ptr<QSettings> m_settings;
 };
