@@ -26,6 +26,9 @@ struct DataBlock
     // The source file could not be read whole: every pen of the set fails and
     // whatever was written of this file is removed.
     bool sourceFailed = false;
+    // Where the bytes go on the pen's whole medium, for the blocks of a disk
+    // image; -1 for the blocks of files and folders.
+    qint64 offset = -1;
 
     // Ends a set whose final entry produced no block of its own.
     bool isEndMark() const { return targetPath.isEmpty() && !isDir; }

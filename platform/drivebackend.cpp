@@ -81,6 +81,29 @@ bool DriveBackend::dropCache(QChar, QString *)
     return true;
 }
 
+void DriveBackend::setWholePens(bool)
+{
+}
+
+quint64 DriveBackend::deviceSize(QChar) const
+{
+    return 0;
+}
+
+int DriveBackend::openDevice(QChar, DeviceAccess, bool *direct, QString *error)
+{
+    if (direct)
+        *direct = false;
+    if (error)
+        *error = tr("these pens cannot be written whole");
+    return -1;
+}
+
+bool DriveBackend::settleDevice(QChar, QString *)
+{
+    return true;
+}
+
 bool DriveBackend::release(QChar, bool *unmounted, QString *)
 {
     if (unmounted)

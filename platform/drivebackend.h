@@ -26,6 +26,9 @@ inline constexpr quint32 Archive = 0x20;
 inline constexpr quint32 Normal = 0x80;
 } // namespace Attribute
 
+// What openDevice() opens a pen's whole medium for.
+enum class DeviceAccess { Read, Write };
+
 // Everything the operating system does for us with pens. One backend is
 // chosen at start; its operations may be called at the same time from pool
 // threads (for different letters) and from the GUI thread. Signals are
@@ -106,6 +109,26 @@ public:
     // that what is read next comes from the pen; false with the reason when
     // that cannot be done. The default keeps nothing more.
     virtual bool dropCache(QChar letter, QString *error);
+
+    // Pens of disk-image jobs are whole drives: while set, each pen is its
+    // drive, one letter per drive whatever partitions or file systems it
+    // holds, and partitions that appear on it or vanish (a written image's
+    // table read anew) are no arrivals or removals. Its identity is the
+    // drive's, so a pen stays the same pen across its write. Off by default.
+    virtual void setWholePens(bool whole);
+    // The size in bytes of the pen's whole medium, what an image is written
+    // to; 0 when the letter has no pen or the backend cannot tell.
+    virtual quint64 deviceSize(QChar letter) const;
+    // The pen's whole medium opened for reading or writing; the caller
+    // closes it. For writing, every file system of the pen's drive is let go
+    // of first (all of them, not only what this program mounted). Opened for
+    // direct I/O where the medium takes it, which *direct tells; -1 with the
+    // reason otherwise. The default cannot.
+    virtual int openDevice(QChar letter, DeviceAccess access, bool *direct, QString *error);
+    // After a write of the whole medium: the system reads the pen's new
+    // partition table; the pen keeps its letter. The default has nothing to
+    // do.
+    virtual bool settleDevice(QChar letter, QString *error);
 
     // Lets go of a pen that a job leaves before its eject: unmounts what this
     // program mounted of it, and nothing else, so that it can be pulled out.
