@@ -230,6 +230,7 @@ void Monitor::start()
     m_jobClock.start();
     m_copyTimes.clear();
     m_waiting.clear();
+    m_chosen.clear();
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
@@ -343,7 +344,20 @@ void Monitor::formSet()
     Tools::PenList ready = m_pens.effective();
     for (QChar letter : std::as_const(m_waiting))
         ready.removeAll(letter);
+    // With each port on its own a set takes the pens the plan chose; one
+    // that arrived since waits for the plan's next word.
+    if (m_parameters.continuousPorts) {
+        ready.erase(std::remove_if(ready.begin(), ready.end(),
+                                   [this](QChar letter) { return !m_chosen.contains(letter); }),
+                    ready.end());
+    }
     const Tools::PenList candidates = ready.mid(0, wanted);
+    if (candidates.isEmpty() && m_parameters.continuousPorts) {
+        // The pens chosen went meanwhile: the plan looks again at those here.
+        m_forming = false;
+        fillPorts();
+        return;
+    }
     if (candidates.isEmpty()) {
         needMorePens();
         return;
@@ -773,9 +787,12 @@ void Monitor::apply(Set &set, QChar letter, const PenEvent &event)
         Q_EMIT startProgressBars(m_progress.overallRange(), m_progress.setRange());
         Q_EMIT updateProgressLabel(pensInFlight(), m_copiesDone, m_parameters.totalCopies);
     }
+    // With each port on its own the port just freed takes its next pen at
+    // once, though the rest of its set still runs.
+    const bool portFreed = m_parameters.continuousPorts && (actions & (PenFlow::Finish | PenFlow::SayLeft));
     if (actions & PenFlow::StepOver)
         stepOver(set);
-    else if (m_parameters.continuousPorts && (actions & PenFlow::SayLeft))
+    if (portFreed && m_jobRunning)
         fillPorts();
 }
 
@@ -1172,6 +1189,7 @@ void Monitor::fillPorts()
         }
     }
     m_waiting = waiting;
+    m_chosen = start;
     // The operator hears again only when more ports wait for pens than the
     // last prompt said: a pen plugged answers a prompt, a port freed asks.
     const int need = portsToFill();

@@ -330,6 +330,9 @@ private:
     QElapsedTimer m_jobClock;
     QHash<QString, qint64> m_copyTimes;
     Tools::PenList m_waiting;
+    // With each port on its own: the pens the plan chose for the set being
+    // formed.
+    Tools::PenList m_chosen;
     // Pens offered one after another and turned away for the same cause.
     QString m_turnedAwayCause;
     int m_turnedAwayInARow = 0;

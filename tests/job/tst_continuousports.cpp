@@ -129,6 +129,37 @@ private Q_SLOTS:
         verifyCopy(ejected('F'));
     }
 
+    void aFreedPortAsksForItsNextPenAtOnce()
+    {
+        openPens("EF");
+        MonitorProbe monitor(m_drives.get());
+        CheckHold hold;
+        holdCheckOf('F', monitor.operations(1), &hold);
+        // What the operator hears, in order, against what the pens do.
+        QStringList events;
+        connect(&monitor, &Monitor::penStateChanged, this, [&events](QChar letter, PenState state) {
+            if (letter == u'E' && state == PenState::Done)
+                events << "E done";
+        });
+        connect(&monitor, &Monitor::enableForce, this, [&events](bool) { events << "asks"; });
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        JobParameters parameters = continuousJob(3, 2);
+        parameters.integrity = true;
+        monitor.setParameters(parameters);
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(events.contains("E done"), 30000);
+        // F's set still runs, held in its check; E's port asks for its next
+        // pen as E ends, though E was seen gone before: nothing else would
+        // ask until F ends.
+        QVERIFY(hold.checking.available() > 0);
+        QVERIFY2(events.indexOf("asks", events.indexOf("E done")) >= 0, qPrintable(events.join(", ")));
+        QCOMPARE(monitor.missingPens(), 1);
+        plug("E");
+        hold.go.release();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0), QVariantList({3, 0}));
+    }
+
     void aFailedPenGivesItsPortToTheNext()
     {
         openPens("EF");
