@@ -56,6 +56,11 @@ std::optional<JobFile> JobFileDialogs::load(const QString &path)
         if (refusal == JobFile::Refusal::BadValue)
             error = tr("The job file %1 was not opened.").arg(path) + u'\n' + error;
         WindowMessages::showProblem(window, tr("Open Job"), error);
+    } else if (const QStringList ignored = job->ignoredByImage(); !ignored.isEmpty()) {
+        // The job runs without them: the operator is told, not left to guess.
+        WindowMessages::showProblem(window, tr("Open Job"),
+                                    tr("The job writes a disk image; it ignores %1, which do not apply to an image.")
+                                        .arg(ignored.join(QStringLiteral(", "))));
     }
     return job;
 }

@@ -289,7 +289,7 @@ bool PenCopier::isFormBeingFilled() const
     if (ui->stackedWidgetWindow->currentIndex() != 1 || (page != ui->tabSource && page != ui->tabReview))
         return false;
     const JobFile job = jobFileFromForm();
-    return !job.sourcePath.isEmpty() || !job.penLabel.isEmpty() || job.spinBoxTotalCopies != 1 || job.groupBoxFormat
+    return !job.sourcePath.isEmpty() || !job.sourceImage.isEmpty() || !job.penLabel.isEmpty() || job.spinBoxTotalCopies != 1 || job.groupBoxFormat
            || job.groupBoxIntegrity;
 }
 
@@ -469,7 +469,7 @@ void PenCopier::keyReleaseEvent(QKeyEvent *event)
 
 void PenCopier::on_addPath_clicked()
 {
-    sourcePage->chooseFolder(settings());
+    sourcePage->chooseSource(settings());
 }
 
 void PenCopier::on_action_About_triggered()

@@ -42,6 +42,29 @@ ReviewTexts ReviewTexts::of(const JobFile &job, quint64 sourceSize, const QLocal
     texts.ports = job.continuousPorts ? tr("%1, each on its own").arg(locale.toString(job.spinBoxThreadNum))
                                       : locale.toString(job.spinBoxThreadNum);
 
+    if (!job.sourceImage.isEmpty()) {
+        // An image is written whole: it brings its own file systems and
+        // label, and every pen is read back.
+        texts.sourceFolder = QDir::toNativeSeparators(job.sourceImage);
+        if (sourceSize == 0)
+            texts.totalSize = tr("measured when the job starts");
+        texts.penLabel = tr("the image's own");
+        texts.verification = job.imageSha256.isEmpty()
+                                 ? tr("each pen read back and compared")
+                                 : tr("each pen read back and compared; the image must have the SHA-256 %1")
+                                       .arg(job.imageSha256);
+        texts.fileSystem = tr("No: the image is written over the whole pen");
+        texts.virusProtection = tr("No");
+        texts.formatWarning = tr("WARNING: The image is written over the whole USB pen. Everything on every pen "
+                                 "of this job is deleted for good. Plug in only pens whose files may be lost.");
+        texts.problem = SourceRules::imageProblem(job.sourceImage);
+        if (texts.problem.isEmpty())
+            texts.problem = SourceRules::checksumProblem(job.imageSha256);
+        if (texts.problem.isEmpty())
+            texts.problem = job.conflict();
+        return texts;
+    }
+
     // A job that cannot do its work is stopped here, before any pen is touched.
     const QString sourceProblem = SourceRules::problem(job.sourcePath);
     if (!sourceProblem.isEmpty())

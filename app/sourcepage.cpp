@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QLabel>
 
 namespace {
 
@@ -32,10 +33,10 @@ SourcePage::SourcePage(Ui::PenCopierClass *form, QWidget *window)
     sourceEdit->setObjectName(QStringLiteral("sourceEdit"));
     ui->horizontalLayoutSource->insertWidget(0, sourceEdit);
     auto *completer = new QCompleter(this);
-    auto *folders = new QFileSystemModel(completer);
-    folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    folders->setRootPath(QString());
-    completer->setModel(folders);
+    completions = new QFileSystemModel(completer);
+    completions->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    completions->setRootPath(QString());
+    completer->setModel(completions);
     sourceEdit->setCompleter(completer);
 
     labelEdit = new LineEdit(window);
@@ -47,6 +48,20 @@ SourcePage::SourcePage(Ui::PenCopierClass *form, QWidget *window)
     connect(labelEdit, &QLineEdit::textChanged, this, &SourcePage::updateLabelAdvice);
     connect(ui->radioButtonNtfs, &QAbstractButton::toggled, this, &SourcePage::updateLabelAdvice);
     connect(ui->groupBoxFormat, &QGroupBox::toggled, this, &SourcePage::updateLabelAdvice);
+
+    imageNote = new QLabel(window);
+    imageNote->setObjectName(QStringLiteral("imageNote"));
+    imageNote->setWordWrap(true);
+    imageNote->setTextFormat(Qt::PlainText);
+    imageNote->hide();
+    ui->verticalLayoutGroupSource->addWidget(imageNote);
+    checksumEdit = new LineEdit(window);
+    checksumEdit->setObjectName(QStringLiteral("checksumEdit"));
+    checksumEdit->setMaxLength(64);
+    checksumEdit->hide();
+    ui->verticalLayoutGroupSource->addWidget(checksumEdit);
+    connect(checksumEdit, &QLineEdit::textChanged, this, [this] { refreshProblem(); });
+    connect(ui->radioButtonImage, &QAbstractButton::toggled, this, &SourcePage::kindChanged);
 
     readTexts();
     applyFieldTexts();
@@ -82,18 +97,44 @@ void SourcePage::reset()
     ui->labelSourceProblem->clear();
     sourceEdit->clearText();
     labelEdit->clearText();
+    checksumEdit->clearText();
+    ui->radioButtonFolder->setChecked(true);
+}
+
+bool SourcePage::imageChosen() const
+{
+    return ui->radioButtonImage->isChecked();
+}
+
+void SourcePage::kindChanged()
+{
+    const bool image = imageChosen();
+    // The format, the label, the autorun lock and the check's kind do not
+    // apply to an image: it is written whole and always read back.
+    ui->groupBoxPenSettings->setEnabled(!image);
+    imageNote->setVisible(image);
+    checksumEdit->setVisible(image);
+    completions->setFilter(image ? QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot
+                                 : QDir::AllDirs | QDir::NoDotAndDotDot);
+    applyFieldTexts();
+    sourceTextChanged(sourceEdit->text());
 }
 
 void SourcePage::fill(JobFile &job) const
 {
-    job.sourcePath = sourceEdit->enteredText();
+    (imageChosen() ? job.sourceImage : job.sourcePath) = sourceEdit->enteredText();
     job.penLabel = labelEdit->enteredText();
+    if (imageChosen())
+        job.imageSha256 = checksumEdit->enteredText().trimmed().toLower();
 }
 
 void SourcePage::apply(const JobFile &job)
 {
-    sourceEdit->setText(job.sourcePath);
+    const bool image = !job.sourceImage.isEmpty();
+    (image ? ui->radioButtonImage : ui->radioButtonFolder)->setChecked(true);
+    sourceEdit->setText(image ? job.sourceImage : job.sourcePath);
     labelEdit->setText(job.penLabel);
+    checksumEdit->setText(job.imageSha256);
 }
 
 void SourcePage::readTexts()
@@ -103,6 +144,16 @@ void SourcePage::readTexts()
     texts.sourceHint = tr("[ Type the path to the source folder ]");
     texts.labelHint = tr("[ Type the pen label ]");
     texts.sourceToolTip = tr("Type the path to the source folder with the files to copy to the USB pens.");
+    texts.imageHint = tr("[ Type the path to the disk image ]");
+    texts.imageToolTip = tr("Type the path to the disk image to write over each USB pen.");
+    //: %1 the size of the disk image once unpacked.
+    texts.imageSize = tr("Size of the image: %1");
+    texts.imageSizeUnknown = tr("Size of the image: measured when the job starts");
+    texts.checksumHint = tr("[ SHA-256 the image must have (optional) ]");
+    texts.checksumToolTip = tr("The image's SHA-256, 64 hexadecimal digits, as its maker publishes it; without one, "
+                               "a .sha256 file beside the image is used when there is one.");
+    texts.imageNote = tr("A disk image brings its own file systems and label: it is written over each whole pen "
+                         "and each pen is read back and compared with it. The pens' settings do not apply.");
     //: Tool tip of the space needed on each pen: %1 the files' own size, %2 the size of a cluster.
     texts.spaceToolTip = tr("The files take %1. On a pen each file takes whole clusters of its file system, here "
                             "counted at %2 each, so a pen needs more than the files' size. Each pen is checked "
@@ -113,13 +164,21 @@ void SourcePage::readTexts()
 
 void SourcePage::applyFieldTexts()
 {
-    sourceEdit->setHint(texts.sourceHint);
+    const bool image = imageChosen();
+    sourceEdit->setHint(image ? texts.imageHint : texts.sourceHint);
     labelEdit->setHint(texts.labelHint);
-    sourceEdit->setToolTip(texts.sourceToolTip);
+    sourceEdit->setToolTip(image ? texts.imageToolTip : texts.sourceToolTip);
+    imageNote->setText(texts.imageNote);
+    checksumEdit->setHint(texts.checksumHint);
+    checksumEdit->setToolTip(texts.checksumToolTip);
 }
 
 void SourcePage::refreshProblem()
 {
+    if (imageChosen()) {
+        imageTextChanged(sourceEdit->text());
+        return;
+    }
     QString problem = SourceRules::problem(sourceEdit->text());
     if (problem.isEmpty() && !measuring && size == 0)
         problem = SourceRules::emptyProblem();
@@ -128,6 +187,10 @@ void SourcePage::refreshProblem()
 
 void SourcePage::sourceTextChanged(const QString &text)
 {
+    if (imageChosen()) {
+        imageTextChanged(text);
+        return;
+    }
     const QString problem = SourceRules::problem(text);
     measuredPath = problem.isEmpty() ? text : QString();
     measuring = !measuredPath.isEmpty();
@@ -142,6 +205,26 @@ void SourcePage::sourceTextChanged(const QString &text)
     }
     ui->labelSourceProblem->clear();
     ui->labelTotalSize->setText(texts.calculating.arg(SizeText::of(0)));
+}
+
+void SourcePage::imageTextChanged(const QString &text)
+{
+    // A count still running for a folder is of no use any more.
+    measuredPath.clear();
+    measuring = false;
+    sizeCalculator->setPath(QString());
+    qint64 known = -1;
+    QString problem = SourceRules::imageProblem(text, &known);
+    if (problem.isEmpty())
+        problem = SourceRules::checksumProblem(checksumEdit->enteredText());
+    size = problem.isEmpty() && known > 0 ? quint64(known) : 0;
+    ui->labelSourceProblem->setText(problem);
+    const QString shown = !problem.isEmpty() ? texts.totalSize.arg(SizeText::of(0))
+                          : known >= 0       ? texts.imageSize.arg(SizeText::of(quint64(known)))
+                                             : texts.imageSizeUnknown;
+    ui->labelTotalSize->setText(shown);
+    ui->labelTotalSize->setToolTip(QString());
+    ui->page1goTo2->setEnabled(problem.isEmpty());
 }
 
 void SourcePage::updateSizeCount(quint64 count)
@@ -181,7 +264,7 @@ quint64 SourcePage::spaceNeeded() const
 
 void SourcePage::showSpaceNeeded()
 {
-    if (measuring)
+    if (measuring || imageChosen())
         return;
     const bool known = size != 0 && estimatePath == sourceEdit->text();
     ui->labelTotalSize->setText(texts.totalSize.arg(SizeText::of(spaceNeeded())));
@@ -213,6 +296,8 @@ void SourcePage::updateLabelAdvice()
 
 void SourcePage::confirmLabel()
 {
+    if (imageChosen())
+        return;
     const QString found = SourceRules::autorunLabel(sourceEdit->enteredText());
     if (found.isEmpty() || labelEdit->isTextEmpty())
         return;
@@ -223,16 +308,28 @@ void SourcePage::confirmLabel()
         labelEdit->clearText();
 }
 
-void SourcePage::chooseFolder(TavroSettings *settings)
+void SourcePage::chooseSource(TavroSettings *settings)
 {
-    // The folder already typed, else where the last pick was made.
+    // The folder already typed (or the image's), else where the last pick
+    // was made.
     const QString typed = sourceEdit->enteredText();
-    const QString start =
-        !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : settings->value(keyOpenDir, QDir::homePath());
-    const QString folder = QFileDialog::getExistingDirectory(
-        window, tr("Choose the source folder"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (folder.isEmpty())
+    const QFileInfo typedInfo(typed);
+    const QString start = typed.isEmpty()        ? settings->value(keyOpenDir, QDir::homePath())
+                          : typedInfo.isDir()    ? typed
+                          : typedInfo.exists()   ? typedInfo.absolutePath()
+                                                 : settings->value(keyOpenDir, QDir::homePath());
+    QString chosen;
+    if (imageChosen()) {
+        chosen = QFileDialog::getOpenFileName(
+            window, tr("Choose the disk image"), start,
+            tr("Disk images (*.img *.iso *.raw *.bin *.gz *.xz *.zst *.bz2 *.zip);;All files (*)"), nullptr,
+            QFileDialog::DontResolveSymlinks);
+    } else {
+        chosen = QFileDialog::getExistingDirectory(window, tr("Choose the source folder"), start,
+                                                   QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    }
+    if (chosen.isEmpty())
         return;
-    sourceEdit->setText(folder);
-    settings->setValue(keyOpenDir, folder);
+    sourceEdit->setText(chosen);
+    settings->setValue(keyOpenDir, imageChosen() ? QFileInfo(chosen).absolutePath() : chosen);
 }

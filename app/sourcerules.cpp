@@ -1,5 +1,8 @@
 #include "app/sourcerules.h"
 
+#include "copy/imagechecksum.h"
+#include "copy/imagesource.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -28,6 +31,37 @@ QString problem(const QString &path)
 QString emptyProblem()
 {
     return QCoreApplication::translate("SourceRules", "This folder holds nothing to copy.");
+}
+
+QString imageProblem(const QString &path, qint64 *knownSize)
+{
+    if (knownSize)
+        *knownSize = -1;
+    if (path.trimmed().isEmpty())
+        return QCoreApplication::translate("SourceRules", "Type or choose the disk image to write.");
+    const QFileInfo info(path);
+    if (info.isRelative())
+        return QCoreApplication::translate("SourceRules", "Give the whole path of the disk image, from the root.");
+    if (!info.exists())
+        return QCoreApplication::translate("SourceRules", "This file does not exist.");
+    if (info.isDir())
+        return QCoreApplication::translate("SourceRules", "This is a folder; choose a disk image.");
+    if (!info.isFile() || !info.isReadable())
+        return QCoreApplication::translate("SourceRules", "This file cannot be read.");
+    ImageSource source(path);
+    QString refusal;
+    if (!source.open(&refusal))
+        return QCoreApplication::translate("SourceRules", "This is no disk image that can be written: %1").arg(refusal);
+    if (knownSize)
+        *knownSize = source.knownSize();
+    return QString();
+}
+
+QString checksumProblem(const QString &text)
+{
+    if (text.trimmed().isEmpty() || ImageChecksum::isChecksum(text))
+        return QString();
+    return QCoreApplication::translate("SourceRules", "A SHA-256 is 64 hexadecimal digits.");
 }
 
 QString autorunLabelOfText(const QString &text)

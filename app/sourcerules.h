@@ -14,6 +14,16 @@ QString problem(const QString &path);
 // Why a measured folder cannot be copied: it holds no byte to copy.
 QString emptyProblem();
 
+// Why the typed text cannot be a disk image (empty, relative, missing, a
+// folder, unreadable, not an image that can be read); empty when it can.
+// knownSize, when given, receives the image's size where its packing tells
+// it, else -1 (the job measures it).
+QString imageProblem(const QString &path, qint64 *knownSize = nullptr);
+
+// Why a typed SHA-256 cannot be one (64 hexadecimal digits, spaces around
+// them allowed); empty when it can, or when none is typed.
+QString checksumProblem(const QString &text);
+
 // The label that an "autorun.inf" in the folder sets for the pens, empty when
 // it sets none. Section and key names in that file are case-insensitive, so
 // "[autorun]", "[AutoRun]" and "[AUTORUN]" are the same section.

@@ -62,6 +62,11 @@ bool JobRunner::load(const QString &jobFile, QString *error)
     if (!job)
         return false;
 
+    // Settings that an image does not take are said, never silently kept.
+    if (const QStringList ignored = job->ignoredByImage(); !ignored.isEmpty())
+        m_out << tr("The job writes a disk image; it ignores %1, which do not apply to an image.")
+                     .arg(ignored.join(QStringLiteral(", ")))
+              << '\n';
     JobParameters parameters = JobFileParameters::of(*job, 0);
     const QStringList reasons = JobValidator::reasons(parameters, m_drives, &parameters.sourceSize);
     if (!reasons.isEmpty()) {

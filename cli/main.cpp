@@ -43,11 +43,25 @@ int listVolumes(const QString &drives, const QStringList &jobFiles, QTextStream 
     }
     err << "vexo-cli: pens from " << backend->description() << '\n';
     err.flush();
-    if (listed)
+    const bool image = listed && !listed->sourceImage.isEmpty();
+    if (image) {
+        // An image's pens are whole drives, as its job will see them.
+        backend->setWholePens(true);
+        backend->setSourceFolder(QFileInfo(listed->sourceImage).absolutePath());
+    } else if (listed) {
         backend->setSourceFolder(listed->sourcePath);
+    }
     const QList<Platform::VolumeEntry> volumes = backend->volumes();
     VolumeList::print(volumes, out);
-    if (listed) {
+    if (image) {
+        QList<PenSpace> spaces;
+        quint64 imageBytes = 0;
+        if (!PenSpace::ofImage(listed->sourceImage, backend.get(), volumes, &spaces, &imageBytes, &error)) {
+            err << "vexo-cli: the disk image " << listed->sourceImage << " cannot be used: " << error << '\n';
+            return JobRunner::BadJob;
+        }
+        VolumeList::printImageSpace(spaces, imageBytes, out);
+    } else if (listed) {
         quint64 content = 0;
         const QList<PenSpace> spaces =
             PenSpace::of(JobFileParameters::of(*listed, 0), backend.get(), volumes, &content);

@@ -70,4 +70,14 @@ void printSpace(const QList<PenSpace> &spaces, quint64 contentBytes, bool format
     out.flush();
 }
 
+void printImageSpace(const QList<PenSpace> &spaces, quint64 imageBytes, QTextStream &out)
+{
+    out << "the job's image: " << sizeText(imageBytes) << '\n';
+    for (const PenSpace &space : spaces) {
+        out << "pen " << space.letter << ": the image needs " << sizeText(space.needed) << "; its medium holds "
+            << sizeText(space.size) << (space.fits ? ": fits" : ": too small") << '\n';
+    }
+    out.flush();
+}
+
 } // namespace VolumeList

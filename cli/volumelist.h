@@ -21,5 +21,7 @@ void print(const QList<Platform::VolumeEntry> &entries, QTextStream &out);
 // What a job takes on each pen, its files in whole clusters of the pen's
 // file system (or of the format's), beside the pen's size.
 void printSpace(const QList<PenSpace> &spaces, quint64 contentBytes, bool format, QTextStream &out);
+// What a disk image takes on each pen: its whole medium.
+void printImageSpace(const QList<PenSpace> &spaces, quint64 imageBytes, QTextStream &out);
 
 } // namespace VolumeList

@@ -26,6 +26,13 @@ struct JobParameters
     FileSystem fileSystem = FileSystem::Fat32; // what a format makes
     QString label;                             // empty: pens are not labelled
     QString sourcePath;
+    // A disk image written over each pen's whole medium instead of a folder
+    // copied onto its file system; empty for a folder job. The format, the
+    // label and the autorun lock do not apply to it, and each pen is always
+    // read back and compared.
+    QString sourceImage;
+    // The SHA-256 the image's bytes must have (64 hex digits), or empty.
+    QString imageSha256;
     int portsUsb = 2; // pens in a full set
     // Each port on its own: a pen starts as soon as it is plugged and a port
     // is free, and nobody waits for a set to fill or to be taken out.
@@ -37,4 +44,6 @@ struct JobParameters
     QStringList ports;
     // The operator's names for them, in the same order, empty where none.
     QStringList portNames;
+
+    bool imageJob() const { return !sourceImage.isEmpty(); }
 };

@@ -64,11 +64,12 @@ TargetWriter::~TargetWriter()
     releasePen();
 }
 
-void TargetWriter::setLetter(QChar letter, const QString &identity)
+void TargetWriter::setLetter(QChar letter, const QString &identity, bool wholeMedium)
 {
     QMutexLocker locker(&m_stateLock);
     m_letter = letter;
     m_identity = identity;
+    m_wholeMedium = wholeMedium;
     m_result = true;
     m_sequence = 0;
     ++m_pen;
@@ -103,6 +104,7 @@ void TargetWriter::doWork()
     DataBlock block;
     QChar letter;
     QString identity;
+    bool wholeMedium = false;
     quint64 pen = 0;
     {
         // Fetching under the state lock keeps an abort from slipping between
@@ -110,6 +112,7 @@ void TargetWriter::doWork()
         QMutexLocker locker(&m_stateLock);
         letter = m_letter;
         identity = m_identity;
+        wholeMedium = m_wholeMedium;
         pen = m_pen;
         if (letter != DriveLetter::None)
             block = m_queue->getBlock(m_sequence);
@@ -118,7 +121,7 @@ void TargetWriter::doWork()
         if (m_inFile)
             discardFile();
         m_filePen = pen;
-        takePen(letter, identity);
+        takePen(letter, identity, wholeMedium);
     }
     if (!block.valid)
         return;
@@ -169,7 +172,7 @@ void TargetWriter::doWork()
     }
 }
 
-void TargetWriter::takePen(QChar letter, const QString &identity)
+void TargetWriter::takePen(QChar letter, const QString &identity, bool wholeMedium)
 {
     releasePen();
     m_unitsPending = 0;
@@ -182,6 +185,22 @@ void TargetWriter::takePen(QChar letter, const QString &identity)
     m_throttle = WriteThrottle(present ? m_backend->writeRate(letter) : 0);
     if (!present)
         return;
+    if (wholeMedium) {
+        // Another drive at the letter gets nothing, not even an attempt.
+        if (const QString change = m_backend->identityChange(letter, identity); !change.isEmpty()) {
+            m_penFailed = true;
+            m_rootFailure = change;
+            qCWarning(lcCopy).noquote() << "pen" << letter << "lost:" << change;
+            Q_EMIT penLost(letter, change);
+            return;
+        }
+        QString reason;
+        if (!m_device.open(m_backend, letter, &reason)) {
+            fail(letter, QByteArray(), tr("its medium cannot be written: %1").arg(reason), 0);
+            m_penFailed = true;
+        }
+        return;
+    }
     bool changed = false;
     m_rootFd = m_backend->openRoot(letter, identity, &m_rootFailure, &changed);
     if (m_rootFd >= 0) {
@@ -213,6 +232,7 @@ void TargetWriter::pace(quint64 bytes, quint64 pen)
 
 void TargetWriter::releasePen()
 {
+    m_device.close();
     if (m_folderFd != m_rootFd)
         closeFd(m_folderFd);
     m_folderFd = -1;
@@ -229,6 +249,8 @@ bool TargetWriter::writeBlock(const DataBlock &block, QChar letter)
             discardFile();
         return false;
     }
+    if (block.offset >= 0)
+        return writeImageBlock(block, letter);
     if (block.isDir)
         return writeFolder(block, letter);
 
@@ -320,6 +342,26 @@ bool TargetWriter::openFile(const DataBlock &block, QChar letter)
     return true;
 }
 
+bool TargetWriter::writeImageBlock(const DataBlock &block, QChar letter)
+{
+    if (m_penFailed)
+        return false;
+    QString reason;
+    if (!m_device.isOpen()) {
+        // A set of files never opens the medium: an image block here is no
+        // part of what the pen was given.
+        fail(letter, QByteArray(), tr("the set wrote an image to a pen taken for files"), 0);
+        return false;
+    }
+    if (!m_device.write(block.offset, block.data, &reason)) {
+        fail(letter, QByteArray(), reason, 0);
+        m_penFailed = true;
+        m_device.close();
+        return false;
+    }
+    return true;
+}
+
 // Starts writing the block just written to the medium, and waits for the
 // range started before it: a pen never holds more than about two blocks of
 // one file that it has not written, and a slow pen slows only its writer.
@@ -341,7 +383,16 @@ void TargetWriter::startWriteBack(qint64 length)
 // the writer took it.
 bool TargetWriter::flushPen(QChar letter)
 {
-    if (m_penFailed || m_rootFd < 0)
+    if (m_penFailed)
+        return false;
+    if (m_device.isOpen()) {
+        QString reason;
+        if (m_device.finish(&reason))
+            return true;
+        fail(letter, QByteArray(), reason, 0);
+        return false;
+    }
+    if (m_rootFd < 0)
         return false;
     if (::syncfs(m_rootFd) == 0)
         return true;

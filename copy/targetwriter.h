@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copy/abstractthread.h"
+#include "copy/devicetarget.h"
 #include "copy/writethrottle.h"
 
 #include <QByteArray>
@@ -16,7 +17,9 @@ namespace Platform {
 class DriveBackend;
 }
 
-// Writes every block of a set to one pen and reports one result for it.
+// Writes every block of a set to one pen and reports one result for it:
+// files and folders below the pen's root, or a disk image over the pen's
+// whole medium.
 //
 // Every path is made below a descriptor of the pen's root, one component at
 // a time and never through a link, so nothing can land outside the root
@@ -39,9 +42,9 @@ public:
     ~TargetWriter() override;
 
     // Gives the writer its pen for the coming set: the volume its set
-    // recorded as identity (none when empty), whose root is opened and
-    // checked before the first write.
-    void setLetter(QChar letter, const QString &identity = QString());
+    // recorded as identity (none when empty), whose root (or, for an image,
+    // whose whole medium) is opened and checked before the first write.
+    void setLetter(QChar letter, const QString &identity = QString(), bool wholeMedium = false);
     QChar letter() const;
 
 public Q_SLOTS:
@@ -74,7 +77,8 @@ protected:
     void doWork() override;
 
 private:
-    void takePen(QChar letter, const QString &identity);
+    void takePen(QChar letter, const QString &identity, bool wholeMedium);
+    bool writeImageBlock(const DataBlock &block, QChar letter);
     void releasePen();
     bool writeBlock(const DataBlock &block, QChar letter);
     bool writeFolder(const DataBlock &block, QChar letter);
@@ -99,6 +103,7 @@ private:
     int m_sequence = 0;
     QChar m_letter;
     QString m_identity;
+    bool m_wholeMedium = false;
     bool m_result = true;
     // Counts the pens handed over, so that work begun for an aborted set is
     // recognised and thrown away.
@@ -111,6 +116,8 @@ private:
     // Why the pen's root could not be reached, from the backend.
     QString m_rootFailure;
     int m_rootFd = -1;
+    // The pen's whole medium, open while an image is written to it.
+    DeviceTarget m_device;
     bool m_derivedAttributes = false;
     // The pen's write rate, from the backend when the writer takes the pen.
     WriteThrottle m_throttle;

@@ -4,6 +4,7 @@
 #include "drive/drivelog.h"
 #include "drive/ejectdrive.h"
 #include "drive/formatdrive.h"
+#include "drive/imagecheck.h"
 #include "drive/integritycheck.h"
 #include "drive/labeldrive.h"
 #include "drive/virusprotection.h"
@@ -192,6 +193,17 @@ void OperationsThread::runAfterCopy(HandOver &work)
     }
     if (settings.integrityEnabled && outcome == Outcome::Done) {
         outcome = run(work, PenOperation::Integrity, [&](QString *reason) {
+            if (settings.image) {
+                ImageCheck check(m_backend);
+                check.setAbortCheck([this, &work] { return stopped(work.generation); });
+                check.setProgress([this, &work](int percent) {
+                    Q_EMIT operationProgress(work.letter, PenOperation::Integrity, percent, work.ticket);
+                });
+                const bool ok = check.run(letter, settings.image, settings.imageSha256);
+                if (!ok)
+                    *reason = check.failure();
+                return ok;
+            }
             IntegrityCheck check(m_backend, settings.integrityMode);
             check.setAbortCheck([this, &work] { return stopped(work.generation); });
             check.setProgress([this, &work](int percent) {

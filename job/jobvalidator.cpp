@@ -3,6 +3,8 @@
 #include "common/driveletter.h"
 #include "common/volumelabel.h"
 #include "copy/filelist.h"
+#include "copy/imagechecksum.h"
+#include "copy/imagesource.h"
 #include "copy/longpath.h"
 #include "platform/drivebackend.h"
 
@@ -41,6 +43,10 @@ QStringList JobValidator::settingsReasons(const JobParameters &p, const Platform
                       nullptr, p.portsUsb)
                        .arg(maxPorts);
 
+    // An image brings its own file systems and labels: the pens' settings
+    // do not apply to it.
+    if (p.imageJob())
+        return reasons;
     if (!p.label.isEmpty()) {
         const QString refused = VolumeLabel::refusal(p.label, VolumeLabel::checkedAgainst(p.format, p.fileSystem));
         if (!refused.isEmpty())
@@ -63,6 +69,10 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
         *sourceBytes = 0;
     QStringList reasons = settingsReasons(p, drives);
 
+    if (p.imageJob()) {
+        reasons << imageReasons(p, drives, sourceBytes);
+        return reasons;
+    }
     if (p.sourcePath.isEmpty()) {
         reasons << tr("The job names no source folder.");
         return reasons;
@@ -121,5 +131,44 @@ QStringList JobValidator::reasons(const JobParameters &p, const Platform::DriveB
     if (p.virusProtection && p.label.isEmpty() && !bringsAutorun(files))
         reasons << tr("The protection against viruses locks the pen's autorun.inf, which only a label or the source "
                       "brings: give the pens a label.");
+    return reasons;
+}
+
+QStringList JobValidator::imageReasons(const JobParameters &p, const Platform::DriveBackend *drives,
+                                       quint64 *imageBytes)
+{
+    QStringList reasons;
+    if (!p.sourcePath.isEmpty()) {
+        reasons << tr("The job names both a source folder and a disk image; it takes one of them.");
+        return reasons;
+    }
+    const QFileInfo image(p.sourceImage);
+    if (!image.exists()) {
+        reasons << tr("The disk image %1 does not exist.").arg(p.sourceImage);
+        return reasons;
+    }
+    if (!image.isFile()) {
+        reasons << tr("The disk image %1 is not a file.").arg(p.sourceImage);
+        return reasons;
+    }
+    if (drives && drives->holdsPens(image.absolutePath())) {
+        reasons << tr("The disk image %1 lies among the pens' own files: the job would write into its own source.")
+                       .arg(p.sourceImage);
+        return reasons;
+    }
+    ImageSource source(p.sourceImage);
+    QString refusal;
+    if (!source.open(&refusal)) {
+        reasons << tr("The disk image %1 cannot be used: %2").arg(p.sourceImage, refusal);
+        return reasons;
+    }
+    QString unusable;
+    ImageChecksum::besideImage(p.sourceImage, &unusable);
+    if (!unusable.isEmpty())
+        reasons << unusable;
+    // Where the packing does not tell the size, the job measures it once
+    // before its first set.
+    if (imageBytes)
+        *imageBytes = quint64(std::max<qint64>(0, source.knownSize()));
     return reasons;
 }

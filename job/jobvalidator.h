@@ -28,4 +28,10 @@ public:
 
     // Only the checks that need no file system: counts, label and options.
     static QStringList settingsReasons(const JobParameters &parameters, const Platform::DriveBackend *drives);
+
+private:
+    // A disk image instead of a folder: it opens as an image; imageBytes,
+    // when given, receives its size where its packing tells it (else 0).
+    static QStringList imageReasons(const JobParameters &parameters, const Platform::DriveBackend *drives,
+                                    quint64 *imageBytes);
 };

@@ -1,6 +1,7 @@
 #include "job/jobworkers.h"
 
 #include "copy/fifodatabuffer.h"
+#include "copy/imagereader.h"
 #include "copy/preprocessthread.h"
 #include "copy/sourcereader.h"
 #include "copy/targetwriter.h"
@@ -25,6 +26,7 @@ JobWorkers::~JobWorkers()
     // queue they read.
     for (Pipeline *pipeline : std::as_const(m_pipelines)) {
         delete pipeline->reader;
+        delete pipeline->imageReader;
         delete pipeline;
     }
 }
@@ -64,7 +66,7 @@ void JobWorkers::grow(Pipeline *pipeline, int pens)
     pipeline->queue->setConsumers(int(pipeline->writers.size()));
 }
 
-JobWorkers::Pipeline *JobWorkers::take(int pens, quint64 ticket)
+JobWorkers::Pipeline *JobWorkers::take(int pens, quint64 ticket, bool image)
 {
     Pipeline *chosen = nullptr;
     // The free pipeline that needs the fewest new workers.
@@ -77,6 +79,12 @@ JobWorkers::Pipeline *JobWorkers::take(int pens, quint64 ticket)
     if (!chosen)
         chosen = make();
     grow(chosen, pens);
+    if (image && !chosen->imageReader) {
+        chosen->imageReader = new ImageReader(chosen->queue);
+        m_readerPool.setMaxThreadCount(m_readerPool.maxThreadCount() + 1);
+        m_readerPool.start(chosen->imageReader);
+        Q_EMIT imageReaderMade(chosen);
+    }
     // Queues that fill at once share the memory of one, by their pens: the
     // more pens read together, the further the fastest may run ahead of
     // the slowest before it waits.
@@ -127,8 +135,11 @@ void JobWorkers::stop()
     // The readers end first: they wake the writers straight from their
     // threads, and a writer that ended meanwhile would be woken after its
     // deletion.
-    for (Pipeline *pipeline : std::as_const(m_pipelines))
+    for (Pipeline *pipeline : std::as_const(m_pipelines)) {
         pipeline->reader->done();
+        if (pipeline->imageReader)
+            pipeline->imageReader->done();
+    }
     m_readerPool.waitForDone();
     for (Pipeline *pipeline : std::as_const(m_pipelines)) {
         for (const QPointer<OperationsThread> &worker : std::as_const(pipeline->operations))

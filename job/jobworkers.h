@@ -9,6 +9,7 @@
 #include <memory>
 
 class FifoDataBuffer;
+class ImageReader;
 class OperationsThread;
 class PreProcessThread;
 class SourceReader;
@@ -40,6 +41,8 @@ public:
     {
         FifoDataBuffer *queue = nullptr;
         SourceReader *reader = nullptr;
+        // The reader of a disk image, made for the first image job.
+        ImageReader *imageReader = nullptr;
         QList<QPointer<TargetWriter>> writers;
         QList<QPointer<OperationsThread>> operations;
         // The set the pipeline serves, 0 while it is free.
@@ -53,9 +56,10 @@ public:
     // How many pens may run at once; their queues share the memory bound
     // between them. Takes effect for sets that take a pipeline after it.
     void setMostPipelines(int pipelines);
-    // A free pipeline with at least `pens` writers and operations workers,
-    // made or grown as needed, now serving the set `ticket`.
-    Pipeline *take(int pens, quint64 ticket);
+    // A free pipeline with at least `pens` writers and operations workers
+    // (and a reader of images when image is set), made or grown as needed,
+    // now serving the set `ticket`.
+    Pipeline *take(int pens, quint64 ticket, bool image = false);
     // The pipeline serves no set any more.
     void release(Pipeline *pipeline);
     const QList<Pipeline *> &pipelines() const { return m_pipelines; }
@@ -76,6 +80,7 @@ Q_SIGNALS:
     // A pipeline was made, or got one more pen's workers: the controller
     // connects to them.
     void readerMade(JobWorkers::Pipeline *pipeline);
+    void imageReaderMade(JobWorkers::Pipeline *pipeline);
     void workersMade(JobWorkers::Pipeline *pipeline, TargetWriter *writer, OperationsThread *operations);
 
 private:

@@ -5,6 +5,10 @@
 #include "copy/fifodatabuffer.h"
 #include "copy/filelist.h"
 #include "copy/formatsize.h"
+#include "copy/imagechecksum.h"
+#include "copy/imagedigests.h"
+#include "copy/imagereader.h"
+#include "copy/imagesource.h"
 #include "copy/sourcereader.h"
 #include "copy/targetwriter.h"
 #include "drive/ejectdrive.h"
@@ -23,6 +27,7 @@
 #include "platform/volumeentry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
@@ -30,12 +35,20 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 Q_LOGGING_CATEGORY(lcMonitor, "vexo.job.monitor", QtInfoMsg)
 
 struct Monitor::Preparation
 {
     bool sourceFound = false;
     FileList files;
+    // Why a disk image gives no stream, for the job's stop.
+    QString imageRefusal;
+    // The image as it was measured, so that later sets need not measure it
+    // again while it stays the same file.
+    FileStamp imageStamp;
+    qint64 imageSize = -1;
 };
 
 namespace {
@@ -98,6 +111,7 @@ Monitor::Monitor(Platform::DriveBackend *drives, ProcessReport *report, Notifier
 
     m_workers = new JobWorkers(m_drives, this);
     connect(m_workers, &JobWorkers::readerMade, this, &Monitor::connectReader);
+    connect(m_workers, &JobWorkers::imageReaderMade, this, &Monitor::connectImageReader);
     connect(m_workers, &JobWorkers::workersMade, this, &Monitor::connectWorkers);
     // The first set's workers are ready before the first job.
     m_workers->release(m_workers->take(2, ~quint64(0)));
@@ -193,6 +207,24 @@ void Monitor::start()
     qCDebug(lcMonitor) << "start of a job:" << m_parameters.totalCopies << "copies on" << m_parameters.portsUsb
                        << "ports" << (m_parameters.continuousPorts ? "each on its own" : "in sets");
 
+    // The image's checksum is known before anything is held for the job.
+    m_expectedSha256.clear();
+    if (m_parameters.imageJob()) {
+        QString unusable;
+        m_expectedSha256 = m_parameters.imageSha256.isEmpty()
+                               ? ImageChecksum::besideImage(m_parameters.sourceImage, &unusable)
+                               : ImageChecksum::normalized(m_parameters.imageSha256);
+        if (!unusable.isEmpty()) {
+            messageLog(bold(tr("The job cannot start: %1.").arg(unusable)));
+            Q_EMIT jobRefused(unusable);
+            return;
+        }
+        messageLog(tr("The disk image %1 is written over each whole pen and read back from it.")
+                       .arg(QDir::toNativeSeparators(m_parameters.sourceImage)));
+        if (!m_expectedSha256.isEmpty())
+            messageLog(tr("The image must have the SHA-256 %1.").arg(m_expectedSha256));
+    }
+
     if (!m_penLock) {
         QString error;
         if (m_drives)
@@ -206,9 +238,13 @@ void Monitor::start()
         }
     }
 
-    // The backend refuses the volume holding the source, wherever it is plugged.
-    if (m_drives)
-        m_drives->setSourceFolder(m_parameters.sourcePath);
+    // The backend refuses the volume holding the source, wherever it is
+    // plugged; an image's pens are whole drives.
+    if (m_drives) {
+        m_drives->setWholePens(m_parameters.imageJob());
+        m_drives->setSourceFolder(m_parameters.imageJob() ? QFileInfo(m_parameters.sourceImage).absolutePath()
+                                                           : m_parameters.sourcePath);
+    }
     QString sleepError;
     if (!m_sleep.acquire(tr("Vexo is copying onto USB pens"), &sleepError))
         qCWarning(lcMonitor).noquote() << "the machine may sleep during the job:" << sleepError;
@@ -231,6 +267,8 @@ void Monitor::start()
     m_copyTimes.clear();
     m_waiting.clear();
     m_chosen.clear();
+    m_imageStamp = FileStamp();
+    m_imageSize = -1;
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
@@ -250,7 +288,7 @@ void Monitor::start()
         // Pens that start apart read the source apart: from the page cache
         // only while the source fits in it.
         const quint64 memory = Platform::memoryForCache();
-        if (memory > 0 && m_parameters.sourceSize > memory)
+        if (memory > 0 && m_parameters.sourceSize > memory && !m_parameters.imageJob())
             messageLog(tr("The source (%1) is larger than the memory free for the file cache (%2): a pen that "
                           "starts on its own reads the source from its disk again.")
                            .arg(formatSize(qint64(m_parameters.sourceSize)), formatSize(qint64(memory))));
@@ -295,6 +333,10 @@ void Monitor::startPreparation()
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
     const bool digests = m_parameters.integrity && m_parameters.integrityMode == IntegrityMode::Md5;
+    if (m_parameters.imageJob()) {
+        prepareImage(result, aborted);
+        return;
+    }
     m_workers->prepare(
         [result, aborted, source, drives, digests] {
             const FileList::AbortCheck check = [aborted] { return aborted->load(); };
@@ -308,12 +350,78 @@ void Monitor::startPreparation()
         [this, job, result] { preparationDone(job, result); });
 }
 
+void Monitor::prepareImage(const std::shared_ptr<Preparation> &result,
+                           const std::shared_ptr<std::atomic<bool>> &aborted)
+{
+    const QString path = m_parameters.sourceImage;
+    const quint64 job = m_job;
+    const FileStamp measured = m_imageStamp;
+    const qint64 measuredSize = m_imageSize;
+    // The measuring pass tells how far it is, a line each tenth.
+    const auto told = [this, job](int percent) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, percent] {
+                if (job == m_job && m_jobRunning)
+                    messageLog(tr("Measuring the image: %1 %").arg(percent));
+            },
+            Qt::QueuedConnection);
+    };
+    m_workers->prepare(
+        [result, aborted, path, measured, measuredSize, told] {
+            struct stat st
+            {
+            };
+            ImageSource source(path);
+            result->sourceFound = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+                                  && source.open(&result->imageRefusal);
+            if (!result->sourceFound)
+                return;
+            result->imageStamp = FileStamp::of(st);
+            qint64 size = source.knownSize();
+            if (size < 0 && result->imageStamp == measured)
+                size = measuredSize;
+            if (size < 0) {
+                int shown = 0;
+                size = ImageSource::measure(
+                    path,
+                    [&](qint64 done, qint64 total) {
+                        const int percent = total > 0 ? int(done * 100 / total) : 0;
+                        if (percent / 10 > shown / 10)
+                            told(shown = percent / 10 * 10);
+                        return !aborted->load();
+                    },
+                    &result->imageRefusal);
+            }
+            if (size <= 0) {
+                result->sourceFound = false;
+                if (size == 0)
+                    result->imageRefusal = tr("it holds no data");
+                return;
+            }
+            result->imageSize = size;
+            result->files.setImage(path, size, result->imageStamp);
+        },
+        [this, job, result] { preparationDone(job, result); });
+}
+
 void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &result)
 {
     if (job != m_job || m_aborted || !m_jobRunning)
         return;
     m_preparing = false;
-    if (!result->sourceFound || filesIn(result->files) == 0) {
+    if (m_parameters.imageJob()) {
+        if (!result->sourceFound) {
+            stopJob(tr("the disk image %1 cannot be used: %2; no pen was touched")
+                        .arg(QDir::toNativeSeparators(m_parameters.sourceImage),
+                             result->imageRefusal.isEmpty() ? tr("it is gone or cannot be read")
+                                                            : result->imageRefusal));
+            return;
+        }
+        m_imageStamp = result->imageStamp;
+        m_imageSize = result->imageSize;
+    }
+    else if (!result->sourceFound || filesIn(result->files) == 0) {
         stopJob(tr("the source folder %1 is gone or holds no file any more; no pen was touched")
                     .arg(QDir::toNativeSeparators(m_parameters.sourcePath)));
         return;
@@ -375,7 +483,9 @@ void Monitor::formSet()
     const FileSystem fileSystem = m_parameters.fileSystem;
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
-    m_workers->run([this, candidates, estimate, format, fileSystem, job, drives] {
+    // An image takes the whole medium, whatever file system the pen holds.
+    const quint64 imageSize = m_parameters.imageJob() ? quint64(qMax<qint64>(0, m_imageSize)) : 0;
+    m_workers->run([this, candidates, estimate, format, fileSystem, job, drives, imageSize] {
         const QList<Platform::VolumeEntry> volumes = drives ? drives->volumes() : QList<Platform::VolumeEntry>();
         // A pen turned away is ejected from here; its lamp hears of the eject
         // before the pen's volume goes, so that it stays to say why.
@@ -401,6 +511,18 @@ void Monitor::formSet()
             }
             // The volume that joins the set is the one measured here.
             verdict.identity = drives ? drives->volumeIdentity(letter) : QString();
+            if (imageSize > 0) {
+                const quint64 medium = drives ? drives->deviceSize(letter) : 0;
+                if (medium < imageSize) {
+                    const QString sizeText = formatSize(qint64(imageSize), 4, 0);
+                    verdict.cause = tr("not enough disk space: a pen needs at least %1").arg(sizeText);
+                    verdict.refusal.text =
+                        tr("The USB pen %1 is smaller than the image. It should have at least %2.").arg(letter).arg(sizeText);
+                    verdict.ejected = turnAway(letter, &verdict.ejectFailure);
+                }
+                verdicts.append(verdict);
+                continue;
+            }
             // Without a format, a pen whose files cannot be reached (a file
             // system that cannot be mounted, or none) can take no copy.
             QString unreachable;
@@ -504,7 +626,9 @@ void Monitor::spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts)
             pen.port = portKey(verdict.letter);
         }
     }
-    set->pipeline = m_workers->take(int(kept.size()), set->ticket);
+    if (m_parameters.imageJob())
+        set->image = std::make_shared<ImageDigests>();
+    set->pipeline = m_workers->take(int(kept.size()), set->ticket, m_parameters.imageJob());
     m_pens.manualRemove.append(kept);
     m_pens.onWork.append(kept);
     Set &started = *set;
@@ -653,6 +777,16 @@ OperationSettings Monitor::operationSettings(const Set &set) const
     settings.integrityMode = m_parameters.integrityMode;
     settings.label = m_parameters.label;
     settings.sourcePath = m_parameters.sourcePath;
+    settings.image = set.image;
+    settings.imageSha256 = m_expectedSha256;
+    if (set.image) {
+        // An image brings its own file systems and labels; its pens are
+        // always read back.
+        settings.formatEnabled = false;
+        settings.labelEnabled = false;
+        settings.virusProtectionEnabled = false;
+        settings.integrityEnabled = true;
+    }
     return settings;
 }
 
@@ -662,16 +796,17 @@ void Monitor::beforeCopy(Set &set)
 
     Q_EMIT updateProgressLabel(int(set.pens.size()), int(m_report->successfulPens().size()), m_parameters.totalCopies);
     JobProgress::Weights weights;
-    if (m_parameters.format)
+    const bool image = m_parameters.imageJob();
+    if (m_parameters.format && !image)
         weights.beforeCopy += OperationTable::weight(PenOperation::Format);
-    if (!m_parameters.label.isEmpty())
+    if (!m_parameters.label.isEmpty() && !image)
         weights.beforeCopy += OperationTable::weight(PenOperation::Label);
-    if (m_parameters.integrity)
-        weights.check = m_parameters.integrityMode == IntegrityMode::Md5
+    if (m_parameters.integrity || image)
+        weights.check = m_parameters.integrityMode == IntegrityMode::Md5 || image
                             ? OperationTable::weight(PenOperation::Integrity)
                             : QuickCheckWeight;
     weights.afterCopy = OperationTable::weight(PenOperation::Eject)
-                        + (m_parameters.virusProtection ? OperationTable::weight(PenOperation::VirusProtection) : 0.0);
+                        + (m_parameters.virusProtection && !image ? OperationTable::weight(PenOperation::VirusProtection) : 0.0);
     if (m_parameters.continuousPorts) {
         m_progress.addPens(set.pens, weights);
         m_report->addPens(set.pens);
@@ -836,7 +971,7 @@ void Monitor::copy(Set &set)
         apply(set, letter, {PenEvent::CopyStarts, {}, true, QString()});
         if (!takes)
             continue;
-        writers.at(i)->setLetter(letter, set.run.value(letter).identity);
+        writers.at(i)->setLetter(letter, set.run.value(letter).identity, bool(set.image));
         ++n;
     }
     if (n == 0) {
@@ -844,7 +979,10 @@ void Monitor::copy(Set &set)
         return;
     }
     set.pipeline->queue->setConsumers(n);
-    set.pipeline->reader->setFileList(*set.files);
+    if (set.image)
+        set.pipeline->imageReader->setImage(*set.files, set.image);
+    else
+        set.pipeline->reader->setFileList(*set.files);
     // Pens that get no copy need not wait for the others'.
     if (m_parameters.continuousPorts)
         stepOver(set);
@@ -1009,6 +1147,13 @@ void Monitor::setDone(Set &set)
     // A failure that does not depend on the pen would fail every pen of
     // every set, and a source that changes under the copy gives pens that
     // match no state of it: the job stops with its cause instead.
+    if (set.image && !m_expectedSha256.isEmpty() && set.image->complete()
+        && set.image->sha256Hex().compare(m_expectedSha256, Qt::CaseInsensitive) != 0) {
+        stopJob(tr("the disk image %1 has the SHA-256 %2, not the expected %3; no pen of it counts")
+                    .arg(QDir::toNativeSeparators(m_parameters.sourceImage), set.image->sha256Hex(),
+                         m_expectedSha256));
+        return;
+    }
     if (!set.sourceFailures.isEmpty()) {
         stopJob(tr("the source file %1 could not be copied; the source must stay readable and unchanged while "
                    "the job runs")
@@ -1081,6 +1226,19 @@ void Monitor::connectReader(JobWorkers::Pipeline *pipeline)
         [this, pipeline](const QString &path, const QString &reason) {
             if (setOf(pipeline->ticket))
                 messageLog(tr("The link %1 is left out: %2").arg(path, reason));
+        },
+        Qt::QueuedConnection);
+}
+
+void Monitor::connectImageReader(JobWorkers::Pipeline *pipeline)
+{
+    ImageReader *reader = pipeline->imageReader;
+    connect(this, &Monitor::emitabortProcess, reader, &ImageReader::abortCopy);
+    connect(
+        reader, &ImageReader::imageFailed, this,
+        [this, pipeline](const QString &reason) {
+            if (Set *set = setOf(pipeline->ticket))
+                sourceFileFailed(*set, m_parameters.sourceImage, reason);
         },
         Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 #include "common/jobparameters.h"
 #include "common/penstate.h"
 #include "common/tools.h"
+#include "copy/filestamp.h"
 #include "job/jobports.h"
 #include "job/jobprogress.h"
 #include "job/jobworkers.h"
@@ -26,6 +27,7 @@
 #include <vector>
 
 class FileList;
+class ImageDigests;
 class Notifier;
 class OperationsThread;
 class PenProtection;
@@ -190,6 +192,8 @@ private:
         QHash<QChar, PenRun> run;
         SetStep step = SetStep::BeforeCopy;
         std::shared_ptr<const FileList> files;
+        // The digests of the set's read of a disk image, for its checks.
+        std::shared_ptr<ImageDigests> image;
         QStringList sourceFailures;
         // When its steps began, on the job's clock (ms).
         qint64 started = 0;
@@ -198,10 +202,12 @@ private:
 
     void connectWorkers(JobWorkers::Pipeline *pipeline, TargetWriter *writer, OperationsThread *operations);
     void connectReader(JobWorkers::Pipeline *pipeline);
+    void connectImageReader(JobWorkers::Pipeline *pipeline);
     int needMorePens();
     void nextSet();
     void launchSet();
     void startPreparation();
+    void prepareImage(const std::shared_ptr<Preparation> &result, const std::shared_ptr<std::atomic<bool>> &aborted);
     void preparationDone(quint64 job, const std::shared_ptr<Preparation> &result);
     void formSet();
     void spaceChecked(quint64 job, const QList<SpaceVerdict> &verdicts);
@@ -339,6 +345,13 @@ private:
     // Volumes that hold the source or the program, by identity.
     QStringList m_protectedVolumes;
     QString m_startFolder;
+    // The disk image as the job measured it, so that later sets need not
+    // decompress it again while it stays the same file.
+    FileStamp m_imageStamp;
+    qint64 m_imageSize = -1;
+    // The SHA-256 the image must have: the job's, else that of the
+    // checksum file beside it; empty when none is expected.
+    QString m_expectedSha256;
 
     // Pens in ports the job does not use wait outside its sets; true (with
     // a job log line) when the pen at the letter is one of them.

@@ -2,6 +2,7 @@
 
 #include "copy/allocationestimate.h"
 #include "copy/filelist.h"
+#include "copy/imagesource.h"
 #include "platform/drivebackend.h"
 
 PenSpace PenSpace::on(const AllocationEstimate &estimate, bool format, FileSystem fileSystem,
@@ -36,4 +37,26 @@ QList<PenSpace> PenSpace::of(const JobParameters &parameters, const Platform::Dr
         spaces.append(on(estimate, parameters.format, parameters.fileSystem, drives, volume.letter, volume.size));
     }
     return spaces;
+}
+
+bool PenSpace::ofImage(const QString &image, const Platform::DriveBackend *drives,
+                       const QList<Platform::VolumeEntry> &volumes, QList<PenSpace> *spaces, quint64 *imageBytes,
+                       QString *error)
+{
+    const qint64 measured = ImageSource::measure(image, [](qint64, qint64) { return true; }, error);
+    if (measured < 0)
+        return false;
+    const auto bytes = quint64(measured);
+    *imageBytes = bytes;
+    for (const Platform::VolumeEntry &volume : volumes) {
+        if (volume.letter.isNull())
+            continue;
+        PenSpace space;
+        space.letter = volume.letter;
+        space.needed = bytes;
+        space.size = drives ? drives->deviceSize(volume.letter) : 0;
+        space.fits = space.needed <= space.size;
+        spaces->append(space);
+    }
+    return true;
 }

@@ -32,4 +32,10 @@ struct PenSpace
     // contentBytes gets the source files' own bytes.
     static QList<PenSpace> of(const JobParameters &parameters, const Platform::DriveBackend *drives,
                               const QList<Platform::VolumeEntry> &volumes, quint64 *contentBytes = nullptr);
+    // The same for a disk image, which takes each pen's whole medium (no
+    // cluster is counted); its size is measured where its packing does not
+    // tell it. False with the reason when the image cannot be read.
+    static bool ofImage(const QString &image, const Platform::DriveBackend *drives,
+                        const QList<Platform::VolumeEntry> &volumes, QList<PenSpace> *spaces, quint64 *imageBytes,
+                        QString *error);
 };

@@ -16,7 +16,16 @@ const QStringList jobKeys = {
     QStringLiteral("groupBoxIntegrity"), QStringLiteral("radioButtonCheckQuick"), QStringLiteral("radioButtonCheckMd5"),
     QStringLiteral("groupBoxFormat"),    QStringLiteral("radioButtonFat32"),      QStringLiteral("radioButtonNtfs"),
     QStringLiteral("groupBoxVirusProt"), QStringLiteral("spinBoxTotalCopies"),    QStringLiteral("spinBoxThreadNum"),
-    QStringLiteral("continuousPorts"),   QStringLiteral("_sourcePath"),           QStringLiteral("_penLabel")};
+    QStringLiteral("continuousPorts"),   QStringLiteral("_sourcePath"),           QStringLiteral("_penLabel"),
+    QStringLiteral("_sourceImage"),      QStringLiteral("_imageSha256")};
+
+bool isSha256(const QString &text)
+{
+    return text.size() == 64
+           && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+              });
+}
 
 // A value longer than this is shown cut in a refusal, so that the key and the
 // rule stay readable.
@@ -158,6 +167,11 @@ std::optional<JobFile> JobFile::read(const QString &path, QString *error, Refusa
                      .arg(mostPorts));
     values.text(QStringLiteral("_sourcePath"), job.sourcePath);
     values.text(QStringLiteral("_penLabel"), job.penLabel);
+    values.text(QStringLiteral("_sourceImage"), job.sourceImage);
+    values.text(QStringLiteral("_imageSha256"), job.imageSha256);
+    job.imageSha256 = job.imageSha256.trimmed().toLower();
+    if (!job.imageSha256.isEmpty() && !isSha256(job.imageSha256))
+        values.refuse(QStringLiteral("_imageSha256"), job.imageSha256, tr("It takes a SHA-256: 64 hexadecimal digits."));
     // The form holds no longer label; one that the chosen file system cannot
     // take is refused when the job is checked, never cut.
     if (job.penLabel.size() > VolumeLabel::NtfsLength)
@@ -174,9 +188,27 @@ std::optional<JobFile> JobFile::read(const QString &path, QString *error, Refusa
 
 QString JobFile::conflict() const
 {
+    if (!sourcePath.isEmpty() && !sourceImage.isEmpty())
+        return tr("The job names both a source folder and a disk image; it takes one of them.");
+    if (!sourceImage.isEmpty())
+        return QString();
     if (groupBoxFormat && groupBoxVirusProt && !ntfs())
         return tr("The job asks for the autorun lock on pens formatted as FAT32; the lock needs NTFS.");
     return QString();
+}
+
+QStringList JobFile::ignoredByImage() const
+{
+    QStringList keys;
+    if (sourceImage.isEmpty())
+        return keys;
+    if (groupBoxFormat)
+        keys << QStringLiteral("groupBoxFormat");
+    if (!penLabel.isEmpty())
+        keys << QStringLiteral("_penLabel");
+    if (groupBoxVirusProt)
+        keys << QStringLiteral("groupBoxVirusProt");
+    return keys;
 }
 
 QString JobFile::withExtension(const QString &path)
@@ -212,6 +244,14 @@ bool JobFile::save(const QString &path, QString *error) const
         file.remove(QStringLiteral("continuousPorts"));
     file.setValue(QStringLiteral("_sourcePath"), sourcePath);
     file.setValue(QStringLiteral("_penLabel"), penLabel);
+    // Absent means a folder job, so that its files keep the usual keys.
+    for (const auto &[key, value] : {std::pair{QStringLiteral("_sourceImage"), sourceImage},
+                                     std::pair{QStringLiteral("_imageSha256"), imageSha256}}) {
+        if (value.isEmpty())
+            file.remove(key);
+        else
+            file.setValue(key, value);
+    }
     file.sync();
     if (file.status() != QSettings::NoError) {
         if (error)

@@ -21,6 +21,10 @@ struct JobFile
     bool continuousPorts = false;
     QString sourcePath;
     QString penLabel;
+    // A disk image instead of the source folder (key _sourceImage), and the
+    // SHA-256 it must have (key _imageSha256); both written only when set.
+    QString sourceImage;
+    QString imageSha256;
 
     // Why a job file gave no job.
     enum class Refusal {
@@ -50,8 +54,12 @@ struct JobFile
     bool md5() const { return radioButtonCheckMd5; }
 
     // Why the job's choices cannot go together (the autorun lock on pens
-    // that are formatted as FAT32); empty when they can.
+    // that are formatted as FAT32, a folder and an image at once); empty
+    // when they can.
     QString conflict() const;
+    // The keys an image job holds set that do not apply to an image (the
+    // format, the label, the autorun lock); it runs without them.
+    QStringList ignoredByImage() const;
 
     // The virus protection a loaded job ends up with: off when the pens are
     // not formatted, as saved otherwise (a lock asked on FAT32 pens is then

@@ -18,6 +18,16 @@ JobParameters of(const JobFile &job, quint64 sourceSize)
     parameters.continuousPorts = job.continuousPorts;
     parameters.totalCopies = job.spinBoxTotalCopies;
     parameters.sourceSize = sourceSize;
+    parameters.sourceImage = job.sourceImage;
+    parameters.imageSha256 = job.imageSha256;
+    if (parameters.imageJob()) {
+        // An image brings its own file systems and labels, and is always
+        // read back from each pen.
+        parameters.format = false;
+        parameters.label.clear();
+        parameters.virusProtection = false;
+        parameters.integrity = true;
+    }
     return parameters;
 }
 

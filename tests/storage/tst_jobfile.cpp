@@ -146,6 +146,15 @@ private Q_SLOTS:
                               "holds a comma.")
             << 0 << 0;
         QTest::newRow("source with a quoted comma") << QByteArray("_sourcePath=\"/srv/a,b\"") << QString() << 1 << 1;
+        QTest::newRow("checksum of 63 digits")
+            << QByteArray("_sourceImage=/srv/a.img\n_imageSha256=") + QByteArray(63, 'a')
+            << QStringLiteral("The key _imageSha256 holds") << 0 << 0;
+        QTest::newRow("checksum that is not hexadecimal")
+            << QByteArray("_sourceImage=/srv/a.img\n_imageSha256=") + QByteArray(64, 'g')
+            << QStringLiteral("It takes a SHA-256: 64 hexadecimal digits.") << 0 << 0;
+        QTest::newRow("checksum in capitals") << QByteArray("_sourceImage=/srv/a.img\n_imageSha256=")
+                                                     + QByteArray(64, 'A')
+                                              << QString() << 1 << 1;
         QTest::newRow("label of 32") << QByteArray("_penLabel=") + QByteArray(32, 'A') << QString() << 1 << 1;
         QTest::newRow("label of 33") << QByteArray("_penLabel=") + QByteArray(33, 'A')
                                      << QStringLiteral("An NTFS label holds at most 32 characters; this one has 33.")
@@ -216,6 +225,12 @@ private Q_SLOTS:
                                        << QStringLiteral("the lock needs NTFS");
         QTest::newRow("lock without format is dropped")
             << QByteArray("[General]\ngroupBoxFormat=false\ngroupBoxVirusProt=true\n") << QString();
+        QTest::newRow("a folder and an image")
+            << QByteArray("[General]\n_sourcePath=/srv/files\n_sourceImage=/srv/a.img\n")
+            << QStringLiteral("both a source folder and a disk image");
+        QTest::newRow("an image with the lock on fat32 is no conflict")
+            << QByteArray("[General]\n_sourceImage=/srv/a.img\ngroupBoxFormat=true\nradioButtonFat32=true\n")
+            << QString();
         QTest::newRow("ntfs without lock") << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\n"
                                                          "radioButtonNtfs=true\ngroupBoxVirusProt=false\n")
                                            << QString();
@@ -242,6 +257,59 @@ private Q_SLOTS:
             QVERIFY(!job.has_value());
             QVERIFY2(error.contains(reason), qPrintable(error));
         }
+    }
+
+    void imageKeysAreWrittenOnlyForImages()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("job.vexojob");
+        JobFile job;
+        job.sourceImage = "/srv/images/system.img.xz";
+        job.imageSha256 = QString(64, u'c');
+        QVERIFY(job.save(path));
+        QString error;
+        std::optional<JobFile> read = JobFile::read(path, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->sourceImage, job.sourceImage);
+        QCOMPARE(read->imageSha256, job.imageSha256);
+        QCOMPARE(read->sourcePath, QString());
+
+        // A folder job takes the image's keys away, so that its file holds
+        // the usual keys only.
+        job.sourceImage.clear();
+        job.imageSha256.clear();
+        job.sourcePath = "/srv/files";
+        QVERIFY(job.save(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(!text.contains("_sourceImage"));
+        QVERIFY(!text.contains("_imageSha256"));
+    }
+
+    void anImageSaysWhatItIgnores_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QStringList>("ignored");
+        QTest::newRow("nothing set") << QByteArray("_sourceImage=/a.img") << QStringList();
+        QTest::newRow("format, label and lock")
+            << QByteArray("_sourceImage=/a.img\ngroupBoxFormat=true\nradioButtonNtfs=true\nradioButtonFat32=false\n"
+                          "groupBoxVirusProt=true\n_penLabel=BOOT")
+            << QStringList({"groupBoxFormat", "_penLabel", "groupBoxVirusProt"});
+        QTest::newRow("a folder job ignores nothing")
+            << QByteArray("_sourcePath=/srv\ngroupBoxFormat=true\n_penLabel=BOOT") << QStringList();
+    }
+
+    void anImageSaysWhatItIgnores()
+    {
+        QFETCH(QByteArray, lines);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("job.vexojob");
+        writeFile(path, "[General]\n" + lines + '\n');
+        QString error;
+        const std::optional<JobFile> job = JobFile::read(path, &error);
+        QVERIFY2(job, qPrintable(error));
+        QTEST(job->ignoredByImage(), "ignored");
     }
 
     void saveSaysWhyItFailed()

@@ -122,6 +122,14 @@ private Q_SLOTS:
             << QByteArray("[General]\nspinBoxTotalCopies=8\nspinBoxThreadNum=4\ncontinuousPorts=true\n_sourcePath=%1\n")
             << none << QVariantList{false, "FAT32", false, false, "quick", "", source, 8, 4, "each port on its own"}
             << QString();
+        QTest::newRow("an image runs without the pens' settings, and is always checked")
+            << QByteArray("[General]\ngroupBoxFormat=true\nradioButtonFat32=false\nradioButtonNtfs=true\n"
+                          "groupBoxVirusProt=true\n_penLabel=BOOT\n_sourceImage=/no/such/disk.img\n")
+            << none << QVariantList{false, "NTFS", false, true, "quick", "", "", 1, 1, "sets"}
+            << "The disk image /no/such/disk.img does not exist.";
+        QTest::newRow("a folder and an image") << QByteArray("[General]\n_sourcePath=%1\n_sourceImage=/a.img\n")
+                                               << refused(JobFile::Refusal::Conflict) << QVariantList()
+                                               << "both a source folder and a disk image";
         QTest::newRow("no source named") << QByteArray("[General]\nspinBoxTotalCopies=2\nspinBoxThreadNum=2\n") << none
                                          << QVariantList{false, "FAT32", false, false, "quick", "", "", 2, 2, "sets"}
                                          << "names no source folder";
