@@ -80,6 +80,9 @@ inline bool pack(const QString &path, Format format, Filter filter, const QList<
         check(archive_write_add_filter_gzip(a));
         break;
     }
+    // The fastest level: the suites test reading, not packing.
+    if (filter != Filter::None)
+        archive_write_set_filter_option(a, nullptr, "compression-level", "1");
     // Raw output is written as it comes, without padding to a block size.
     check(archive_write_set_bytes_in_last_block(a, 1));
     check(archive_write_open_filename(a, QFile::encodeName(path).constData()));
