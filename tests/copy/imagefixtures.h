@@ -41,7 +41,8 @@ struct Member
 
 // Writes members (a raw image has exactly one) in format, compressed with
 // filter, to path; false when libarchive refused.
-inline bool pack(const QString &path, Format format, Filter filter, const QList<Member> &members)
+inline bool pack(const QString &path, Format format, Filter filter, const QList<Member> &members,
+                 bool encrypted = false)
 {
     struct archive *a = archive_write_new();
     bool ok = true;
@@ -52,6 +53,10 @@ inline bool pack(const QString &path, Format format, Filter filter, const QList<
         break;
     case Format::Zip:
         check(archive_write_set_format_zip(a));
+        if (encrypted) {
+            check(archive_write_set_options(a, "zip:encryption=zipcrypt"));
+            check(archive_write_set_passphrase(a, "secret"));
+        }
         break;
     case Format::Tar:
         check(archive_write_set_format_pax_restricted(a));

@@ -124,6 +124,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("zip of two files") << QStringLiteral("zip2") << QStringLiteral("holds 2 files, not one image");
         QTest::newRow("zip of a folder only") << QStringLiteral("zip0") << QStringLiteral("holds no file");
+        QTest::newRow("encrypted zip") << QStringLiteral("zipenc") << QStringLiteral("is encrypted");
         QTest::newRow("tar of one file") << QStringLiteral("tar") << QStringLiteral("is a tar archive, not an image");
         QTest::newRow("gzipped tar") << QStringLiteral("tgz") << QStringLiteral("is a tar archive, not an image");
         QTest::newRow("gzip of a gzip") << QStringLiteral("gzgz") << QStringLiteral("compressed more than once");
@@ -145,6 +146,8 @@ private Q_SLOTS:
                          {{QStringLiteral("a.img"), image}, {QStringLiteral("b.img"), image.left(10)}}));
         } else if (kind == u"zip0") {
             QVERIFY(pack(file, Format::Zip, Filter::None, {{QStringLiteral("folder"), QByteArray(), true}}));
+        } else if (kind == u"zipenc") {
+            QVERIFY(pack(file, Format::Zip, Filter::None, {{QStringLiteral("a.img"), image}}, true));
         } else if (kind == u"tar") {
             QVERIFY(packImage(file, Format::Tar, Filter::None, image));
         } else if (kind == u"tgz") {
@@ -209,6 +212,26 @@ private Q_SLOTS:
         }
         QVERIFY(!error.isEmpty());
         QVERIFY2(error.startsWith(QLatin1String("it cannot be read: ")), qPrintable(error));
+    }
+
+    // Folders in a zip are no files: the one file among them is the image.
+    void aZipWithFoldersAndOneFileHoldsAnImage()
+    {
+        const QByteArray image = pattern(ImageSize);
+        const QString file = path(QStringLiteral("foldered.zip"));
+        QVERIFY(pack(file, Format::Zip, Filter::None,
+                     {{QStringLiteral("images"), QByteArray(), true},
+                      {QStringLiteral("images/disk.img"), image},
+                      {QStringLiteral("empty"), QByteArray(), true}}));
+        ImageSource source(file);
+        QString error;
+        QVERIFY2(source.open(&error), qPrintable(error));
+        QCOMPARE(source.packing(), ImageSource::Packing::Zip);
+        QCOMPARE(source.entryName(), QStringLiteral("images/disk.img"));
+        QCOMPARE(source.knownSize(), ImageSize);
+        QByteArray stream;
+        QCOMPARE(readStream(source, &stream, &error), ImageSize);
+        QVERIFY(stream == image);
     }
 
     // gzip files may be several members one after the other: they are one
