@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -173,13 +174,32 @@ void FileList::keepDigests(bool keep)
 void FileList::clear()
 {
     m_entries.clear();
+    m_largest = 0;
     m_bytesPerUnit = 0;
     m_totalUnits = 0;
+}
+
+void FileList::setImage(const QString &imagePath, qint64 streamSize, const FileStamp &stamp)
+{
+    clear();
+    const QString name = QFileInfo(imagePath).fileName();
+    FileEntry entry;
+    entry.kind = FileEntry::File;
+    entry.sourcePath = imagePath;
+    entry.sourceNative = QFile::encodeName(imagePath);
+    entry.relativeNative = QFile::encodeName(name);
+    entry.targetPath = QStringLiteral("%1:/") + Platform::PenPath::display(entry.relativeNative);
+    entry.size = streamSize;
+    entry.stamp = stamp;
+    m_entries.append(entry);
+    m_largest = m_bytesPerUnit = streamSize;
+    computeUnits();
 }
 
 void FileList::build(const QString &sourcePath, Platform::DriveBackend *backend, const AbortCheck &aborted)
 {
     walk(sourcePath, backend, [this, &aborted](FileEntry &&entry) {
+        m_largest = qMax(m_largest, entry.size);
         m_bytesPerUnit = qMax(m_bytesPerUnit, entry.size);
         m_entries.append(std::move(entry));
         return !(aborted && aborted());
@@ -205,7 +225,7 @@ void FileList::walk(const QString &sourcePath, Platform::DriveBackend *backend, 
 
 void FileList::computeUnits(const AbortCheck &aborted)
 {
-    qint64 unit = qRound64(m_bytesPerUnit / 100.0);
+    qint64 unit = qRound64(m_largest / 100.0);
     if (unit == 0)
         unit = 1;
     m_bytesPerUnit = unit;

@@ -33,8 +33,15 @@ public:
     // order, without keeping them; the walk stops when visit returns false.
     using Visit = std::function<bool(FileEntry &&entry)>;
     static void walk(const QString &sourcePath, Platform::DriveBackend *backend, const Visit &visit);
-    // Sorts the entries into copy order and fills the progress units.
+    // Sorts the entries into copy order and fills the progress units. Asking
+    // again gives the same units.
     void computeUnits(const AbortCheck &aborted = {});
+    // Makes the list the one entry of a disk image job, ready to copy: the
+    // image file as a File entry whose size is the size of its unpacked
+    // stream (see ImageSource) and whose stamp is the file's as measured,
+    // shown on the pen as "%1:/" and the image's file name. Progress and
+    // sets then run as for a folder.
+    void setImage(const QString &imagePath, qint64 streamSize, const FileStamp &stamp);
 
     // Whether each set's read of the source also yields the MD5 digests of
     // its files, for the integrity check; copies of the list share them.
@@ -53,6 +60,8 @@ private:
 
     QList<FileEntry> m_entries;
     std::shared_ptr<SourceDigests> m_digests;
+    // The largest entry's size, which the unit is a hundredth of.
+    qint64 m_largest = 0;
     qint64 m_bytesPerUnit = 0;
     int m_totalUnits = 0;
 };

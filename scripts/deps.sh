@@ -13,7 +13,7 @@ PACKAGES=(
   dosfstools ntfs-3g mtools
   scdoc desktop-file-utils appstream libxml2-utils shared-mime-info man-db
   dpkg-dev file udisks2 udev python3-dbusmock polkitd libglib2.0-bin qt6-translations-l10n
-  libarchive-dev libssl-dev libfuse3-dev fuse3 fdisk
+  libarchive-dev liblzma-dev zlib1g-dev libssl-dev libfuse3-dev fuse3 fdisk
 )
 
 # One query for all of them: a query per package cost seconds on every run.

@@ -182,6 +182,122 @@
     </message>
 </context>
 <context>
+    <name>ImageChecksum</name>
+    <message>
+        <source>The checksum file %1 cannot be read: %2</source>
+        <translation>No se puede leer el archivo de suma de comprobación %1: %2</translation>
+    </message>
+    <message>
+        <source>The checksum file %1 holds no SHA-256 checksum</source>
+        <translation>El archivo de suma de comprobación %1 no contiene ninguna suma SHA-256</translation>
+    </message>
+    <message>
+        <source>The checksum file %1 holds no checksum for %2</source>
+        <translation>El archivo de suma de comprobación %1 no contiene ninguna suma para %2</translation>
+    </message>
+</context>
+<context>
+    <name>ImageReader</name>
+    <message>
+        <source>the job holds no image to read</source>
+        <translation>el trabajo no tiene ninguna imagen que leer</translation>
+    </message>
+    <message>
+        <source>it changed after the set listed it</source>
+        <translation>cambió después de que el grupo lo listara</translation>
+    </message>
+    <message>
+        <source>it changed while it was read</source>
+        <translation>cambió mientras se leía</translation>
+    </message>
+    <message>
+        <source>it ended after %1 bytes, not %2</source>
+        <translation>terminó tras %1 bytes, no %2</translation>
+    </message>
+    <message>
+        <source>it holds more than the %1 bytes it was measured at</source>
+        <translation>contiene más de los %1 bytes que se midieron</translation>
+    </message>
+</context>
+<context>
+    <name>ImageSource</name>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>no se puede abrir: %1</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>no es un archivo normal</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>está vacío</translation>
+    </message>
+    <message>
+        <source>it is compressed more than once</source>
+        <translation>está comprimido más de una vez</translation>
+    </message>
+    <message>
+        <source>it is a compressed zip archive: only a zip file itself can hold an image</source>
+        <translation>es un archivo zip comprimido: solo un archivo zip sin comprimir puede contener una imagen</translation>
+    </message>
+    <message>
+        <source>it is a %1 archive, not an image</source>
+        <translation>es un archivo %1, no una imagen</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>no se puede leer: %1</translation>
+    </message>
+    <message>
+        <source>it is compressed with %1, which is not taken for images</source>
+        <translation>está comprimido con %1, que no se acepta para imágenes</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>no contiene datos</translation>
+    </message>
+    <message>
+        <source>it holds no data, or its data cannot be unpacked</source>
+        <translation>no contiene datos, o sus datos no se pueden descomprimir</translation>
+    </message>
+    <message>
+        <source>it is a zip archive that holds no file</source>
+        <translation>es un archivo zip que no contiene ningún archivo</translation>
+    </message>
+    <message numerus="yes">
+        <source>it is a zip archive that holds %n files, not one image</source>
+        <translation>
+            <numerusform>es un archivo zip que contiene %n archivo, no una imagen</numerusform>
+            <numerusform>es un archivo zip que contiene %n archivos, no una imagen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the one entry of its zip archive is not a file</source>
+        <translation>la única entrada de su archivo zip no es un archivo</translation>
+    </message>
+    <message>
+        <source>its image in the zip archive is encrypted</source>
+        <translation>su imagen dentro del archivo zip está cifrada</translation>
+    </message>
+    <message>
+        <source>it is not open</source>
+        <translation>no está abierto</translation>
+    </message>
+    <message>
+        <source>the gzip data is cut short</source>
+        <translation>los datos gzip están incompletos</translation>
+    </message>
+    <message>
+        <source>the gzip data is damaged</source>
+        <translation>los datos gzip están dañados</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>error desconocido</translation>
+    </message>
+</context>
+<context>
     <name>IntegrityCheck</name>
     <message>
         <source>the pen is not present</source>
@@ -665,6 +781,10 @@
     <message>
         <source>The source (%1) is larger than the memory free for the file cache (%2): a pen that starts on its own reads the source from its disk again.</source>
         <translation>El origen (%1) es mayor que la memoria libre para la caché de archivos (%2): un pendrive que empieza por separado vuelve a leer el origen de su disco.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 waits: faster ports make the last copies sooner.</source>
+        <translation>El pendrive USB %1 espera: los puertos más rápidos hacen antes las últimas copias.</translation>
     </message>
 </context>
 <context>
@@ -1443,6 +1563,10 @@ Go on with them?</source>
     <message>
         <source>the pen&apos;s folder is now a link</source>
         <translation>la carpeta del pendrive es ahora un enlace</translation>
+    </message>
+    <message>
+        <source>these pens cannot be written whole</source>
+        <translation>estos pendrives no se pueden escribir enteros</translation>
     </message>
 </context>
 <context>

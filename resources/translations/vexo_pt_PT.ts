@@ -182,6 +182,122 @@
     </message>
 </context>
 <context>
+    <name>ImageChecksum</name>
+    <message>
+        <source>The checksum file %1 cannot be read: %2</source>
+        <translation>Não é possível ler o ficheiro de soma de verificação %1: %2</translation>
+    </message>
+    <message>
+        <source>The checksum file %1 holds no SHA-256 checksum</source>
+        <translation>O ficheiro de soma de verificação %1 não contém nenhuma soma SHA-256</translation>
+    </message>
+    <message>
+        <source>The checksum file %1 holds no checksum for %2</source>
+        <translation>O ficheiro de soma de verificação %1 não contém nenhuma soma para %2</translation>
+    </message>
+</context>
+<context>
+    <name>ImageReader</name>
+    <message>
+        <source>the job holds no image to read</source>
+        <translation>o trabalho não tem nenhuma imagem para ler</translation>
+    </message>
+    <message>
+        <source>it changed after the set listed it</source>
+        <translation>mudou depois de o grupo o ter listado</translation>
+    </message>
+    <message>
+        <source>it changed while it was read</source>
+        <translation>mudou enquanto era lido</translation>
+    </message>
+    <message>
+        <source>it ended after %1 bytes, not %2</source>
+        <translation>terminou após %1 bytes, não %2</translation>
+    </message>
+    <message>
+        <source>it holds more than the %1 bytes it was measured at</source>
+        <translation>contém mais do que os %1 bytes que foram medidos</translation>
+    </message>
+</context>
+<context>
+    <name>ImageSource</name>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>não pode ser aberto: %1</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>não é um ficheiro normal</translation>
+    </message>
+    <message>
+        <source>it is empty</source>
+        <translation>está vazio</translation>
+    </message>
+    <message>
+        <source>it is compressed more than once</source>
+        <translation>está comprimido mais do que uma vez</translation>
+    </message>
+    <message>
+        <source>it is a compressed zip archive: only a zip file itself can hold an image</source>
+        <translation>é um arquivo zip comprimido: só um ficheiro zip sem compressão pode conter uma imagem</translation>
+    </message>
+    <message>
+        <source>it is a %1 archive, not an image</source>
+        <translation>é um arquivo %1, não uma imagem</translation>
+    </message>
+    <message>
+        <source>it cannot be read: %1</source>
+        <translation>não pode ser lido: %1</translation>
+    </message>
+    <message>
+        <source>it is compressed with %1, which is not taken for images</source>
+        <translation>está comprimido com %1, que não é aceite para imagens</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>não contém dados</translation>
+    </message>
+    <message>
+        <source>it holds no data, or its data cannot be unpacked</source>
+        <translation>não contém dados, ou os seus dados não podem ser descomprimidos</translation>
+    </message>
+    <message>
+        <source>it is a zip archive that holds no file</source>
+        <translation>é um arquivo zip que não contém nenhum ficheiro</translation>
+    </message>
+    <message numerus="yes">
+        <source>it is a zip archive that holds %n files, not one image</source>
+        <translation>
+            <numerusform>é um arquivo zip que contém %n ficheiro, não uma imagem</numerusform>
+            <numerusform>é um arquivo zip que contém %n ficheiros, não uma imagem</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>the one entry of its zip archive is not a file</source>
+        <translation>a única entrada do seu arquivo zip não é um ficheiro</translation>
+    </message>
+    <message>
+        <source>its image in the zip archive is encrypted</source>
+        <translation>a sua imagem dentro do arquivo zip está cifrada</translation>
+    </message>
+    <message>
+        <source>it is not open</source>
+        <translation>não está aberto</translation>
+    </message>
+    <message>
+        <source>the gzip data is cut short</source>
+        <translation>os dados gzip estão incompletos</translation>
+    </message>
+    <message>
+        <source>the gzip data is damaged</source>
+        <translation>os dados gzip estão danificados</translation>
+    </message>
+    <message>
+        <source>unknown error</source>
+        <translation>erro desconhecido</translation>
+    </message>
+</context>
+<context>
     <name>IntegrityCheck</name>
     <message>
         <source>the pen is not present</source>
@@ -665,6 +781,10 @@
     <message>
         <source>The source (%1) is larger than the memory free for the file cache (%2): a pen that starts on its own reads the source from its disk again.</source>
         <translation>A origem (%1) é maior do que a memória livre para a cache de ficheiros (%2): uma pen que começa sozinha volta a ler a origem do seu disco.</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 waits: faster ports make the last copies sooner.</source>
+        <translation>A pen USB %1 espera: as portas mais rápidas fazem as últimas cópias mais cedo.</translation>
     </message>
 </context>
 <context>
@@ -1443,6 +1563,10 @@ Continuar com elas?</numerusform>
     <message>
         <source>the pen&apos;s folder is now a link</source>
         <translation>a pasta da pen é agora uma ligação simbólica</translation>
+    </message>
+    <message>
+        <source>these pens cannot be written whole</source>
+        <translation>estas pens não podem ser escritas por inteiro</translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,64 @@ private Q_SLOTS:
         QTEST(list.totalUnits(), "total");
     }
 
+    // Asking for the units again gives the same units, as a controller that
+    // lists and then computes may do.
+    void unitsAreTheSameWhenAskedAgain()
+    {
+        QTemporaryDir source;
+        writeFile(source.filePath(QStringLiteral("big")), 10000);
+        writeFile(source.filePath(QStringLiteral("small")), 150);
+        FileList list;
+        list.build(source.path(), nullptr);
+        list.computeUnits();
+        const int total = list.totalUnits();
+        list.computeUnits();
+        QCOMPARE(list.bytesPerUnit(), qint64(100));
+        QCOMPARE(list.totalUnits(), total);
+        QCOMPARE(find(list, QStringLiteral("%1:/big"))->sizepc, 101);
+    }
+
+    // A disk image job lists the image as its one file, by its stream's size,
+    // so that progress and sets run as for a folder.
+    void anImageIsTheListsOneFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        // A hundredth of the size, rounded, is a unit; the end is one more.
+        QTest::addColumn<int>("units");
+        QTest::newRow("ISO image") << QStringLiteral("disk image.iso") << qint64(12345678) << 100;
+        QTest::newRow("packed, four GiB") << QStringLiteral("os.img.xz") << (qint64(4) << 30) << 100;
+        QTest::newRow("tiny") << QStringLiteral("t.img") << qint64(49) << 50;
+    }
+
+    void anImageIsTheListsOneFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(int, units);
+        FileStamp stamp;
+        stamp.size = 77;
+        stamp.inode = 5;
+        const QString path = QStringLiteral("/srv/images/") + name;
+        FileList list;
+        list.build(QStringLiteral("/nonexistent-folder"), nullptr);
+        list.setImage(path, size, stamp);
+        QCOMPARE(list.size(), 1);
+        const FileEntry &entry = list.entries().first();
+        QCOMPARE(entry.kind, FileEntry::File);
+        QCOMPARE(entry.sourcePath, path);
+        QCOMPARE(entry.sourceNative, QFile::encodeName(path));
+        QCOMPARE(entry.targetPath, QStringLiteral("%1:/") + name);
+        QCOMPARE(entry.relativeNative, QFile::encodeName(name));
+        QCOMPARE(entry.size, size);
+        QVERIFY(entry.stamp == stamp);
+        QCOMPARE(entry.sizepc, units);
+        QCOMPARE(list.totalUnits(), units);
+        list.computeUnits();
+        QCOMPARE(list.entries().first().sizepc, units);
+        QCOMPARE(list.totalUnits(), units);
+    }
+
     // Nothing under the source is dropped: a link to a folder brings that
     // folder's tree, a link that leads nowhere or round in a loop is listed as
     // left out, and what cannot be copied is listed with its reason.
