@@ -618,10 +618,11 @@ QString LinuxDrives::volumeIdentity(QChar letter) const
     if (m_whole) {
         // What the medium holds changes with its write; the drive, its disk
         // and the moment the system saw it plugged do not.
-        const quint64 detected = m_objects.value(QDBusObjectPath(found->drivePath))
-                                     .value(DriveIface)
-                                     .value(QStringLiteral("TimeDetected"))
-                                     .toULongLong();
+        const quint64 detected = found->drivePath.isEmpty() ? 0
+                                                            : m_objects.value(QDBusObjectPath(found->drivePath))
+                                                                  .value(DriveIface)
+                                                                  .value(QStringLiteral("TimeDetected"))
+                                                                  .toULongLong();
         QString identity = QStringLiteral("drive ") + hardware + QStringLiteral(" at ") + found->diskPath;
         if (detected != 0)
             identity += QStringLiteral(" since ") + QString::number(detected);
@@ -785,12 +786,12 @@ bool LinuxDrives::stillThePen(const Pen &pen, QString *error) const
     return false;
 }
 
-bool LinuxDrives::unmountAll(const Pen &pen, QString *error) const
+bool LinuxDrives::unmountAll(const Pen &pen, QString *error, const ManagedObjects *fresh) const
 {
     QList<std::pair<QString, QStringList>> mounted;
     {
         QMutexLocker locker(&m_lock);
-        const ManagedObjects objects = m_objects;
+        const ManagedObjects objects = fresh ? *fresh : m_objects;
         for (const Disk &disk : disksOf(objects)) {
             if (disk.path != pen.diskPath)
                 continue;
@@ -1218,6 +1219,15 @@ QSet<quint64> partitionsOf(const LinuxDrives::ManagedObjects &objects, const QSt
     return partitions;
 }
 
+// The interfaces the disk's own object has (a partition table, a file
+// system), which a medium written anew changes.
+QStringList interfacesOf(const LinuxDrives::ManagedObjects &objects, const QString &diskPath)
+{
+    QStringList interfaces = objects.value(QDBusObjectPath(diskPath)).keys();
+    interfaces.sort();
+    return interfaces;
+}
+
 } // namespace
 
 void LinuxDrives::setWholePens(bool whole)
@@ -1273,8 +1283,13 @@ int LinuxDrives::openDevice(QChar letter, DeviceAccess access, bool *direct, QSt
         return -1;
     }
     const bool write = access == DeviceAccess::Write;
-    if (write && !unmountAll(*found, error))
-        return -1;
+    if (write) {
+        // What the service says now, not what its signals told so far: a
+        // file system mounted a moment ago is unmounted too.
+        const std::optional<ManagedObjects> now = serviceObjects(error);
+        if (!now || !unmountAll(*found, error, &*now))
+            return -1;
+    }
     if (!stillTheDrive(*found, error))
         return -1;
     // O_EXCL on the whole disk keeps every partition of it from being
@@ -1309,18 +1324,29 @@ int LinuxDrives::openDevice(QChar letter, DeviceAccess access, bool *direct, QSt
     return fd;
 }
 
-QSet<quint64> LinuxDrives::partitionsInTree(const QString &diskPath) const
+std::optional<LinuxDrives::ManagedObjects> LinuxDrives::serviceObjects(QString *error) const
 {
-    return partitionsOf(m_objects, diskPath);
+    const QDBusMessage reply =
+        callService(RootPath, ObjectManagerIface, QStringLiteral("GetManagedObjects"), {}, false);
+    if (failed(reply) || reply.arguments().isEmpty()) {
+        setError(error, tr("the UDisks2 service does not answer: %1").arg(callError(reply)));
+        return std::nullopt;
+    }
+    return qdbus_cast<ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>());
 }
 
-bool LinuxDrives::waitForPartitions(const QString &diskPath, const QSet<quint64> &expected, int timeout)
+LinuxDrives::Shape LinuxDrives::shapeInTree(const QString &diskPath) const
+{
+    return {partitionsOf(m_objects, diskPath), interfacesOf(m_objects, diskPath)};
+}
+
+bool LinuxDrives::waitForShape(const QString &diskPath, const Shape &expected, int timeout)
 {
     if (QThread::currentThread() == thread()) {
         // The tree follows the service's signals, which this thread reads.
         const auto shown = [&] {
             QMutexLocker locker(&m_lock);
-            return partitionsInTree(diskPath) == expected;
+            return shapeInTree(diskPath) == expected;
         };
         if (shown())
             return true;
@@ -1338,9 +1364,9 @@ bool LinuxDrives::waitForPartitions(const QString &diskPath, const QSet<quint64>
     }
     const QDeadlineTimer deadline(timeout);
     QMutexLocker locker(&m_lock);
-    while (partitionsInTree(diskPath) != expected) {
+    while (shapeInTree(diskPath) != expected) {
         if (!m_treeChanged.wait(&m_lock, deadline))
-            return partitionsInTree(diskPath) == expected;
+            return shapeInTree(diskPath) == expected;
     }
     return true;
 }
@@ -1372,20 +1398,17 @@ bool LinuxDrives::settleDevice(QChar letter, QString *error)
                      .value(QStringLiteral("DeviceNumber"))
                      .toULongLong();
     }
-    // What the kernel holds now is what the tree must come to show; a disk
-    // the kernel does not know is taken as the service shows it.
-    std::optional<QSet<quint64>> expected = kernelPartitions(number);
-    if (!expected) {
-        const QDBusMessage reply = callService(RootPath, ObjectManagerIface, QStringLiteral("GetManagedObjects"), {},
-                                               false);
-        if (failed(reply) || reply.arguments().isEmpty()) {
-            setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, callError(reply)));
-            return false;
-        }
-        expected = partitionsOf(qdbus_cast<ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>()),
-                                found->diskPath);
-    }
-    if (!waitForPartitions(found->diskPath, *expected, SettleLimit)) {
+    // The service has read the disk itself again by now; its partitions
+    // come as the kernel announces them. What the kernel holds is what the
+    // tree must come to show; a disk the kernel does not know is taken as
+    // the service shows it.
+    const std::optional<ManagedObjects> now = serviceObjects(error);
+    if (!now)
+        return false;
+    const std::optional<QSet<quint64>> kernel = kernelPartitions(number);
+    const Shape expected{kernel ? *kernel : partitionsOf(*now, found->diskPath),
+                         interfacesOf(*now, found->diskPath)};
+    if (!waitForShape(found->diskPath, expected, SettleLimit)) {
         setError(error, tr("pen %1 (%2): the system did not show its new partitions within %3 seconds")
                             .arg(found->letter)
                             .arg(found->device)
@@ -1405,10 +1428,15 @@ bool LinuxDrives::settleDevice(QChar letter, QString *error)
     }
     for (const QString &block : std::as_const(blocks))
         refreshBlock(block);
+    // The pen's own values (its file system, its volume) follow at once.
+    if (QThread::currentThread() == thread())
+        evaluate();
+    else
+        QMetaObject::invokeMethod(this, &LinuxDrives::evaluate, Qt::QueuedConnection);
     if (!stillTheDrive(*found, error))
         return false;
-    qCDebug(lcLinuxDrives).noquote() << "pen" << found->letter << found->device << "shows" << expected->size()
-                                     << "partitions";
+    qCDebug(lcLinuxDrives).noquote() << "pen" << found->letter << found->device << "shows"
+                                     << expected.partitions.size() << "partitions";
     return true;
 }
 

@@ -149,7 +149,11 @@ private:
     // reason, a phrase that does not name the pen, when it has no file system
     // Linux can mount.
     QString mountPointOf(QChar letter, QString *error) const;
-    bool unmountAll(const Pen &pen, QString *error) const;
+    // Unmounts every file system of the pen's disk that the tree (or a
+    // fresher copy of it) shows mounted, and whatever we mounted of it.
+    bool unmountAll(const Pen &pen, QString *error, const ManagedObjects *fresh = nullptr) const;
+    // The service's whole tree as it is now; none with the reason.
+    std::optional<ManagedObjects> serviceObjects(QString *error) const;
     // Whether the letter still names the same disk, drive and volume.
     bool stillThePen(const Pen &pen, QString *error) const;
     // Whether the letter still names the same disk and drive, whatever its
@@ -162,12 +166,19 @@ private:
     // A block device opened by the service with open(2) flags besides the
     // mode; invalid with the service's answer otherwise.
     QDBusUnixFileDescriptor openBlock(const QString &path, const QString &mode, int flags, QDBusMessage *reply) const;
-    // The device numbers of the partitions the tree shows on a disk. The
-    // caller holds m_lock.
-    QSet<quint64> partitionsInTree(const QString &diskPath) const;
-    // Waits until the tree shows exactly these partitions on the disk, or
-    // the time is up; on the GUI thread it runs the events meanwhile.
-    bool waitForPartitions(const QString &diskPath, const QSet<quint64> &expected, int timeout);
+    // What a disk's medium looks like in the tree: its partitions by device
+    // number, and the interfaces of the disk's own object.
+    struct Shape
+    {
+        QSet<quint64> partitions;
+        QStringList interfaces;
+        bool operator==(const Shape &other) const = default;
+    };
+    // The caller holds m_lock.
+    Shape shapeInTree(const QString &diskPath) const;
+    // Waits until the tree shows the disk so, or the time is up; on the GUI
+    // thread it runs the events meanwhile.
+    bool waitForShape(const QString &diskPath, const Shape &expected, int timeout);
     // The formatting tool seeds an NTFS serial from the clock, so pens
     // formatted in the same second would share it: each gets a random one.
     bool giveOwnSerial(const Pen &pen, QString *error);
