@@ -12,6 +12,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -230,6 +233,7 @@ private Q_SLOTS:
         qDBusRegisterMetaType<QVariantMap>();
         qDBusRegisterMetaType<LinuxDrives::InterfaceMap>();
         qDBusRegisterMetaType<QList<QByteArray>>();
+        qDBusRegisterMetaType<QMap<QString, LinuxDrives::InterfaceMap>>();
         QVERIFY(m_bus.start());
         // The jobs of vexo-cli lock the pens of the user; these are the mocked
         // bus's pens, which no other suite's job must wait for or refuse.
@@ -504,6 +508,86 @@ private Q_SLOTS:
         QCOMPARE(whole->identityChange(u'G', first), QStringLiteral("another pen took its place"));
         QVERIFY(pullUsbPen(QStringLiteral("sds")));
         QTRY_COMPARE_WITH_TIMEOUT(spied(removed), letters("GG"), 2000);
+    }
+
+    // A whole pen whose new table the service reads: settling waits until
+    // the tree shows what the service found, the old partition gone and the
+    // new ones there, whichever thread asks; meanwhile the pen neither left
+    // nor arrived.
+    void wholePenSettlesOnItsNewTable_data()
+    {
+        QTest::addColumn<bool>("fromPool");
+        QTest::newRow("from the GUI thread") << false;
+        QTest::newRow("from a pool thread") << true;
+    }
+
+    void wholePenSettlesOnItsNewTable()
+    {
+        QFETCH(bool, fromPool);
+        QString error;
+        LinuxDrives::Options options;
+        options.interactive = false;
+        const std::unique_ptr<LinuxDrives> whole = LinuxDrives::open(options, &error);
+        QVERIFY2(whole, qPrintable(error));
+        whole->setWholePens(true);
+        QSignalSpy arrived(whole.get(), &LinuxDrives::volumeArrived);
+        QVERIFY(addUsbPen(QStringLiteral("sdu"), 480));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("G"), 2000);
+        const QString identity = whole->volumeIdentity(u'G');
+        const auto fileSystemOfG = [&whole] {
+            for (const Platform::VolumeEntry &entry : whole->volumes()) {
+                if (entry.letter == u'G')
+                    return entry.fileSystem;
+            }
+            return QStringLiteral("(no pen)");
+        };
+        QCOMPARE(fileSystemOfG(), QStringLiteral("vfat"));
+
+        // The image's table has its partitions at 2 and 3: the first of
+        // them, the pen's volume now, is a new object.
+        LinuxDrives::InterfaceMap second = partition(
+            block(QStringLiteral("sdu2"), fakeNumber(482), QStringLiteral("sdu"), QStringLiteral("ext4")),
+            QStringLiteral("sdu"), 2);
+        LinuxDrives::InterfaceMap third = partition(
+            block(QStringLiteral("sdu3"), fakeNumber(483), QStringLiteral("sdu"), QStringLiteral("ntfs")),
+            QStringLiteral("sdu"), 3);
+        const QMap<QString, LinuxDrives::InterfaceMap> added{{blockPath(QStringLiteral("sdu2")), second},
+                                                             {blockPath(QStringLiteral("sdu3")), third}};
+        QVERIFY(callMock(QStringLiteral("SetRescanChanges"),
+                         {blockPath(QStringLiteral("sdu")), QStringList{blockPath(QStringLiteral("sdu1"))},
+                          QVariant::fromValue(added)})
+                    .type()
+                == QDBusMessage::ReplyMessage);
+        arrived.clear();
+        QSignalSpy removed(whole.get(), &LinuxDrives::volumeRemoved);
+
+        bool settled = false;
+        if (fromPool) {
+            std::atomic<int> done{0};
+            std::thread pool([&] {
+                settled = whole->settleDevice(u'G', &error);
+                done = 1;
+            });
+            // This thread reads the service's signals meanwhile.
+            QTRY_VERIFY_WITH_TIMEOUT(done == 1, 15000);
+            pool.join();
+            QVERIFY2(settled, qPrintable(error));
+            QTRY_COMPARE_WITH_TIMEOUT(fileSystemOfG(), QStringLiteral("ext4"), 2000);
+        } else {
+            settled = whole->settleDevice(u'G', &error);
+            QVERIFY2(settled, qPrintable(error));
+            // Shown as soon as it returns: the new first partition is the
+            // pen's volume.
+            QCOMPARE(fileSystemOfG(), QStringLiteral("ext4"));
+        }
+        QCOMPARE(whole->presentPens(), letters("DEFG"));
+        QCOMPARE(whole->volumeIdentity(u'G'), identity);
+        QCOMPARE(arrived.size() + removed.size(), 0);
+        // Gone for the other tests' backend too.
+        for (const QString &path : {blockPath(QStringLiteral("sdu3")), blockPath(QStringLiteral("sdu2")),
+                                    blockPath(QStringLiteral("sdu")), drivePath(QStringLiteral("sdu"))})
+            QVERIFY(callMock(QStringLiteral("RemoveDevice"), {path}).type() == QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), letters("DEF"), 2000);
     }
 
     void canFormatAsksTheServiceOnce()
