@@ -666,6 +666,10 @@
         <source>The source (%1) is larger than the memory free for the file cache (%2): a pen that starts on its own reads the source from its disk again.</source>
         <translation>El origen (%1) es mayor que la memoria libre para la caché de archivos (%2): un pendrive que empieza por separado vuelve a leer el origen de su disco.</translation>
     </message>
+    <message>
+        <source>The USB pen %1 waits: faster ports make the last copies sooner.</source>
+        <translation>El pendrive USB %1 espera: los puertos más rápidos hacen antes las últimas copias.</translation>
+    </message>
 </context>
 <context>
     <name>NtfsSerial</name>
@@ -1444,6 +1448,10 @@ Go on with them?</source>
         <source>the pen&apos;s folder is now a link</source>
         <translation>la carpeta del pendrive es ahora un enlace</translation>
     </message>
+    <message>
+        <source>these pens cannot be written whole</source>
+        <translation>estos pendrives no se pueden escribir enteros</translation>
+    </message>
 </context>
 <context>
     <name>Platform::LinuxDrives</name>
@@ -1539,6 +1547,18 @@ Go on with them?</source>
         <source>, loop devices</source>
         <translation>, dispositivos loop</translation>
     </message>
+    <message>
+        <source>the UDisks2 service does not answer: %1</source>
+        <translation>el servicio UDisks2 no responde: %1</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): its new partition table cannot be read: %3</source>
+        <translation>pendrive %1 (%2): no se puede leer su nueva tabla de particiones: %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the system did not show its new partitions within %3 seconds</source>
+        <translation>pendrive %1 (%2): el sistema no mostró sus nuevas particiones en %3 segundos</translation>
+    </message>
 </context>
 <context>
     <name>Platform::VirtualDrives</name>
@@ -1609,6 +1629,26 @@ Go on with them?</source>
     <message>
         <source>virtual pens in %1</source>
         <translation>pendrives virtuales en %1</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot make its medium &quot;%2&quot;: %3</source>
+        <translation>pendrive %1: no se puede crear su soporte &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: its medium &quot;%2&quot; is a link</source>
+        <translation>pendrive %1: su soporte &quot;%2&quot; es un enlace</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot open its medium &quot;%2&quot;: %3</source>
+        <translation>pendrive %1: no se puede abrir su soporte &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: its medium &quot;%2&quot; is not a file</source>
+        <translation>pendrive %1: su soporte &quot;%2&quot; no es un archivo</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot size its medium &quot;%2&quot;: %3</source>
+        <translation>pendrive %1: no se puede ajustar el tamaño de su soporte &quot;%2&quot;: %3</translation>
     </message>
 </context>
 <context>

@@ -666,6 +666,10 @@
         <source>The source (%1) is larger than the memory free for the file cache (%2): a pen that starts on its own reads the source from its disk again.</source>
         <translation>A origem (%1) é maior do que a memória livre para a cache de ficheiros (%2): uma pen que começa sozinha volta a ler a origem do seu disco.</translation>
     </message>
+    <message>
+        <source>The USB pen %1 waits: faster ports make the last copies sooner.</source>
+        <translation>A pen USB %1 espera: as portas mais rápidas fazem as últimas cópias mais cedo.</translation>
+    </message>
 </context>
 <context>
     <name>NtfsSerial</name>
@@ -1444,6 +1448,10 @@ Continuar com elas?</numerusform>
         <source>the pen&apos;s folder is now a link</source>
         <translation>a pasta da pen é agora uma ligação simbólica</translation>
     </message>
+    <message>
+        <source>these pens cannot be written whole</source>
+        <translation>estas pens não podem ser escritas por inteiro</translation>
+    </message>
 </context>
 <context>
     <name>Platform::LinuxDrives</name>
@@ -1539,6 +1547,18 @@ Continuar com elas?</numerusform>
         <source>, loop devices</source>
         <translation>, dispositivos loop</translation>
     </message>
+    <message>
+        <source>the UDisks2 service does not answer: %1</source>
+        <translation>o serviço UDisks2 não responde: %1</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): its new partition table cannot be read: %3</source>
+        <translation>pen %1 (%2): não é possível ler a sua nova tabela de partições: %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the system did not show its new partitions within %3 seconds</source>
+        <translation>pen %1 (%2): o sistema não mostrou as suas novas partições em %3 segundos</translation>
+    </message>
 </context>
 <context>
     <name>Platform::VirtualDrives</name>
@@ -1609,6 +1629,26 @@ Continuar com elas?</numerusform>
     <message>
         <source>virtual pens in %1</source>
         <translation>pens virtuais em %1</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot make its medium &quot;%2&quot;: %3</source>
+        <translation>pen %1: não é possível criar o seu suporte &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: its medium &quot;%2&quot; is a link</source>
+        <translation>pen %1: o seu suporte &quot;%2&quot; é uma ligação</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot open its medium &quot;%2&quot;: %3</source>
+        <translation>pen %1: não é possível abrir o seu suporte &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: its medium &quot;%2&quot; is not a file</source>
+        <translation>pen %1: o seu suporte &quot;%2&quot; não é um ficheiro</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot size its medium &quot;%2&quot;: %3</source>
+        <translation>pen %1: não é possível ajustar o tamanho do seu suporte &quot;%2&quot;: %3</translation>
     </message>
 </context>
 <context>
