@@ -14,14 +14,14 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QThread>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -1190,8 +1190,7 @@ const QString NotAuthorizedPrefix = QStringLiteral("org.freedesktop.UDisks2.Erro
 // (a disk the service only pretends).
 std::optional<QSet<quint64>> kernelPartitions(quint64 disk)
 {
-    const QString folder =
-        QStringLiteral("/sys/dev/block/%1:%2").arg(::major(dev_t(disk))).arg(::minor(dev_t(disk)));
+    const QString folder = QStringLiteral("/sys/dev/block/%1:%2").arg(::major(dev_t(disk))).arg(::minor(dev_t(disk)));
     if (disk == 0 || !QFileInfo(folder).isDir())
         return std::nullopt;
     QSet<quint64> partitions;
@@ -1250,7 +1249,10 @@ quint64 LinuxDrives::deviceSize(QChar letter) const
     const auto found = m_pens.constFind(DriveLetter::normalized(letter));
     if (found == m_pens.cend())
         return 0;
-    return m_objects.value(QDBusObjectPath(found->diskPath)).value(BlockIface).value(QStringLiteral("Size")).toULongLong();
+    return m_objects.value(QDBusObjectPath(found->diskPath))
+        .value(BlockIface)
+        .value(QStringLiteral("Size"))
+        .toULongLong();
 }
 
 bool LinuxDrives::stillTheDrive(const Pen &pen, QString *error) const
@@ -1406,8 +1408,7 @@ bool LinuxDrives::settleDevice(QChar letter, QString *error)
     if (!now)
         return false;
     const std::optional<QSet<quint64>> kernel = kernelPartitions(number);
-    const Shape expected{kernel ? *kernel : partitionsOf(*now, found->diskPath),
-                         interfacesOf(*now, found->diskPath)};
+    const Shape expected{kernel ? *kernel : partitionsOf(*now, found->diskPath), interfacesOf(*now, found->diskPath)};
     if (!waitForShape(found->diskPath, expected, SettleLimit)) {
         setError(error, tr("pen %1 (%2): the system did not show its new partitions within %3 seconds")
                             .arg(found->letter)
@@ -1435,8 +1436,8 @@ bool LinuxDrives::settleDevice(QChar letter, QString *error)
         QMetaObject::invokeMethod(this, &LinuxDrives::evaluate, Qt::QueuedConnection);
     if (!stillTheDrive(*found, error))
         return false;
-    qCDebug(lcLinuxDrives).noquote() << "pen" << found->letter << found->device << "shows"
-                                     << expected.partitions.size() << "partitions";
+    qCDebug(lcLinuxDrives).noquote() << "pen" << found->letter << found->device << "shows" << expected.partitions.size()
+                                     << "partitions";
     return true;
 }
 

@@ -736,9 +736,9 @@ int VirtualDrives::openDevice(QChar letter, DeviceAccess access, bool *direct, Q
             return -1;
         }
     } else if (errno != EEXIST) {
-        setError(error, tr("pen %1: cannot make its medium \"%2\": %3")
-                            .arg(upper)
-                            .arg(imageFile(upper), qt_error_string(errno)));
+        setError(
+            error,
+            tr("pen %1: cannot make its medium \"%2\": %3").arg(upper).arg(imageFile(upper), qt_error_string(errno)));
         return -1;
     }
     const int flags = (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
@@ -767,9 +767,9 @@ int VirtualDrives::openDevice(QChar letter, DeviceAccess access, bool *direct, Q
     if (write && quint64(status.st_size) != size && ::ftruncate(fd, off_t(size)) != 0) {
         const int failure = errno;
         ::close(fd);
-        setError(error, tr("pen %1: cannot size its medium \"%2\": %3")
-                            .arg(upper)
-                            .arg(imageFile(upper), qt_error_string(failure)));
+        setError(
+            error,
+            tr("pen %1: cannot size its medium \"%2\": %3").arg(upper).arg(imageFile(upper), qt_error_string(failure)));
         return -1;
     }
     if (write) {

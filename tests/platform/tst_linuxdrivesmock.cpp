@@ -545,12 +545,12 @@ private Q_SLOTS:
 
         // The image's table has its partitions at 2 and 3: the first of
         // them, the pen's volume now, is a new object.
-        LinuxDrives::InterfaceMap second = partition(
-            block(QStringLiteral("sdu2"), fakeNumber(482), QStringLiteral("sdu"), QStringLiteral("ext4")),
-            QStringLiteral("sdu"), 2);
-        LinuxDrives::InterfaceMap third = partition(
-            block(QStringLiteral("sdu3"), fakeNumber(483), QStringLiteral("sdu"), QStringLiteral("ntfs")),
-            QStringLiteral("sdu"), 3);
+        LinuxDrives::InterfaceMap second =
+            partition(block(QStringLiteral("sdu2"), fakeNumber(482), QStringLiteral("sdu"), QStringLiteral("ext4")),
+                      QStringLiteral("sdu"), 2);
+        LinuxDrives::InterfaceMap third =
+            partition(block(QStringLiteral("sdu3"), fakeNumber(483), QStringLiteral("sdu"), QStringLiteral("ntfs")),
+                      QStringLiteral("sdu"), 3);
         const QMap<QString, LinuxDrives::InterfaceMap> added{{blockPath(QStringLiteral("sdu2")), second},
                                                              {blockPath(QStringLiteral("sdu3")), third}};
         QVERIFY(callMock(QStringLiteral("SetRescanChanges"),

@@ -1,6 +1,6 @@
+#include "counterfeitpen.h"
 #include "drive/operationsthread.h"
 #include "job/jobtestsupport.h"
-#include "counterfeitpen.h"
 #include "md5job.h"
 #include "platform/linux/attributeword.h"
 #include "platform/linux/linuxdrives.h"
@@ -178,13 +178,25 @@ QByteArray partitionedImage(const QString &path, qint64 size)
     sfdisk.closeWriteChannel();
     if (!sfdisk.waitForFinished(30000) || sfdisk.exitCode() != 0)
         return {};
-    if (run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"),
-                                          QStringLiteral("-E"), QStringLiteral("offset=1048576"), path,
-                                          QStringLiteral("8M")})
+    if (run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-E"),
+                                          QStringLiteral("offset=1048576"), path, QStringLiteral("8M")})
             .status
         != 0)
         return {};
     return readAll(path);
+}
+
+// The disk service's whole tree as it is now, asked afresh.
+LinuxDrives::ManagedObjects serviceObjects()
+{
+    const QDBusMessage reply = QDBusConnection::systemBus().call(
+        QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2"),
+            QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects")),
+        QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return qdbus_cast<LinuxDrives::ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>());
 }
 
 // The partitions the kernel made of a whole disk's table, by name; none on
@@ -199,15 +211,7 @@ QStringList kernelPartitions(const QString &device)
 // empty when it shows none.
 QString partitionTableType(const QString &device)
 {
-    const QDBusMessage reply = QDBusConnection::systemBus().call(
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2"),
-                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-                                       QStringLiteral("GetManagedObjects")),
-        QDBus::Block, 30000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    const auto objects =
-        qdbus_cast<LinuxDrives::ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>());
+    const LinuxDrives::ManagedObjects objects = serviceObjects();
     for (const LinuxDrives::Disk &disk : LinuxDrives::disksOf(objects)) {
         if (disk.facts.blocks.constFirst().device == device)
             return objects.value(QDBusObjectPath(disk.path))
@@ -222,15 +226,7 @@ QString partitionTableType(const QString &device)
 // service itself; no path when it shows none.
 LinuxDrives::Disk diskInTree(const QString &device)
 {
-    const QDBusMessage reply = QDBusConnection::systemBus().call(
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2"),
-                                       QStringLiteral("org.freedesktop.DBus.ObjectManager"),
-                                       QStringLiteral("GetManagedObjects")),
-        QDBus::Block, 30000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    const auto objects =
-        qdbus_cast<LinuxDrives::ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>());
+    const LinuxDrives::ManagedObjects objects = serviceObjects();
     for (const LinuxDrives::Disk &disk : LinuxDrives::disksOf(objects)) {
         if (disk.facts.blocks.constFirst().device == device)
             return disk;
