@@ -14,7 +14,9 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -27,6 +29,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -398,8 +401,9 @@ void LinuxDrives::evaluate()
             pen.diskPath = disk.path;
             pen.drivePath = disk.drivePath;
             pen.volumePath = disk.blockPaths.at(index);
-            pen.device = volume.device;
-            pen.size = volume.size;
+            // A whole pen is its disk, and is shown as such.
+            pen.device = m_whole ? facts.blocks.constFirst().device : volume.device;
+            pen.size = m_whole ? facts.blocks.constFirst().size : volume.size;
             pen.fileSystem = volume.idType;
             pen.hasFilesystem = volume.hasFilesystem;
             pen.mountPoints = volume.mountPoints;
@@ -407,7 +411,7 @@ void LinuxDrives::evaluate()
             pen.port = facts.usbPort;
             for (const BlockFacts &block : facts.blocks)
                 pen.deviceNumbers.insert(block.deviceNumber);
-            candidates.insert(volume.device, pen);
+            candidates.insert(pen.device, pen);
         }
         for (auto it = m_refusalTraced.begin(); it != m_refusalTraced.end();) {
             if (present.contains(it.key()))
@@ -494,6 +498,7 @@ void LinuxDrives::evaluate()
                               QString(), pen.port});
         m_volumes += others;
     }
+    m_treeChanged.wakeAll();
     for (QChar letter : std::as_const(removed)) {
         qCDebug(lcLinuxDrives) << "volume removed:" << letter;
         Q_EMIT volumeRemoved(letter);
@@ -502,6 +507,7 @@ void LinuxDrives::evaluate()
         qCDebug(lcLinuxDrives) << "volume arrived:" << letter;
         Q_EMIT volumeArrived(letter);
     }
+    Q_EMIT treeEvaluated(QPrivateSignal());
 }
 
 QList<VolumeEntry> LinuxDrives::volumes() const
@@ -609,6 +615,19 @@ QString LinuxDrives::volumeIdentity(QChar letter) const
     }
     if (hardware.isEmpty())
         hardware = found->drivePath.isEmpty() ? found->diskPath : found->drivePath;
+    if (m_whole) {
+        // What the medium holds changes with its write; the drive, its disk
+        // and the moment the system saw it plugged do not.
+        const quint64 detected = found->drivePath.isEmpty() ? 0
+                                                            : m_objects.value(QDBusObjectPath(found->drivePath))
+                                                                  .value(DriveIface)
+                                                                  .value(QStringLiteral("TimeDetected"))
+                                                                  .toULongLong();
+        QString identity = QStringLiteral("drive ") + hardware + QStringLiteral(" at ") + found->diskPath;
+        if (detected != 0)
+            identity += QStringLiteral(" since ") + QString::number(detected);
+        return identity;
+    }
     return medium + QStringLiteral(" on ") + hardware;
 }
 
@@ -767,12 +786,12 @@ bool LinuxDrives::stillThePen(const Pen &pen, QString *error) const
     return false;
 }
 
-bool LinuxDrives::unmountAll(const Pen &pen, QString *error) const
+bool LinuxDrives::unmountAll(const Pen &pen, QString *error, const ManagedObjects *fresh) const
 {
     QList<std::pair<QString, QStringList>> mounted;
     {
         QMutexLocker locker(&m_lock);
-        const ManagedObjects objects = m_objects;
+        const ManagedObjects objects = fresh ? *fresh : m_objects;
         for (const Disk &disk : disksOf(objects)) {
             if (disk.path != pen.diskPath)
                 continue;
@@ -963,7 +982,7 @@ bool LinuxDrives::eject(QChar letter, QString *error)
     return true;
 }
 
-QDBusUnixFileDescriptor LinuxDrives::openDevice(const Pen &pen, const QString &mode, QString *error) const
+QDBusUnixFileDescriptor LinuxDrives::openVolume(const Pen &pen, const QString &mode, QString *error) const
 {
     const QDBusMessage reply = callService(pen.volumePath, BlockIface, QStringLiteral("OpenDevice"),
                                            {mode, callOptions()}, m_options.interactive);
@@ -981,7 +1000,7 @@ bool LinuxDrives::giveOwnSerial(const Pen &pen, QString *error)
 {
     const quint64 serial = NtfsSerial::fresh();
     {
-        const QDBusUnixFileDescriptor device = openDevice(pen, QStringLiteral("rw"), error);
+        const QDBusUnixFileDescriptor device = openVolume(pen, QStringLiteral("rw"), error);
         if (!device.isValid())
             return false;
         QString why;
@@ -1046,7 +1065,7 @@ bool LinuxDrives::dropCache(QChar letter, QString *error)
     // the file's pages are gone.
     if (fs.f_type != FUSE_SUPER_MAGIC)
         return true;
-    const QDBusUnixFileDescriptor device = openDevice(*found, QStringLiteral("r"), error);
+    const QDBusUnixFileDescriptor device = openVolume(*found, QStringLiteral("r"), error);
     if (!device.isValid())
         return false;
     // Pages not yet written stay in memory whatever is asked: they are
@@ -1159,6 +1178,266 @@ bool LinuxDrives::lockFile(QChar letter, const QString &path, QString *error)
         return false;
     }
     qCDebug(lcLinuxDrives).noquote() << "locked" << path << "on" << found->device;
+    return true;
+}
+
+namespace {
+
+const QString NotAuthorizedPrefix = QStringLiteral("org.freedesktop.UDisks2.Error.NotAuthorized");
+
+// The partitions the kernel holds now for a whole disk, by device number,
+// from its own table in sysfs; none when the kernel does not know the disk
+// (a disk the service only pretends).
+std::optional<QSet<quint64>> kernelPartitions(quint64 disk)
+{
+    const QString folder = QStringLiteral("/sys/dev/block/%1:%2").arg(::major(dev_t(disk))).arg(::minor(dev_t(disk)));
+    if (disk == 0 || !QFileInfo(folder).isDir())
+        return std::nullopt;
+    QSet<quint64> partitions;
+    for (const QString &name : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!QFileInfo::exists(folder + u'/' + name + QStringLiteral("/partition")))
+            continue;
+        QFile dev(folder + u'/' + name + QStringLiteral("/dev"));
+        if (!dev.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> numbers = dev.readAll().trimmed().split(':');
+        if (numbers.size() == 2)
+            partitions.insert(quint64(::makedev(numbers.at(0).toUInt(), numbers.at(1).toUInt())));
+    }
+    return partitions;
+}
+
+QSet<quint64> partitionsOf(const LinuxDrives::ManagedObjects &objects, const QString &diskPath)
+{
+    QSet<quint64> partitions;
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        if (it->contains(PartitionIface) && it->contains(BlockIface)
+            && objectPath(it->value(PartitionIface).value(QStringLiteral("Table"))) == diskPath)
+            partitions.insert(it->value(BlockIface).value(QStringLiteral("DeviceNumber")).toULongLong());
+    }
+    return partitions;
+}
+
+// The interfaces the disk's own object has (a partition table, a file
+// system), which a medium written anew changes.
+QStringList interfacesOf(const LinuxDrives::ManagedObjects &objects, const QString &diskPath)
+{
+    QStringList interfaces = objects.value(QDBusObjectPath(diskPath)).keys();
+    interfaces.sort();
+    return interfaces;
+}
+
+} // namespace
+
+void LinuxDrives::setWholePens(bool whole)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_whole == whole)
+            return;
+        m_whole = whole;
+    }
+    if (QThread::currentThread() == thread())
+        evaluate();
+    else
+        QMetaObject::invokeMethod(this, &LinuxDrives::evaluate, Qt::QueuedConnection);
+}
+
+quint64 LinuxDrives::deviceSize(QChar letter) const
+{
+    QMutexLocker locker(&m_lock);
+    const auto found = m_pens.constFind(DriveLetter::normalized(letter));
+    if (found == m_pens.cend())
+        return 0;
+    return m_objects.value(QDBusObjectPath(found->diskPath))
+        .value(BlockIface)
+        .value(QStringLiteral("Size"))
+        .toULongLong();
+}
+
+bool LinuxDrives::stillTheDrive(const Pen &pen, QString *error) const
+{
+    const std::optional<Pen> now = this->pen(pen.letter);
+    if (now && now->diskPath == pen.diskPath && now->drivePath == pen.drivePath)
+        return true;
+    setError(error, tr("pen %1 (%2) was removed").arg(pen.letter).arg(pen.device));
+    return false;
+}
+
+QDBusUnixFileDescriptor LinuxDrives::openBlock(const QString &path, const QString &mode, int flags,
+                                               QDBusMessage *reply) const
+{
+    QVariantMap options = callOptions();
+    options.insert(QStringLiteral("flags"), flags);
+    *reply = callService(path, BlockIface, QStringLiteral("OpenDevice"), {mode, options}, m_options.interactive);
+    if (failed(*reply) || reply->arguments().isEmpty())
+        return {};
+    return reply->arguments().constFirst().value<QDBusUnixFileDescriptor>();
+}
+
+int LinuxDrives::openDevice(QChar letter, DeviceAccess access, bool *direct, QString *error)
+{
+    if (direct)
+        *direct = false;
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        setError(error, tr("pen %1 is not present").arg(letter));
+        return -1;
+    }
+    const bool write = access == DeviceAccess::Write;
+    if (write) {
+        // What the service says now, not what its signals told so far: a
+        // file system mounted a moment ago is unmounted too.
+        const std::optional<ManagedObjects> now = serviceObjects(error);
+        if (!now || !unmountAll(*found, error, &*now))
+            return -1;
+    }
+    if (!stillTheDrive(*found, error))
+        return -1;
+    // O_EXCL on the whole disk keeps every partition of it from being
+    // mounted while it is written; a partition mounted meanwhile fails it.
+    const int flags = O_CLOEXEC | (write ? O_EXCL : 0);
+    const QString mode = write ? QStringLiteral("rw") : QStringLiteral("r");
+    QDBusMessage reply;
+    QDBusUnixFileDescriptor device = openBlock(found->diskPath, mode, flags | O_DIRECT, &reply);
+    // A device that takes no direct I/O is opened without it; a refusal of
+    // the system's authorisation is final.
+    if (!device.isValid() && !reply.errorName().startsWith(NotAuthorizedPrefix)) {
+        qCDebug(lcLinuxDrives).noquote() << "no direct I/O on" << found->device << ":" << callError(reply);
+        device = openBlock(found->diskPath, mode, flags, &reply);
+    }
+    if (!device.isValid()) {
+        setError(error, tr("pen %1 (%2): the device cannot be opened: %3")
+                            .arg(found->letter)
+                            .arg(found->device, failed(reply) ? callError(reply) : tr("no descriptor came back")));
+        return -1;
+    }
+    // Our own descriptor, which outlives the message that brought it.
+    const int fd = ::fcntl(device.fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, qt_error_string(errno)));
+        return -1;
+    }
+    const bool isDirect = (::fcntl(fd, F_GETFL) & O_DIRECT) != 0;
+    if (direct)
+        *direct = isDirect;
+    qCDebug(lcLinuxDrives).noquote() << "opened" << found->device << (write ? "for writing" : "for reading")
+                                     << (isDirect ? "direct" : "through the cache");
+    return fd;
+}
+
+std::optional<LinuxDrives::ManagedObjects> LinuxDrives::serviceObjects(QString *error) const
+{
+    const QDBusMessage reply =
+        callService(RootPath, ObjectManagerIface, QStringLiteral("GetManagedObjects"), {}, false);
+    if (failed(reply) || reply.arguments().isEmpty()) {
+        setError(error, tr("the UDisks2 service does not answer: %1").arg(callError(reply)));
+        return std::nullopt;
+    }
+    return qdbus_cast<ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>());
+}
+
+LinuxDrives::Shape LinuxDrives::shapeInTree(const QString &diskPath) const
+{
+    return {partitionsOf(m_objects, diskPath), interfacesOf(m_objects, diskPath)};
+}
+
+bool LinuxDrives::waitForShape(const QString &diskPath, const Shape &expected, int timeout)
+{
+    if (QThread::currentThread() == thread()) {
+        // The tree follows the service's signals, which this thread reads.
+        const auto shown = [&] {
+            QMutexLocker locker(&m_lock);
+            return shapeInTree(diskPath) == expected;
+        };
+        if (shown())
+            return true;
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &LinuxDrives::treeEvaluated, &loop, [&] {
+            if (shown())
+                loop.quit();
+        });
+        limit.start(timeout);
+        loop.exec();
+        return shown();
+    }
+    const QDeadlineTimer deadline(timeout);
+    QMutexLocker locker(&m_lock);
+    while (shapeInTree(diskPath) != expected) {
+        if (!m_treeChanged.wait(&m_lock, deadline))
+            return shapeInTree(diskPath) == expected;
+    }
+    return true;
+}
+
+bool LinuxDrives::settleDevice(QChar letter, QString *error)
+{
+    const std::optional<Pen> found = pen(letter);
+    if (!found) {
+        setError(error, tr("pen %1 is not present").arg(letter));
+        return false;
+    }
+    if (!stillTheDrive(*found, error))
+        return false;
+    // For a whole disk the service has the kernel read its partition table
+    // again, which a write through the device alone does not.
+    const QDBusMessage rescanned =
+        callService(found->diskPath, BlockIface, QStringLiteral("Rescan"), {callOptions()}, m_options.interactive);
+    if (failed(rescanned)) {
+        setError(error, tr("pen %1 (%2): its new partition table cannot be read: %3")
+                            .arg(found->letter)
+                            .arg(found->device, callError(rescanned)));
+        return false;
+    }
+    quint64 number = 0;
+    {
+        QMutexLocker locker(&m_lock);
+        number = m_objects.value(QDBusObjectPath(found->diskPath))
+                     .value(BlockIface)
+                     .value(QStringLiteral("DeviceNumber"))
+                     .toULongLong();
+    }
+    // The service has read the disk itself again by now; its partitions
+    // come as the kernel announces them. What the kernel holds is what the
+    // tree must come to show; a disk the kernel does not know is taken as
+    // the service shows it.
+    const std::optional<ManagedObjects> now = serviceObjects(error);
+    if (!now)
+        return false;
+    const std::optional<QSet<quint64>> kernel = kernelPartitions(number);
+    const Shape expected{kernel ? *kernel : partitionsOf(*now, found->diskPath), interfacesOf(*now, found->diskPath)};
+    if (!waitForShape(found->diskPath, expected, SettleLimit)) {
+        setError(error, tr("pen %1 (%2): the system did not show its new partitions within %3 seconds")
+                            .arg(found->letter)
+                            .arg(found->device)
+                            .arg(SettleLimit / 1000));
+        return false;
+    }
+    // What the service now says of the disk and of each partition, before
+    // anything reads them.
+    QStringList blocks{found->diskPath};
+    {
+        QMutexLocker locker(&m_lock);
+        for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it) {
+            if (it->contains(PartitionIface)
+                && objectPath(it->value(PartitionIface).value(QStringLiteral("Table"))) == found->diskPath)
+                blocks.append(it.key().path());
+        }
+    }
+    for (const QString &block : std::as_const(blocks))
+        refreshBlock(block);
+    // The pen's own values (its file system, its volume) follow at once.
+    if (QThread::currentThread() == thread())
+        evaluate();
+    else
+        QMetaObject::invokeMethod(this, &LinuxDrives::evaluate, Qt::QueuedConnection);
+    if (!stillTheDrive(*found, error))
+        return false;
+    qCDebug(lcLinuxDrives).noquote() << "pen" << found->letter << found->device << "shows" << expected.partitions.size()
+                                     << "partitions";
     return true;
 }
 

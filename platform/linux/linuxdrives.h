@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QSet>
 #include <QVariantMap>
+#include <QWaitCondition>
 
 #include <memory>
 #include <optional>
@@ -73,8 +74,27 @@ public:
     // The medium's file system UUID with the drive's own identity (its
     // serial, or a loop device's image), so that two pens cloned from one
     // image differ and a pen keeps its identity under any letter or mount
-    // point. A format gives the volume a new one.
+    // point. A format gives the volume a new one. Whole pens are known by
+    // their drive and its disk alone, so that a write of the whole medium
+    // leaves the pen the same pen.
     QString volumeIdentity(QChar letter) const override;
+
+    // Whole pens: each disk is one pen whatever partitions it holds, shown
+    // by `--list` as the disk itself. A disk is one pen in either case; what
+    // changes is what names it and what it is known by.
+    void setWholePens(bool whole) override;
+    // The Size of the pen's whole block device.
+    quint64 deviceSize(QChar letter) const override;
+    // The service opens the pen's whole block device (never a partition),
+    // for direct I/O where it can. For writing, every file system of the disk
+    // is unmounted first, whoever mounted it, and the device is opened
+    // exclusively, so that nothing can mount a partition of it meanwhile.
+    int openDevice(QChar letter, DeviceAccess access, bool *direct, QString *error) override;
+    // Has the service read the pen's partition table again, then waits (at
+    // most SettleLimit) until the object tree shows the partitions the kernel
+    // now holds for the disk; the pen keeps its letter throughout.
+    bool settleDevice(QChar letter, QString *error) override;
+    static constexpr int SettleLimit = 10 * 1000;
 
     // Every disk the service shows, pens first by letter, then the others.
     QList<VolumeEntry> volumes() const override;
@@ -92,6 +112,10 @@ public:
     };
     static QList<Disk> disksOf(const ManagedObjects &objects);
 
+Q_SIGNALS:
+    // The tree was evaluated anew. GUI thread.
+    void treeEvaluated(QPrivateSignal);
+
 private Q_SLOTS:
     // The service's signals, read from the message itself so that no D-Bus
     // type needs registering for a slot's signature.
@@ -106,8 +130,8 @@ private:
         QString diskPath;
         QString drivePath;
         QString volumePath; // block whose file system is the pen's volume
-        QString device;
-        quint64 size = 0;
+        QString device;     // the volume's, or the disk's for whole pens
+        quint64 size = 0;   // likewise
         QString fileSystem; // IdType, empty when none
         bool hasFilesystem = false;
         QStringList mountPoints;
@@ -125,13 +149,36 @@ private:
     // reason, a phrase that does not name the pen, when it has no file system
     // Linux can mount.
     QString mountPointOf(QChar letter, QString *error) const;
-    bool unmountAll(const Pen &pen, QString *error) const;
+    // Unmounts every file system of the pen's disk that the tree (or a
+    // fresher copy of it) shows mounted, and whatever we mounted of it.
+    bool unmountAll(const Pen &pen, QString *error, const ManagedObjects *fresh = nullptr) const;
+    // The service's whole tree as it is now; none with the reason.
+    std::optional<ManagedObjects> serviceObjects(QString *error) const;
     // Whether the letter still names the same disk, drive and volume.
     bool stillThePen(const Pen &pen, QString *error) const;
+    // Whether the letter still names the same disk and drive, whatever its
+    // partitions became.
+    bool stillTheDrive(const Pen &pen, QString *error) const;
     QVariantMap callOptions() const;
     // The pen's volume opened by the service ("r" or "rw"), so that the
     // system's authorisation decides; invalid with the reason when refused.
-    QDBusUnixFileDescriptor openDevice(const Pen &pen, const QString &mode, QString *error) const;
+    QDBusUnixFileDescriptor openVolume(const Pen &pen, const QString &mode, QString *error) const;
+    // A block device opened by the service with open(2) flags besides the
+    // mode; invalid with the service's answer otherwise.
+    QDBusUnixFileDescriptor openBlock(const QString &path, const QString &mode, int flags, QDBusMessage *reply) const;
+    // What a disk's medium looks like in the tree: its partitions by device
+    // number, and the interfaces of the disk's own object.
+    struct Shape
+    {
+        QSet<quint64> partitions;
+        QStringList interfaces;
+        bool operator==(const Shape &other) const = default;
+    };
+    // The caller holds m_lock.
+    Shape shapeInTree(const QString &diskPath) const;
+    // Waits until the tree shows the disk so, or the time is up; on the GUI
+    // thread it runs the events meanwhile.
+    bool waitForShape(const QString &diskPath, const Shape &expected, int timeout);
     // The formatting tool seeds an NTFS serial from the clock, so pens
     // formatted in the same second would share it: each gets a random one.
     bool giveOwnSerial(const Pen &pen, QString *error);
@@ -161,6 +208,9 @@ private:
     QHash<QString, QElapsedTimer> m_settling;
     QSet<QString> m_waitingForLetter; // disks told once that no letter is free
     bool m_settled = false;           // the tree read at start is complete already
+    bool m_whole = false;             // setWholePens()
+    // Woken whenever the tree was evaluated anew.
+    QWaitCondition m_treeChanged;
 
     // The service's answers for FAT32 and NTFS, once it gave them.
     mutable QMutex m_canFormatLock;

@@ -293,9 +293,10 @@ void VirtualDrives::rescan()
     std::sort(gone.begin(), gone.end());
     for (QChar letter : std::as_const(gone)) {
         {
-            // The volume's contents went with its folder.
+            // The volume's contents, and its medium, went with its folder.
             QMutexLocker locker(&m_metadataLock);
             QFile::remove(volumeFile(letter));
+            QFile::remove(imageFile(letter));
         }
         qCDebug(lcVirtualDrives) << "volume removed:" << letter;
         Q_EMIT volumeRemoved(letter);
@@ -322,6 +323,11 @@ QString VirtualDrives::settingsFile(QChar letter) const
 QString VirtualDrives::volumeFile(QChar letter) const
 {
     return m_metadataDirectory + u'/' + DriveLetter::normalized(letter) + QLatin1String(".volume");
+}
+
+QString VirtualDrives::imageFile(QChar letter) const
+{
+    return m_metadataDirectory + u'/' + DriveLetter::normalized(letter) + QLatin1String(".img");
 }
 
 QList<QChar> VirtualDrives::presentPens() const
@@ -652,7 +658,8 @@ bool VirtualDrives::eject(QChar letter, QString *error)
     QString target;
     for (int n = 1;; ++n) {
         target = ejected + u'/' + upper + u'-' + QString::number(n);
-        if (!QFileInfo::exists(target) && !QFileInfo::exists(target + QLatin1String(".volume")))
+        if (!QFileInfo::exists(target) && !QFileInfo::exists(target + QLatin1String(".volume"))
+            && !QFileInfo::exists(target + QLatin1String(".img")))
             break;
     }
     const QByteArray from = QFile::encodeName(root);
@@ -673,6 +680,15 @@ bool VirtualDrives::eject(QChar letter, QString *error)
     }
     if (QFileInfo::exists(volumeFile(upper)))
         QFile::rename(volumeFile(upper), target + QLatin1String(".volume"));
+    // The medium goes along, so that what was written to it stays for
+    // inspection; a link is no medium of ours and stays where it is.
+    if (entryAt(imageFile(upper)) == Entry::Other) {
+        const QByteArray image = QFile::encodeName(imageFile(upper));
+        const QByteArray imageTarget = QFile::encodeName(target + QLatin1String(".img"));
+        if (::renameat2(AT_FDCWD, image.constData(), AT_FDCWD, imageTarget.constData(), RENAME_NOREPLACE) != 0)
+            qCWarning(lcVirtualDrives).noquote()
+                << "pen" << upper << ": cannot move its medium to" << imageTarget << ":" << std::strerror(errno);
+    }
     m_ejected.insert(upper);
     locker.unlock();
     qCDebug(lcVirtualDrives) << "ejected" << upper << "to" << target;
@@ -680,6 +696,104 @@ bool VirtualDrives::eject(QChar letter, QString *error)
     // this thread reported before the eject.
     Q_EMIT penEjected(upper, QPrivateSignal());
     return true;
+}
+
+void VirtualDrives::setWholePens(bool whole)
+{
+    m_whole = whole;
+}
+
+quint64 VirtualDrives::deviceSize(QChar letter) const
+{
+    return isHotPluggable(letter) ? capacity(letter) : 0;
+}
+
+int VirtualDrives::openDevice(QChar letter, DeviceAccess access, bool *direct, QString *error)
+{
+    if (direct)
+        *direct = false;
+    const QChar upper = DriveLetter::normalized(letter);
+    if (upper.isNull() || !isHotPluggable(upper)) {
+        setError(error, tr("pen %1 is not present").arg(letter));
+        return -1;
+    }
+    const bool write = access == DeviceAccess::Write;
+    const quint64 size = capacity(upper);
+    const QByteArray path = QFile::encodeName(imageFile(upper));
+    QMutexLocker locker(&m_metadataLock);
+    // Made at the pen's capacity the first time, sparse: only what is
+    // written takes room.
+    const int made = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (made >= 0) {
+        const bool sized = ::ftruncate(made, off_t(size)) == 0;
+        const int failure = errno;
+        ::close(made);
+        if (!sized) {
+            ::unlink(path.constData());
+            setError(error, tr("pen %1: cannot make its medium \"%2\": %3")
+                                .arg(upper)
+                                .arg(imageFile(upper), qt_error_string(failure)));
+            return -1;
+        }
+    } else if (errno != EEXIST) {
+        setError(
+            error,
+            tr("pen %1: cannot make its medium \"%2\": %3").arg(upper).arg(imageFile(upper), qt_error_string(errno)));
+        return -1;
+    }
+    const int flags = (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    // Some file systems (tmpfs) refuse direct I/O; the medium is then read
+    // and written through the page cache, and the caller is told.
+    int fd = ::open(path.constData(), flags | O_DIRECT);
+    const bool isDirect = fd >= 0;
+    if (fd < 0 && errno == EINVAL)
+        fd = ::open(path.constData(), flags);
+    if (fd < 0) {
+        const int failure = errno;
+        setError(error, failure == ELOOP ? tr("pen %1: its medium \"%2\" is a link").arg(upper).arg(imageFile(upper))
+                                         : tr("pen %1: cannot open its medium \"%2\": %3")
+                                               .arg(upper)
+                                               .arg(imageFile(upper), qt_error_string(failure)));
+        return -1;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        setError(error, tr("pen %1: its medium \"%2\" is not a file").arg(upper).arg(imageFile(upper)));
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A medium made while the capacity was another takes the present one.
+    if (write && quint64(status.st_size) != size && ::ftruncate(fd, off_t(size)) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        setError(
+            error,
+            tr("pen %1: cannot size its medium \"%2\": %3").arg(upper).arg(imageFile(upper), qt_error_string(failure)));
+        return -1;
+    }
+    if (write) {
+        // A pen written whole holds no files of its own any more: its folder
+        // is emptied as a format empties it, so that nothing stale shows.
+        QString why;
+        const int root = openRoot(upper, QString(), &why);
+        QString stayed;
+        const bool emptied = root >= 0 && emptyBelow(root, m_directory + u'/' + upper, &stayed);
+        if (root >= 0)
+            ::close(root);
+        if (!emptied) {
+            ::close(fd);
+            setError(error, root < 0 ? tr("pen %1: %2").arg(upper).arg(why)
+                                     : tr("pen %1: cannot remove \"%2\"").arg(upper).arg(stayed));
+            return -1;
+        }
+        QFile::remove(volumeFile(upper));
+    }
+    if (direct)
+        *direct = isDirect;
+    qCDebug(lcVirtualDrives) << "opened the medium of" << upper << (write ? "for writing" : "for reading")
+                             << (isDirect ? "direct" : "through the cache");
+    return fd;
 }
 
 void VirtualDrives::announceEjected(QChar letter)

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -27,7 +28,10 @@ namespace Platform {
 // absent) and "port" (a name for the USB port it stands in, so that a run
 // can play pens in fixed ports; none when absent). What a format, a label or a lock
 // leaves on the volume lives in DIR/.vexo/E.volume, outside the pen's files,
-// and goes with the pen when it is ejected or removed.
+// and goes with the pen when it is ejected or removed. The pen's whole
+// medium, which disk-image jobs write, is DIR/.vexo/E.img: a sparse file of
+// the pen's capacity, made the first time it is opened, and it goes with the
+// pen too.
 class VirtualDrives : public DriveBackend
 {
     Q_OBJECT
@@ -56,6 +60,13 @@ public:
     bool format(QChar letter, FileSystem fileSystem, const QString &label, QString *error) override;
     bool setLabel(QChar letter, const QString &label, QString *error) override;
     bool eject(QChar letter, QString *error) override;
+    // Folders need nothing more for whole pens: the setting is only kept.
+    void setWholePens(bool whole) override;
+    // The pen's capacity, 0 when the letter has no pen.
+    quint64 deviceSize(QChar letter) const override;
+    // DIR/.vexo/E.img, never through a link. A write empties the pen's folder
+    // first: a pen written whole no longer holds its old files.
+    int openDevice(QChar letter, DeviceAccess access, bool *direct, QString *error) override;
     // Virtual pens are plain folders: their attribute word is the derived one.
     bool derivesAttributes(QChar letter) const override;
     bool lockFile(QChar letter, const QString &path, QString *error) override;
@@ -79,6 +90,7 @@ public:
     QString directory() const { return m_directory; }
     QString settingsFile(QChar letter) const;
     QString volumeFile(QChar letter) const;
+    QString imageFile(QChar letter) const;
 
     // "2G", "512M", "1.5GiB", "4096": the capacity a person writes.
     static std::optional<quint64> parseCapacity(const QString &text);
@@ -116,6 +128,7 @@ private:
     // reported after whatever the ejecting thread sent before, never
     // earlier by a scan that happens to see the folder gone.
     QSet<QChar> m_ejected;
+    std::atomic<bool> m_whole{false};
 };
 
 } // namespace Platform

@@ -1663,6 +1663,18 @@ Go on with them?</source>
         <source>, loop devices</source>
         <translation>, dispositivos loop</translation>
     </message>
+    <message>
+        <source>the UDisks2 service does not answer: %1</source>
+        <translation>el servicio UDisks2 no responde: %1</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): its new partition table cannot be read: %3</source>
+        <translation>pendrive %1 (%2): no se puede leer su nueva tabla de particiones: %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the system did not show its new partitions within %3 seconds</source>
+        <translation>pendrive %1 (%2): el sistema no mostró sus nuevas particiones en %3 segundos</translation>
+    </message>
 </context>
 <context>
     <name>Platform::VirtualDrives</name>
@@ -1733,6 +1745,26 @@ Go on with them?</source>
     <message>
         <source>virtual pens in %1</source>
         <translation>pendrives virtuales en %1</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot make its medium &quot;%2&quot;: %3</source>
+        <translation>pendrive %1: no se puede crear su soporte &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: its medium &quot;%2&quot; is a link</source>
+        <translation>pendrive %1: su soporte &quot;%2&quot; es un enlace</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot open its medium &quot;%2&quot;: %3</source>
+        <translation>pendrive %1: no se puede abrir su soporte &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: its medium &quot;%2&quot; is not a file</source>
+        <translation>pendrive %1: su soporte &quot;%2&quot; no es un archivo</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot size its medium &quot;%2&quot;: %3</source>
+        <translation>pendrive %1: no se puede ajustar el tamaño de su soporte &quot;%2&quot;: %3</translation>
     </message>
 </context>
 <context>

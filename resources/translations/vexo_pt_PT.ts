@@ -1663,6 +1663,18 @@ Continuar com elas?</numerusform>
         <source>, loop devices</source>
         <translation>, dispositivos loop</translation>
     </message>
+    <message>
+        <source>the UDisks2 service does not answer: %1</source>
+        <translation>o serviço UDisks2 não responde: %1</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): its new partition table cannot be read: %3</source>
+        <translation>pen %1 (%2): não é possível ler a sua nova tabela de partições: %3</translation>
+    </message>
+    <message>
+        <source>pen %1 (%2): the system did not show its new partitions within %3 seconds</source>
+        <translation>pen %1 (%2): o sistema não mostrou as suas novas partições em %3 segundos</translation>
+    </message>
 </context>
 <context>
     <name>Platform::VirtualDrives</name>
@@ -1733,6 +1745,26 @@ Continuar com elas?</numerusform>
     <message>
         <source>virtual pens in %1</source>
         <translation>pens virtuais em %1</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot make its medium &quot;%2&quot;: %3</source>
+        <translation>pen %1: não é possível criar o seu suporte &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: its medium &quot;%2&quot; is a link</source>
+        <translation>pen %1: o seu suporte &quot;%2&quot; é uma ligação</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot open its medium &quot;%2&quot;: %3</source>
+        <translation>pen %1: não é possível abrir o seu suporte &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>pen %1: its medium &quot;%2&quot; is not a file</source>
+        <translation>pen %1: o seu suporte &quot;%2&quot; não é um ficheiro</translation>
+    </message>
+    <message>
+        <source>pen %1: cannot size its medium &quot;%2&quot;: %3</source>
+        <translation>pen %1: não é possível ajustar o tamanho do seu suporte &quot;%2&quot;: %3</translation>
     </message>
 </context>
 <context>

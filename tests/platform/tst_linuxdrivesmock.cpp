@@ -12,6 +12,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -175,6 +178,18 @@ bool addUsbPen(const QString &name, int minor, const QString &driveId = QString(
         {name, name + u'1'});
 }
 
+// Calls a method of the mocked service on one of its disks, as someone else
+// would (a desktop mounting a pen).
+bool callOn(const QString &path, const QString &interface, const QString &method, const QVariantList &arguments)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(Service, path, interface, method);
+    message.setArguments(arguments);
+    const QDBusMessage reply = QDBusConnection::systemBus().call(message, QDBus::Block, 10000);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        qWarning() << method << path << reply.errorMessage();
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
 // Pulls out the pen that addUsbPen() plugged.
 bool pullUsbPen(const QString &name)
 {
@@ -218,6 +233,7 @@ private Q_SLOTS:
         qDBusRegisterMetaType<QVariantMap>();
         qDBusRegisterMetaType<LinuxDrives::InterfaceMap>();
         qDBusRegisterMetaType<QList<QByteArray>>();
+        qDBusRegisterMetaType<QMap<QString, LinuxDrives::InterfaceMap>>();
         QVERIFY(m_bus.start());
         // The jobs of vexo-cli lock the pens of the user; these are the mocked
         // bus's pens, which no other suite's job must wait for or refuse.
@@ -331,6 +347,247 @@ private Q_SLOTS:
         QVERIFY(m_drives->isHotPluggable(u'D'));
         QVERIFY(!m_drives->isHotPluggable(u'G'));
         QVERIFY(m_drives->description().contains(QLatin1String("Real USB pens")));
+    }
+
+    // With whole pens each disk is one pen, named by the disk, whatever its
+    // partitions; the rule that keeps a disk from being a pen is the same.
+    void wholePensAreDisks_data()
+    {
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("usb pen") << "/dev/sdb"
+                                 << "pen D";
+        QTest::newRow("pen with two partitions") << "/dev/sde"
+                                                 << "pen E";
+        QTest::newRow("pen without a file system") << "/dev/sdf"
+                                                   << "pen F";
+        QTest::newRow("a partition is no entry of its own") << "/dev/sde1" << QString();
+        QTest::newRow("usb disk that says it is fixed")
+            << "/dev/sdc"
+            << "not removable (a fixed disk; --drives=system+fixed takes one on USB)";
+        QTest::newRow("internal sata disk") << "/dev/sda"
+                                            << "not on USB or a card reader";
+        QTest::newRow("disk holding /") << "/dev/nvme0n1"
+                                        << "holds /";
+        QTest::newRow("disk holding the source") << "/dev/sdd"
+                                                 << "holds the source folder";
+        QTest::newRow("optical drive") << "/dev/sr0"
+                                       << "optical drive";
+    }
+
+    void wholePensAreDisks()
+    {
+        QFETCH(QString, device);
+        QFETCH(QString, verdict);
+        QString error;
+        LinuxDrives::Options options;
+        options.interactive = false;
+        const std::unique_ptr<LinuxDrives> whole = LinuxDrives::open(options, &error);
+        QVERIFY2(whole, qPrintable(error));
+        whole->setSourceFolder(m_source);
+        QSignalSpy arrived(whole.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(whole.get(), &LinuxDrives::volumeRemoved);
+        whole->setWholePens(true);
+        QMap<QString, QString> verdicts;
+        for (const Platform::VolumeEntry &entry : whole->volumes())
+            verdicts.insert(entry.device,
+                            entry.refusal.isEmpty() ? QStringLiteral("pen %1").arg(entry.letter) : entry.refusal);
+        QCOMPARE(verdicts.size(), 8);
+        QCOMPARE(verdicts.value(device), verdict);
+        // The same pens under the same letters: naming them anew is no
+        // arrival or removal.
+        QCOMPARE(whole->presentPens(), letters("DEF"));
+        QCOMPARE(arrived.size() + removed.size(), 0);
+        QCOMPARE(whole->deviceSize(u'E'), quint64(4) << 30);
+        QCOMPARE(whole->deviceSize(u'G'), quint64(0));
+    }
+
+    // Writing a whole pen unmounts every file system of its disk, whoever
+    // mounted it, and opens the disk itself; nothing else is called, on any
+    // disk. Reading it back and having its table read anew leave the pen
+    // the same pen under the same letter.
+    void wholePenIsWrittenThroughItsDisk()
+    {
+        QString error;
+        LinuxDrives::Options options;
+        options.interactive = false;
+        const std::unique_ptr<LinuxDrives> whole = LinuxDrives::open(options, &error);
+        QVERIFY2(whole, qPrintable(error));
+        whole->setSourceFolder(m_source);
+        whole->setWholePens(true);
+        QSignalSpy arrived(whole.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(whole.get(), &LinuxDrives::volumeRemoved);
+        const QString identity = whole->volumeIdentity(u'E');
+        QVERIFY(!identity.isEmpty());
+        // Both partitions mounted by someone else, as a desktop does; the
+        // backend reads the tree anew for each.
+        QSignalSpy evaluated(whole.get(), &LinuxDrives::treeEvaluated);
+        for (const QString &name : {QStringLiteral("sde1"), QStringLiteral("sde2")})
+            QVERIFY(callOn(blockPath(name), FilesystemIface, QStringLiteral("Mount"), {QVariantMap()}));
+        QTRY_VERIFY_WITH_TIMEOUT(evaluated.size() >= 2, 2000);
+        QVERIFY(callMock(QStringLiteral("ClearCalls")).type() == QDBusMessage::ReplyMessage);
+
+        // Letters that hold no pen, among them every disk refused, open nothing.
+        for (char16_t letter = u'G'; letter <= u'Z'; ++letter) {
+            bool direct = true;
+            QCOMPARE(whole->openDevice(QChar(letter), Platform::DeviceAccess::Write, &direct, &error), -1);
+            QVERIFY(!direct);
+            QVERIFY(!whole->settleDevice(QChar(letter), &error));
+        }
+        QCOMPARE(calls(), QStringList());
+
+        bool direct = true;
+        int fd = whole->openDevice(u'E', Platform::DeviceAccess::Write, &direct, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        // The mocked medium is a plain file, opened without direct I/O.
+        QVERIFY(!direct);
+        const QStringList written = calls();
+        QCOMPARE(written.constLast(), QStringLiteral("sde OpenDevice rw"));
+        QStringList made = written;
+        made.sort();
+        QCOMPARE(made, QStringList({"sde OpenDevice rw", "sde1 Unmount", "sde2 Unmount"}));
+        const QByteArray image = QByteArray("whole image ") + QByteArray(4096, 'i');
+        QCOMPARE(::pwrite(fd, image.constData(), size_t(image.size()), 0), ssize_t(image.size()));
+        ::close(fd);
+
+        fd = whole->openDevice(u'E', Platform::DeviceAccess::Read, &direct, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        QByteArray back(image.size(), '\0');
+        QCOMPARE(::pread(fd, back.data(), size_t(back.size()), 0), ssize_t(back.size()));
+        ::close(fd);
+        QCOMPARE(back, image);
+        QVERIFY2(whole->settleDevice(u'E', &error), qPrintable(error));
+        QCOMPARE(calls(), written + QStringList({"sde OpenDevice r", "sde Rescan"}));
+        QCOMPARE(whole->volumeIdentity(u'E'), identity);
+        QCOMPARE(whole->presentPens(), letters("DEF"));
+        QCOMPARE(arrived.size() + removed.size(), 0);
+    }
+
+    // A whole pen is known by its drive: what its medium holds may change
+    // (a format, a written image) and it stays the same pen; another drive
+    // at its letter, even a clone plugged in its place, is another pen.
+    void wholePenIdentityIsItsDrive()
+    {
+        QString error;
+        LinuxDrives::Options options;
+        options.interactive = false;
+        const std::unique_ptr<LinuxDrives> whole = LinuxDrives::open(options, &error);
+        QVERIFY2(whole, qPrintable(error));
+        whole->setWholePens(true);
+        QSignalSpy arrived(whole.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(whole.get(), &LinuxDrives::volumeRemoved);
+        const auto plug = [](qulonglong detected) {
+            LinuxDrives::InterfaceMap disk = block(QStringLiteral("sds"), fakeNumber(464), QStringLiteral("sds"));
+            disk.insert(TableIface, {{QStringLiteral("Type"), QStringLiteral("dos")}});
+            QVariantMap usb = drive(QStringLiteral("usb"), true, true);
+            usb.insert(QStringLiteral("Id"), QStringLiteral("Maker-Clone"));
+            usb.insert(QStringLiteral("TimeDetected"), detected);
+            return addDisk(QStringLiteral("sds"), usb,
+                           {disk, partition(block(QStringLiteral("sds1"), fakeNumber(465), QStringLiteral("sds"),
+                                                  QStringLiteral("vfat"), {}, QStringLiteral("CAFE-0001")),
+                                            QStringLiteral("sds"), 1)},
+                           {QStringLiteral("sds"), QStringLiteral("sds1")});
+        };
+        QVERIFY(plug(1000));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("G"), 2000);
+        const QString first = whole->volumeIdentity(u'G');
+        QVERIFY2(first.contains(QLatin1String("Maker-Clone")), qPrintable(first));
+        QVERIFY(!first.contains(QLatin1String("CAFE-0001")));
+
+        QVERIFY(callOn(blockPath(QStringLiteral("sds1")), BlockIface, QStringLiteral("Format"),
+                       {QStringLiteral("ntfs"), QVariantMap()}));
+        QTRY_VERIFY_WITH_TIMEOUT(m_drives->volumeIdentity(u'G').contains(QLatin1String("uuid F0F0-")), 2000);
+        QCOMPARE(whole->volumeIdentity(u'G'), first);
+        QCOMPARE(whole->identityChange(u'G', first), QString());
+
+        QVERIFY(pullUsbPen(QStringLiteral("sds")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(removed), letters("G"), 2000);
+        QVERIFY(plug(2000));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("GG"), 2000);
+        QVERIFY(whole->volumeIdentity(u'G') != first);
+        QCOMPARE(whole->identityChange(u'G', first), QStringLiteral("another pen took its place"));
+        QVERIFY(pullUsbPen(QStringLiteral("sds")));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(removed), letters("GG"), 2000);
+    }
+
+    // A whole pen whose new table the service reads: settling waits until
+    // the tree shows what the service found, the old partition gone and the
+    // new ones there, whichever thread asks; meanwhile the pen neither left
+    // nor arrived.
+    void wholePenSettlesOnItsNewTable_data()
+    {
+        QTest::addColumn<bool>("fromPool");
+        QTest::newRow("from the GUI thread") << false;
+        QTest::newRow("from a pool thread") << true;
+    }
+
+    void wholePenSettlesOnItsNewTable()
+    {
+        QFETCH(bool, fromPool);
+        QString error;
+        LinuxDrives::Options options;
+        options.interactive = false;
+        const std::unique_ptr<LinuxDrives> whole = LinuxDrives::open(options, &error);
+        QVERIFY2(whole, qPrintable(error));
+        whole->setWholePens(true);
+        QSignalSpy arrived(whole.get(), &LinuxDrives::volumeArrived);
+        QVERIFY(addUsbPen(QStringLiteral("sdu"), 480));
+        QTRY_COMPARE_WITH_TIMEOUT(spied(arrived), letters("G"), 2000);
+        const QString identity = whole->volumeIdentity(u'G');
+        const auto fileSystemOfG = [&whole] {
+            for (const Platform::VolumeEntry &entry : whole->volumes()) {
+                if (entry.letter == u'G')
+                    return entry.fileSystem;
+            }
+            return QStringLiteral("(no pen)");
+        };
+        QCOMPARE(fileSystemOfG(), QStringLiteral("vfat"));
+
+        // The image's table has its partitions at 2 and 3: the first of
+        // them, the pen's volume now, is a new object.
+        LinuxDrives::InterfaceMap second =
+            partition(block(QStringLiteral("sdu2"), fakeNumber(482), QStringLiteral("sdu"), QStringLiteral("ext4")),
+                      QStringLiteral("sdu"), 2);
+        LinuxDrives::InterfaceMap third =
+            partition(block(QStringLiteral("sdu3"), fakeNumber(483), QStringLiteral("sdu"), QStringLiteral("ntfs")),
+                      QStringLiteral("sdu"), 3);
+        const QMap<QString, LinuxDrives::InterfaceMap> added{{blockPath(QStringLiteral("sdu2")), second},
+                                                             {blockPath(QStringLiteral("sdu3")), third}};
+        QVERIFY(callMock(QStringLiteral("SetRescanChanges"),
+                         {blockPath(QStringLiteral("sdu")), QStringList{blockPath(QStringLiteral("sdu1"))},
+                          QVariant::fromValue(added)})
+                    .type()
+                == QDBusMessage::ReplyMessage);
+        arrived.clear();
+        QSignalSpy removed(whole.get(), &LinuxDrives::volumeRemoved);
+
+        bool settled = false;
+        if (fromPool) {
+            std::atomic<int> done{0};
+            std::thread pool([&] {
+                settled = whole->settleDevice(u'G', &error);
+                done = 1;
+            });
+            // This thread reads the service's signals meanwhile.
+            QTRY_VERIFY_WITH_TIMEOUT(done == 1, 15000);
+            pool.join();
+            QVERIFY2(settled, qPrintable(error));
+            QTRY_COMPARE_WITH_TIMEOUT(fileSystemOfG(), QStringLiteral("ext4"), 2000);
+        } else {
+            settled = whole->settleDevice(u'G', &error);
+            QVERIFY2(settled, qPrintable(error));
+            // Shown as soon as it returns: the new first partition is the
+            // pen's volume.
+            QCOMPARE(fileSystemOfG(), QStringLiteral("ext4"));
+        }
+        QCOMPARE(whole->presentPens(), letters("DEFG"));
+        QCOMPARE(whole->volumeIdentity(u'G'), identity);
+        QCOMPARE(arrived.size() + removed.size(), 0);
+        // Gone for the other tests' backend too.
+        for (const QString &path : {blockPath(QStringLiteral("sdu3")), blockPath(QStringLiteral("sdu2")),
+                                    blockPath(QStringLiteral("sdu")), drivePath(QStringLiteral("sdu"))})
+            QVERIFY(callMock(QStringLiteral("RemoveDevice"), {path}).type() == QDBusMessage::ReplyMessage);
+        QTRY_COMPARE_WITH_TIMEOUT(m_drives->presentPens(), letters("DEF"), 2000);
     }
 
     void canFormatAsksTheServiceOnce()

@@ -1,3 +1,4 @@
+#include "counterfeitpen.h"
 #include "drive/operationsthread.h"
 #include "job/jobtestsupport.h"
 #include "md5job.h"
@@ -12,6 +13,9 @@
 #include "testsupport.h"
 
 #include <QCryptographicHash>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,6 +25,7 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -119,6 +124,116 @@ QString blkid(const QString &device, const QString &tag)
         .out.trimmed();
 }
 
+// A buffer that direct I/O takes: aligned to a page.
+struct AlignedBuffer
+{
+    explicit AlignedBuffer(size_t size)
+        : size(size)
+        , data(static_cast<char *>(std::aligned_alloc(4096, size)))
+    {
+    }
+    ~AlignedBuffer() { std::free(data); }
+    AlignedBuffer(const AlignedBuffer &) = delete;
+    AlignedBuffer &operator=(const AlignedBuffer &) = delete;
+    size_t size;
+    char *data;
+};
+
+// Writes bytes at the start of a descriptor in blocks of 1 MiB through an
+// aligned buffer, as a direct descriptor needs; false at the first short
+// write.
+bool writeBlocks(int fd, const QByteArray &bytes)
+{
+    constexpr qsizetype Block = 1 << 20;
+    AlignedBuffer buffer(Block);
+    for (qsizetype at = 0; at < bytes.size(); at += Block) {
+        const qsizetype length = std::min(Block, bytes.size() - at);
+        std::memcpy(buffer.data, bytes.constData() + at, size_t(length));
+        if (::pwrite(fd, buffer.data, size_t(length), off_t(at)) != ssize_t(length))
+            return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// Reads `size` bytes from an offset of a descriptor through an aligned
+// buffer; what could be read.
+QByteArray readBlock(int fd, qint64 offset, qsizetype size)
+{
+    AlignedBuffer buffer{size_t(size)};
+    const ssize_t got = ::pread(fd, buffer.data, size_t(size), off_t(offset));
+    return got > 0 ? QByteArray(buffer.data, qsizetype(got)) : QByteArray();
+}
+
+// A disk image of `size` bytes holding an MBR with two partitions, the first
+// with an ext4 file system; empty when the tools fail.
+QByteArray partitionedImage(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return {};
+    file.close();
+    QProcess sfdisk;
+    sfdisk.start(QStringLiteral("sfdisk"), {QStringLiteral("-q"), path});
+    sfdisk.write("label: dos\nstart=2048, size=16384, type=83\nstart=18432, type=83\n");
+    sfdisk.closeWriteChannel();
+    if (!sfdisk.waitForFinished(30000) || sfdisk.exitCode() != 0)
+        return {};
+    if (run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-E"),
+                                          QStringLiteral("offset=1048576"), path, QStringLiteral("8M")})
+            .status
+        != 0)
+        return {};
+    return readAll(path);
+}
+
+// The disk service's whole tree as it is now, asked afresh.
+LinuxDrives::ManagedObjects serviceObjects()
+{
+    const QDBusMessage reply = QDBusConnection::systemBus().call(
+        QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.UDisks2"), QStringLiteral("/org/freedesktop/UDisks2"),
+            QStringLiteral("org.freedesktop.DBus.ObjectManager"), QStringLiteral("GetManagedObjects")),
+        QDBus::Block, 30000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return qdbus_cast<LinuxDrives::ManagedObjects>(reply.arguments().constFirst().value<QDBusArgument>());
+}
+
+// The partitions the kernel made of a whole disk's table, by name; none on
+// a kernel that reads no partition tables.
+QStringList kernelPartitions(const QString &device)
+{
+    const QString name = QFileInfo(device).fileName();
+    return QDir(QStringLiteral("/sys/block/") + name).entryList({name + QStringLiteral("p*")}, QDir::Dirs);
+}
+
+// The type of partition table the service shows on a disk's own object,
+// empty when it shows none.
+QString partitionTableType(const QString &device)
+{
+    const LinuxDrives::ManagedObjects objects = serviceObjects();
+    for (const LinuxDrives::Disk &disk : LinuxDrives::disksOf(objects)) {
+        if (disk.facts.blocks.constFirst().device == device)
+            return objects.value(QDBusObjectPath(disk.path))
+                .value(QStringLiteral("org.freedesktop.UDisks2.PartitionTable"))
+                .value(QStringLiteral("Type"))
+                .toString();
+    }
+    return {};
+}
+
+// The disk the service shows now for a block device, read afresh from the
+// service itself; no path when it shows none.
+LinuxDrives::Disk diskInTree(const QString &device)
+{
+    const LinuxDrives::ManagedObjects objects = serviceObjects();
+    for (const LinuxDrives::Disk &disk : LinuxDrives::disksOf(objects)) {
+        if (disk.facts.blocks.constFirst().device == device)
+            return disk;
+    }
+    return {};
+}
+
 } // namespace
 
 // The backend against the real disk service, with loop devices standing in
@@ -153,10 +268,13 @@ private:
         return path;
     }
 
-    QString attach(const QString &imagePath)
+    QString attach(const QString &imagePath, bool partitions = false)
     {
-        const Run result =
-            run(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), imagePath});
+        QStringList arguments{QStringLiteral("--find"), QStringLiteral("--show"), imagePath};
+        // Partitions of a loop device are read only when asked for.
+        if (partitions)
+            arguments.prepend(QStringLiteral("--partscan"));
+        const Run result = run(QStringLiteral("losetup"), arguments);
         const QString device = result.out.trimmed();
         if (result.status != 0 || !device.startsWith(QLatin1String("/dev/loop")))
             return {};
@@ -172,9 +290,9 @@ private:
             .contains(device);
     }
 
-    QChar letterOf(const QString &device) const
+    QChar letterOf(const QString &device, const LinuxDrives *drives = nullptr) const
     {
-        for (const Platform::VolumeEntry &entry : m_drives->volumes()) {
+        for (const Platform::VolumeEntry &entry : (drives ? drives : m_drives.get())->volumes()) {
             if (!entry.letter.isNull() && (entry.device == device || entry.device.startsWith(device + u'p')))
                 return entry.letter;
         }
@@ -199,9 +317,9 @@ private:
     }
 
     // True when every pen the backend sees is one of this test's loop devices.
-    bool onlyOurLoopsArePens() const
+    bool onlyOurLoopsArePens(const LinuxDrives *drives = nullptr) const
     {
-        for (const Platform::VolumeEntry &entry : m_drives->volumes()) {
+        for (const Platform::VolumeEntry &entry : (drives ? drives : m_drives.get())->volumes()) {
             if (entry.letter.isNull())
                 continue;
             bool ours = false;
@@ -213,6 +331,52 @@ private:
             }
         }
         return true;
+    }
+
+    // A backend of whole pens beside the one of the other tests, on the
+    // same service.
+    std::unique_ptr<LinuxDrives> wholePens()
+    {
+        LinuxDrives::Options options;
+        options.allowLoop = true;
+        options.interactive = false;
+        QString error;
+        std::unique_ptr<LinuxDrives> drives = LinuxDrives::open(options, &error);
+        if (!drives)
+            qWarning().noquote() << error;
+        else
+            drives->setWholePens(true);
+        return drives;
+    }
+
+    // The file system the backend shows for a pen, as --list does.
+    static QString fileSystemOf(const LinuxDrives *drives, QChar letter)
+    {
+        for (const Platform::VolumeEntry &entry : drives->volumes()) {
+            if (entry.letter == letter)
+                return entry.fileSystem;
+        }
+        return QStringLiteral("(no pen)");
+    }
+
+    // Unmounts and detaches this test's loop devices now, so that the next
+    // test finds only its own pens.
+    void unplug(const QStringList &devices)
+    {
+        for (const QString &device : devices) {
+            if (device.isEmpty() || !attached(device))
+                continue;
+            for (const QString &point : mountPointsOf(device))
+                run(QStringLiteral("umount"), {point});
+            for (const QString &point : mountPointsOf(device + u'p' + u'1') + mountPointsOf(device + u'p' + u'2'))
+                run(QStringLiteral("umount"), {point});
+            run(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+            // Gone from the service's tree too, before a test attaches the
+            // next device, which may take its name.
+            QTRY_VERIFY_WITH_TIMEOUT(diskInTree(device).facts.blocks.isEmpty()
+                                         || diskInTree(device).facts.blocks.constFirst().size == 0,
+                                     10000);
+        }
     }
 
 private Q_SLOTS:
@@ -678,6 +842,177 @@ private Q_SLOTS:
         QVERIFY2(mountPointsOf(mine).isEmpty(), qPrintable(out));
         QCOMPARE(mountPointsOf(theirs), theirPoints);
         QVERIFY(attached(mine) && attached(theirs));
+    }
+
+    // A pen holding a file system, mounted by someone else, written whole
+    // with an image of two partitions: the write unmounts it, the table is
+    // read anew and the tree shows both partitions, and all along it is one
+    // pen under one letter, with one identity. It reads back as written,
+    // past the system's cache.
+    void wholePenTakesAPartitionedImage()
+    {
+        const std::unique_ptr<LinuxDrives> whole = wholePens();
+        QVERIFY(whole);
+        const QString device = attach(image(QStringLiteral("whole-ext4"), QStringLiteral("ext4")), true);
+        QVERIFY(!device.isEmpty());
+        const auto unplugged = qScopeGuard([&] { unplug({device}); });
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(device, whole.get()).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens(whole.get()));
+        const QChar letter = letterOf(device, whole.get());
+        Run mounted;
+        for (int tries = 0; tries < 50 && mounted.status != 0; ++tries) {
+            if (tries > 0)
+                QTest::qWait(200);
+            mounted =
+                run(QStringLiteral("udisksctl"),
+                    {QStringLiteral("mount"), QStringLiteral("--no-user-interaction"), QStringLiteral("-b"), device});
+        }
+        QVERIFY2(mounted.status == 0, qPrintable(mounted.out));
+        QVERIFY(!mountPointsOf(device).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(fileSystemOf(whole.get(), letter), QStringLiteral("ext4"), 10000);
+        const QByteArray written = partitionedImage(m_dir.filePath(QStringLiteral("two-partitions.img")), 16 << 20);
+        QVERIFY(!written.isEmpty());
+        QCOMPARE(whole->deviceSize(letter), quint64(64) << 20);
+        const QString identity = whole->volumeIdentity(letter);
+        QVERIFY(!identity.isEmpty());
+        QSignalSpy arrived(whole.get(), &LinuxDrives::volumeArrived);
+        QSignalSpy removed(whole.get(), &LinuxDrives::volumeRemoved);
+        QSignalSpy refused(whole.get(), &LinuxDrives::volumeRefused);
+
+        bool direct = false;
+        QString error;
+        int fd = whole->openDevice(letter, Platform::DeviceAccess::Write, &direct, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        const auto closed = qScopeGuard([&] {
+            if (fd >= 0)
+                ::close(fd);
+        });
+        QVERIFY(direct);
+        QVERIFY(mountPointsOf(device).isEmpty());
+        QVERIFY(writeBlocks(fd, written));
+        ::close(fd);
+        fd = -1;
+        QVERIFY2(whole->settleDevice(letter, &error), qPrintable(error));
+
+        // The tree shows the new table, and the backend's pen follows it
+        // at once: no file system on the disk itself any more.
+        QCOMPARE(partitionTableType(device), QStringLiteral("dos"));
+        QCOMPARE(fileSystemOf(whole.get(), letter), QString());
+        // Still one pen, under its letter, the same pen.
+        QCOMPARE(letterOf(device, whole.get()), letter);
+        int entries = 0;
+        for (const Platform::VolumeEntry &entry : whole->volumes())
+            entries += entry.device == device || entry.device.startsWith(device + u'p') ? 1 : 0;
+        QCOMPARE(entries, 1);
+        QCOMPARE(whole->volumeIdentity(letter), identity);
+        QCOMPARE(whole->identityChange(letter, identity), QString());
+        QCOMPARE(arrived.size() + removed.size() + refused.size(), 0);
+
+        fd = whole->openDevice(letter, Platform::DeviceAccess::Read, &direct, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        QVERIFY(direct);
+        QCOMPARE((::fcntl(fd, F_GETFL) & O_DIRECT) != 0, true);
+        QVERIFY(readBlock(fd, 0, written.size()) == written);
+        QCOMPARE(arrived.size() + removed.size(), 0);
+
+        // Its two partitions, where this kernel reads partition tables.
+        if (kernelPartitions(device).isEmpty())
+            QSKIP("this kernel reads no partition tables (no MSDOS or EFI partition support): the partitions "
+                  "cannot show");
+        const LinuxDrives::Disk disk = diskInTree(device);
+        QStringList partitions;
+        for (const Platform::BlockFacts &block : disk.facts.blocks) {
+            if (block.isPartition)
+                partitions.append(block.device + u' ' + block.idType);
+        }
+        partitions.sort();
+        QCOMPARE(partitions, QStringList({device + QStringLiteral("p1 ext4"), device + QStringLiteral("p2 ")}));
+        QCOMPARE(kernelPartitions(device).size(), 2);
+    }
+
+    // A blank drive and a partitioned one are each one pen, shown as the
+    // drive itself.
+    void wholePenIsOneEntryPerDrive_data()
+    {
+        QTest::addColumn<bool>("partitioned");
+        QTest::newRow("blank") << false;
+        QTest::newRow("two partitions") << true;
+    }
+
+    void wholePenIsOneEntryPerDrive()
+    {
+        QFETCH(bool, partitioned);
+        const std::unique_ptr<LinuxDrives> whole = wholePens();
+        QVERIFY(whole);
+        const QString path = m_dir.filePath(QStringLiteral("one-entry-%1.img").arg(partitioned));
+        if (partitioned)
+            QVERIFY(!partitionedImage(path, 64 << 20).isEmpty());
+        else
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile(path).resize(qint64(64) << 20));
+        const QString device = attach(path, true);
+        QVERIFY(!device.isEmpty());
+        const auto unplugged = qScopeGuard([&] { unplug({device}); });
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(device, whole.get()).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens(whole.get()));
+        // As many partitions as the kernel made of the table (none where it
+        // reads no tables), and a table where one was written.
+        QTRY_COMPARE_WITH_TIMEOUT(diskInTree(device).facts.blocks.size(), 1 + kernelPartitions(device).size(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(partitionTableType(device), partitioned ? QStringLiteral("dos") : QString(), 10000);
+        QList<Platform::VolumeEntry> entries;
+        for (const Platform::VolumeEntry &entry : whole->volumes()) {
+            if (entry.device == device || entry.device.startsWith(device + u'p'))
+                entries.append(entry);
+        }
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.at(0).device, device);
+        QCOMPARE(entries.at(0).size, quint64(64) << 20);
+        QVERIFY(entries.at(0).refusal.isEmpty());
+        QCOMPARE(whole->deviceSize(entries.at(0).letter), quint64(64) << 20);
+        if (partitioned && kernelPartitions(device).isEmpty())
+            QSKIP("this kernel reads no partition tables: the drive shows no partitions to be left out");
+    }
+
+    // A counterfeit pen shows more than it keeps: written whole and read
+    // back through the backend's own descriptors, only the last stretch of
+    // its kept size reads as written; the rest was overwritten in a circle.
+    void counterfeitPenShowsThroughTheWholeMedium()
+    {
+        if (const QString missing = CounterfeitPen::missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        constexpr quint64 Shown = 32 << 20;
+        constexpr quint64 Kept = 8 << 20;
+        constexpr qsizetype Block = 1 << 20;
+        const std::unique_ptr<LinuxDrives> whole = wholePens();
+        QVERIFY(whole);
+        CounterfeitPen counterfeit;
+        QString error;
+        const QString device = counterfeit.plug(Shown, Kept, &error);
+        QVERIFY2(!device.isEmpty(), qPrintable(error));
+        m_loops.append(device);
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(device, whole.get()).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens(whole.get()));
+        const QChar letter = letterOf(device, whole.get());
+        QTRY_COMPARE_WITH_TIMEOUT(whole->deviceSize(letter), Shown, 10000);
+
+        int fd = whole->openDevice(letter, Platform::DeviceAccess::Write, nullptr, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        QByteArray medium;
+        for (quint64 i = 0; i < Shown / Block; ++i)
+            medium += pattern(Block, 0xc0ffee + i);
+        const bool written = writeBlocks(fd, medium);
+        ::close(fd);
+        QVERIFY(written);
+
+        fd = whole->openDevice(letter, Platform::DeviceAccess::Read, nullptr, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        QList<bool> same;
+        for (quint64 i = 0; i < Shown / Block; ++i)
+            same.append(readBlock(fd, qint64(i) * Block, Block) == medium.mid(qsizetype(i) * Block, Block));
+        ::close(fd);
+        QList<bool> expected(int((Shown - Kept) / Block), false);
+        expected += QList<bool>(int(Kept / Block), true);
+        QCOMPARE(same, expected);
+        QVERIFY(whole->eject(letter, &error) || !attached(device));
     }
 };
 

@@ -12,12 +12,56 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+using Platform::DeviceAccess;
 using Platform::FileSystem;
 using Platform::VirtualDrives;
+
+namespace {
+
+// Whether the file system of a folder takes direct I/O, asked of the kernel
+// with a file of its own.
+bool directIoWorksIn(const QString &folder)
+{
+    const QByteArray probe = QFile::encodeName(folder + QLatin1String("/.direct-probe"));
+    const int fd = ::open(probe.constData(), O_RDWR | O_CREAT | O_DIRECT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    ::unlink(probe.constData());
+    return fd >= 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A buffer that direct I/O takes: aligned to a page, a whole number of pages.
+struct AlignedBytes
+{
+    explicit AlignedBytes(size_t size, char fill)
+        : size(size)
+        , data(static_cast<char *>(std::aligned_alloc(4096, size)))
+    {
+        std::memset(data, fill, size);
+    }
+    ~AlignedBytes() { std::free(data); }
+    AlignedBytes(const AlignedBytes &) = delete;
+    AlignedBytes &operator=(const AlignedBytes &) = delete;
+    QByteArray bytes() const { return QByteArray(data, qsizetype(size)); }
+    size_t size;
+    char *data;
+};
+
+} // namespace
 
 class TestVirtualDrives : public QObject
 {
@@ -476,6 +520,193 @@ private Q_SLOTS:
         QVERIFY(drives->eject('E', nullptr));
         QVERIFY(QFile::exists(ejected + QLatin1String("E-2/copy.txt")));
         QCOMPARE(drives->presentPens(), letters("F"));
+    }
+
+    void wholeMediumIsASparseFileOfTheCapacity_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<quint64>("size");
+        QTest::newRow("default capacity") << QByteArray() << VirtualDrives::DefaultCapacity;
+        QTest::newRow("sized") << QByteArray("capacity=3M\n") << (quint64(3) << 20);
+    }
+
+    void wholeMediumIsASparseFileOfTheCapacity()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(quint64, size);
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        if (!settings.isEmpty())
+            writeFile(drives->settingsFile('E'), settings);
+        QCOMPARE(drives->deviceSize('E'), size);
+        // Nothing is made until the medium is opened.
+        QVERIFY(!QFileInfo::exists(drives->imageFile('E')));
+        QCOMPARE(drives->imageFile('e'), m_dir->path() + QLatin1String("/.vexo/E.img"));
+
+        for (DeviceAccess access : {DeviceAccess::Read, DeviceAccess::Write}) {
+            QString error;
+            const int fd = drives->openDevice('E', access, nullptr, &error);
+            QVERIFY2(fd >= 0, qPrintable(error));
+            struct stat status = {};
+            QCOMPARE(::fstat(fd, &status), 0);
+            ::close(fd);
+            QCOMPARE(quint64(status.st_size), size);
+            // Sparse: nothing written takes no room.
+            QCOMPARE(status.st_blocks, blkcnt_t(0));
+        }
+    }
+
+    void deviceSizeAndOpenOnlyForAPen_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("absent") << "absent";
+        QTest::newRow("fixed disk") << "fixed";
+    }
+
+    void deviceSizeAndOpenOnlyForAPen()
+    {
+        QFETCH(QString, setup);
+        auto drives = openPens(setup == QLatin1String("fixed") ? "E" : "");
+        QVERIFY(drives);
+        writeFile(drives->settingsFile('E'), "hotPluggable=false\n");
+        QCOMPARE(drives->deviceSize('E'), quint64(0));
+        for (DeviceAccess access : {DeviceAccess::Read, DeviceAccess::Write}) {
+            bool direct = true;
+            QString error;
+            QCOMPARE(drives->openDevice('E', access, &direct, &error), -1);
+            QVERIFY(!direct);
+            QVERIFY2(error.contains(QLatin1String("not present")), qPrintable(error));
+        }
+        QVERIFY(!QFileInfo::exists(drives->imageFile('E')));
+    }
+
+    void wholeMediumRoundTrip()
+    {
+        auto drives = openPens("EF");
+        QVERIFY(drives);
+        writeFile(drives->settingsFile('E'), "capacity=8M\n");
+        writeFile(pen('E') + QLatin1String("/old/file.txt"), "stale");
+        writeFile(pen('F') + QLatin1String("/other.txt"), "not this pen's");
+        QVERIFY(drives->setLabel('E', QStringLiteral("OLD"), nullptr));
+
+        // Reading leaves the pen's files as they are.
+        bool direct = false;
+        QString error;
+        int fd = drives->openDevice('E', DeviceAccess::Read, &direct, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        ::close(fd);
+        QVERIFY(QFile::exists(pen('E') + QLatin1String("/old/file.txt")));
+
+        fd = drives->openDevice('E', DeviceAccess::Write, &direct, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        QCOMPARE(direct, (::fcntl(fd, F_GETFL) & O_DIRECT) != 0);
+        QCOMPARE(direct, directIoWorksIn(m_dir->path() + QLatin1String("/.vexo")));
+        // A pen written whole shows none of its old files, nor its old label.
+        QVERIFY(QFileInfo(pen('E')).isDir());
+        QCOMPARE(QDir(pen('E')).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(!QFileInfo::exists(drives->volumeFile('E')));
+        QVERIFY(QFile::exists(pen('F') + QLatin1String("/other.txt")));
+
+        const AlignedBytes first(1 << 20, 'a');
+        const AlignedBytes last(4096, 'z');
+        QCOMPARE(::pwrite(fd, first.data, first.size, 0), ssize_t(first.size));
+        QCOMPARE(::pwrite(fd, last.data, last.size, (8 << 20) - 4096), ssize_t(last.size));
+        QCOMPARE(::fsync(fd), 0);
+        ::close(fd);
+
+        fd = drives->openDevice('E', DeviceAccess::Read, &direct, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        QCOMPARE(direct, (::fcntl(fd, F_GETFL) & O_DIRECT) != 0);
+        AlignedBytes read(1 << 20, 0);
+        QCOMPARE(::pread(fd, read.data, read.size, 0), ssize_t(read.size));
+        QCOMPARE(read.bytes(), first.bytes());
+        QCOMPARE(::pread(fd, read.data, 8192, (8 << 20) - 8192), ssize_t(8192));
+        QCOMPARE(QByteArray(read.data, 8192), QByteArray(4096, '\0') + last.bytes());
+        // Read-only: the medium cannot be written through it.
+        QCOMPARE(::pwrite(fd, last.data, last.size, 0), ssize_t(-1));
+        ::close(fd);
+        QCOMPARE(QFileInfo(drives->imageFile('E')).size(), qint64(8) << 20);
+    }
+
+    void mediumThatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file") << "link";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("fifo") << "fifo";
+    }
+
+    void mediumThatIsNoFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        auto drives = openPens("E");
+        QVERIFY(drives);
+        writeFile(pen('E') + QLatin1String("/keep.txt"), "mine");
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("target"));
+        writeFile(target, "not a medium");
+        const QByteArray image = QFile::encodeName(drives->imageFile('E'));
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(target, drives->imageFile('E')));
+        else if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("nothing")), drives->imageFile('E')));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(drives->imageFile('E')));
+        else
+            QCOMPARE(::mkfifo(image.constData(), 0600), 0);
+
+        for (DeviceAccess access : {DeviceAccess::Write, DeviceAccess::Read}) {
+            bool direct = true;
+            QString error;
+            QCOMPARE(drives->openDevice('E', access, &direct, &error), -1);
+            QVERIFY(!direct);
+            QVERIFY2(error.contains(drives->imageFile('E')), qPrintable(error));
+        }
+        // Nothing was written through it, made in its place, or emptied.
+        QCOMPARE(readAll(target), QByteArray("not a medium"));
+        QVERIFY(!QFileInfo::exists(elsewhere.filePath(QStringLiteral("nothing"))));
+        QVERIFY(QFile::exists(pen('E') + QLatin1String("/keep.txt")));
+    }
+
+    void ejectAndRemovalTakeTheMedium()
+    {
+        auto drives = openPens("EF");
+        QVERIFY(drives);
+        writeFile(drives->settingsFile('E'), "capacity=1M\n");
+        writeFile(drives->settingsFile('F'), "capacity=1M\n");
+        for (QChar letter : {QChar('E'), QChar('F')}) {
+            const int fd = drives->openDevice(letter, DeviceAccess::Write, nullptr, nullptr);
+            QVERIFY(fd >= 0);
+            const AlignedBytes written(4096, letter.toLatin1());
+            QCOMPARE(::pwrite(fd, written.data, written.size, 0), ssize_t(written.size));
+            ::close(fd);
+        }
+        QString error;
+        QVERIFY2(drives->eject('E', &error), qPrintable(error));
+        const QString ejected = m_dir->path() + QLatin1String("/ejected/");
+        QVERIFY(QFileInfo(ejected + QLatin1String("E-1")).isDir());
+        QCOMPARE(readAll(ejected + QLatin1String("E-1.img")).left(4096), QByteArray(4096, 'E'));
+        QCOMPARE(QFileInfo(ejected + QLatin1String("E-1.img")).size(), qint64(1) << 20);
+        QVERIFY(!QFileInfo::exists(drives->imageFile('E')));
+
+        // A new pen at the letter has a blank medium, and its eject does not
+        // take the name of the first one's.
+        QVERIFY(drives->plugPen('E', &error));
+        const int fd = drives->openDevice('E', DeviceAccess::Read, nullptr, &error);
+        QVERIFY2(fd >= 0, qPrintable(error));
+        ::close(fd);
+        QCOMPARE(readAll(drives->imageFile('E')), QByteArray(1 << 20, '\0'));
+        QVERIFY(drives->eject('E', &error));
+        QVERIFY(QFileInfo::exists(ejected + QLatin1String("E-2.img")));
+        QCOMPARE(readAll(ejected + QLatin1String("E-1.img")).left(4096), QByteArray(4096, 'E'));
+
+        // A pen pulled out takes its medium with it.
+        QSignalSpy removed(drives.get(), &VirtualDrives::volumeRemoved);
+        QVERIFY(QDir(pen('F')).removeRecursively());
+        drives->rescan();
+        QCOMPARE(spied(removed), letters("F"));
+        QVERIFY(!QFileInfo::exists(drives->imageFile('F')));
     }
 
     void ejectThatCannotMoveThePenFails()

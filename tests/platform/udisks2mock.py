@@ -33,6 +33,9 @@ FORMATS = [0]
 CAN_FORMAT_ASKED = [0]
 # The bytes of each block's medium, in a file below MOUNT_BASE.
 MEDIUM_SIZE = 64 * 1024
+# What the next Rescan of a disk finds on its medium, as a written image
+# brings: disk path -> (objects removed, objects added with their interfaces).
+RESCAN_CHANGES = {}
 
 
 def record(path, method, argument=''):
@@ -117,8 +120,16 @@ def open_device(self, mode, options):
 
 
 def rescan(self, options):
-    # What the medium holds is read again: an NTFS serial is the UUID.
+    # What the medium holds is read again: an NTFS serial is the UUID, and a
+    # new partition table brings its partitions.
     record(self.path, 'Rescan')
+    if self.path in RESCAN_CHANGES:
+        removed, added = RESCAN_CHANGES.pop(self.path)
+        main = mockobject.objects[MAIN_OBJ]
+        for path in removed:
+            remove_object(path)
+        for path, interfaces in added.items():
+            add_device(main, path, interfaces)
     with open(medium_of(self.path), 'rb') as f:
         boot = f.read(512)
     if boot[3:11] == b'NTFS    ':
@@ -184,6 +195,16 @@ def add_filesystem(obj):
 @dbus.service.method(MAIN_IFACE, in_signature='sa{sa{sv}}', out_signature='')
 def AddDevice(self, path, interfaces):
     '''Adds an object with the given interfaces and announces it.'''
+    add_device(self, path, interfaces)
+
+
+@dbus.service.method(MAIN_IFACE, in_signature='sasa{sa{sa{sv}}}', out_signature='')
+def SetRescanChanges(self, disk, removed, added):
+    '''The next Rescan of a disk removes these objects and adds those.'''
+    RESCAN_CHANGES[disk] = (list(removed), dict(added))
+
+
+def add_device(self, path, interfaces):
     first = list(interfaces.keys())[0]
     self.AddObject(path, first, interfaces[first], [])
     obj = mockobject.objects[path]
