@@ -68,7 +68,7 @@ bool ImageCheck::run(QChar letter, const std::shared_ptr<ImageDigests> &digests,
         return fail(tr("the pen is not present"));
     // The digests are taken beside the writers: a pen may be through with
     // its copy before the last of them is in.
-    if (!digests || !digests->waitUntilComplete(m_aborted))
+    if (!digests || !digests->waitForSet(m_aborted))
         return fail(stopped() ? tr("the check was stopped") : tr("the image was not read whole"));
     if (!expectedSha256.isEmpty() && digests->sha256Hex().compare(expectedSha256, Qt::CaseInsensitive) != 0)
         return fail(tr("the image's SHA-256 is %1, not the expected %2").arg(digests->sha256Hex(), expectedSha256));

@@ -267,8 +267,7 @@ void Monitor::start()
     m_copyTimes.clear();
     m_waiting.clear();
     m_chosen.clear();
-    m_imageStamp = FileStamp();
-    m_imageSize = -1;
+    m_measuredImage.reset();
     m_fileList->clear();
     m_report->clearLists();
     m_report->clearHistory();
@@ -355,8 +354,7 @@ void Monitor::prepareImage(const std::shared_ptr<Preparation> &result,
 {
     const QString path = m_parameters.sourceImage;
     const quint64 job = m_job;
-    const FileStamp measured = m_imageStamp;
-    const qint64 measuredSize = m_imageSize;
+    const std::shared_ptr<const Preparation> measured = m_measuredImage;
     // The measuring pass tells how far it is, a line each tenth.
     const auto told = [this, job](int percent) {
         QMetaObject::invokeMethod(
@@ -368,7 +366,7 @@ void Monitor::prepareImage(const std::shared_ptr<Preparation> &result,
             Qt::QueuedConnection);
     };
     m_workers->prepare(
-        [result, aborted, path, measured, measuredSize, told] {
+        [result, aborted, path, measured, told] {
             struct stat st
             {
             };
@@ -379,8 +377,8 @@ void Monitor::prepareImage(const std::shared_ptr<Preparation> &result,
                 return;
             result->imageStamp = FileStamp::of(st);
             qint64 size = source.knownSize();
-            if (size < 0 && result->imageStamp == measured)
-                size = measuredSize;
+            if (size < 0 && measured && result->imageStamp == measured->imageStamp)
+                size = measured->imageSize;
             if (size < 0) {
                 int shown = 0;
                 size = ImageSource::measure(
@@ -418,8 +416,7 @@ void Monitor::preparationDone(quint64 job, const std::shared_ptr<Preparation> &r
                                                             : result->imageRefusal));
             return;
         }
-        m_imageStamp = result->imageStamp;
-        m_imageSize = result->imageSize;
+        m_measuredImage = result;
     }
     else if (!result->sourceFound || filesIn(result->files) == 0) {
         stopJob(tr("the source folder %1 is gone or holds no file any more; no pen was touched")
@@ -484,7 +481,8 @@ void Monitor::formSet()
     const quint64 job = m_job;
     Platform::DriveBackend *drives = m_drives;
     // An image takes the whole medium, whatever file system the pen holds.
-    const quint64 imageSize = m_parameters.imageJob() ? quint64(qMax<qint64>(0, m_imageSize)) : 0;
+    const quint64 imageSize =
+        m_parameters.imageJob() && m_measuredImage ? quint64(qMax<qint64>(0, m_measuredImage->imageSize)) : 0;
     m_workers->run([this, candidates, estimate, format, fileSystem, job, drives, imageSize] {
         const QList<Platform::VolumeEntry> volumes = drives ? drives->volumes() : QList<Platform::VolumeEntry>();
         // A pen turned away is ejected from here; its lamp hears of the eject

@@ -3,7 +3,6 @@
 #include "common/jobparameters.h"
 #include "common/penstate.h"
 #include "common/tools.h"
-#include "copy/filestamp.h"
 #include "job/jobports.h"
 #include "job/jobprogress.h"
 #include "job/jobworkers.h"
@@ -347,8 +346,7 @@ private:
     QString m_startFolder;
     // The disk image as the job measured it, so that later sets need not
     // decompress it again while it stays the same file.
-    FileStamp m_imageStamp;
-    qint64 m_imageSize = -1;
+    std::shared_ptr<const Preparation> m_measuredImage;
     // The SHA-256 the image must have: the job's, else that of the
     // checksum file beside it; empty when none is expected.
     QString m_expectedSha256;
