@@ -1048,6 +1048,24 @@ bool LinuxDrives::dropCache(QChar letter, QString *error)
         setError(error, tr("pen %1 is not present").arg(letter));
         return false;
     }
+    bool whole = false;
+    {
+        QMutexLocker locker(&m_lock);
+        whole = m_whole;
+    }
+    // A whole pen is read through its disk, whose cache is dropped; nothing
+    // of it is mounted for that.
+    if (whole) {
+        QDBusMessage reply;
+        const QDBusUnixFileDescriptor disk = openBlock(found->diskPath, QStringLiteral("r"), O_CLOEXEC, &reply);
+        if (!disk.isValid()) {
+            setError(error, tr("pen %1 (%2): the device cannot be opened: %3")
+                                .arg(found->letter)
+                                .arg(found->device, failed(reply) ? callError(reply) : tr("no descriptor came back")));
+            return false;
+        }
+        return dropDeviceCache(*found, disk, error);
+    }
     QString why;
     const QString root = mountPointOf(letter, &why);
     if (root.isEmpty()) {
@@ -1068,13 +1086,18 @@ bool LinuxDrives::dropCache(QChar letter, QString *error)
     const QDBusUnixFileDescriptor device = openVolume(*found, QStringLiteral("r"), error);
     if (!device.isValid())
         return false;
+    return dropDeviceCache(*found, device, error);
+}
+
+bool LinuxDrives::dropDeviceCache(const Pen &pen, const QDBusUnixFileDescriptor &device, QString *error) const
+{
     // Pages not yet written stay in memory whatever is asked: they are
     // written first.
     int failure = ::fsync(device.fileDescriptor()) == 0 ? 0 : errno;
     if (failure == 0)
         failure = ::posix_fadvise(device.fileDescriptor(), 0, 0, POSIX_FADV_DONTNEED);
     if (failure != 0) {
-        setError(error, tr("pen %1 (%2): %3").arg(found->letter).arg(found->device, qt_error_string(failure)));
+        setError(error, tr("pen %1 (%2): %3").arg(pen.letter).arg(pen.device, qt_error_string(failure)));
         return false;
     }
     return true;

@@ -64,7 +64,8 @@ public:
     bool eject(QChar letter, QString *error) override;
     // A pen read through ntfs-3g (or any file system in user space) is read
     // through the block device's cache: that cache is flushed and dropped,
-    // through the device as the service opens it for us.
+    // through the device as the service opens it for us. A whole pen's disk
+    // has its cache dropped likewise, and nothing is mounted.
     bool dropCache(QChar letter, QString *error) override;
     bool release(QChar letter, bool *unmounted, QString *error) override;
     quint32 attributes(const QString &path) const override;
@@ -166,6 +167,8 @@ private:
     // A block device opened by the service with open(2) flags besides the
     // mode; invalid with the service's answer otherwise.
     QDBusUnixFileDescriptor openBlock(const QString &path, const QString &mode, int flags, QDBusMessage *reply) const;
+    // Flushes and drops the cache of a block device of the pen, opened.
+    bool dropDeviceCache(const Pen &pen, const QDBusUnixFileDescriptor &device, QString *error) const;
     // What a disk's medium looks like in the tree: its partitions by device
     // number, and the interfaces of the disk's own object.
     struct Shape

@@ -458,6 +458,10 @@ private Q_SLOTS:
         QCOMPARE(back, image);
         QVERIFY2(whole->settleDevice(u'E', &error), qPrintable(error));
         QCOMPARE(calls(), written + QStringList({"sde OpenDevice r", "sde Rescan"}));
+        // Its cache is dropped through the disk too, and nothing is mounted
+        // for that.
+        QVERIFY2(whole->dropCache(u'E', &error), qPrintable(error));
+        QCOMPARE(calls(), written + QStringList({"sde OpenDevice r", "sde Rescan", "sde OpenDevice r"}));
         QCOMPARE(whole->volumeIdentity(u'E'), identity);
         QCOMPARE(whole->presentPens(), letters("DEF"));
         QCOMPARE(arrived.size() + removed.size(), 0);

@@ -908,6 +908,9 @@ private Q_SLOTS:
         QCOMPARE(whole->identityChange(letter, identity), QString());
         QCOMPARE(arrived.size() + removed.size() + refused.size(), 0);
 
+        // The cache of the disk can be dropped too, without mounting it.
+        QVERIFY2(whole->dropCache(letter, &error), qPrintable(error));
+        QVERIFY(mountPointsOf(device).isEmpty());
         fd = whole->openDevice(letter, Platform::DeviceAccess::Read, &direct, &error);
         QVERIFY2(fd >= 0, qPrintable(error));
         QVERIFY(direct);
