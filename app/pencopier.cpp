@@ -123,7 +123,7 @@ PenCopier::PenCopier(Platform::DriveBackend *drives, QWidget *parent)
     connect(monitor, &Monitor::penPlugOut, this, &PenCopier::updateForce);
 
     resetJob();
-    WindowAccess::applyTexts(this, ui.get(), sourceField(), labelField());
+    WindowAccess::applyTexts(this, ui.get(), labelField());
     WindowAccess::setUpKeyboard(this, ui.get(), sourceField(), labelField());
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &PenCopier::escapePressed);
@@ -263,7 +263,7 @@ void PenCopier::retranslateDynamicTexts(QString)
 
     applyWindowState();
     fillReview();
-    WindowAccess::applyTexts(this, ui.get(), sourceField(), labelField());
+    WindowAccess::applyTexts(this, ui.get(), labelField());
 }
 
 void PenCopier::on_btNew_clicked()

@@ -168,6 +168,9 @@ void SourcePage::applyFieldTexts()
     sourceEdit->setHint(image ? texts.imageHint : texts.sourceHint);
     labelEdit->setHint(texts.labelHint);
     sourceEdit->setToolTip(image ? texts.imageToolTip : texts.sourceToolTip);
+    sourceEdit->setAccessibleName(image ? tr("Disk image") : tr("Source folder"));
+    ui->addPath->setAccessibleName(image ? tr("Choose the disk image") : tr("Choose the source folder"));
+    checksumEdit->setAccessibleName(tr("SHA-256 of the image"));
     imageNote->setText(texts.imageNote);
     checksumEdit->setHint(texts.checksumHint);
     checksumEdit->setToolTip(texts.checksumToolTip);

@@ -20,11 +20,12 @@ void WindowAccess::setUpKeyboard(QMainWindow *window, Ui::PenCopierClass *ui, QW
     QWidget::setTabOrder(ui->addPath, labelField);
 }
 
-void WindowAccess::applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField, QWidget *labelField)
+void WindowAccess::applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *labelField)
 {
     // Widgets that show no text of their own get a name a screen reader can say;
     // every control also describes itself with its tool tip.
-    sourceField->setAccessibleName(tr("Source folder"));
+    // The source field and its button are named by the Source page, as a
+    // folder or a disk image.
     labelField->setAccessibleName(tr("Pen label"));
     ui->spinBoxTotalCopies->setAccessibleName(plainText(ui->labelCopies->text()));
     ui->spinBoxThreadNum->setAccessibleName(plainText(ui->labelPorts->text()));
@@ -40,7 +41,6 @@ void WindowAccess::applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidg
     ui->listViewPens->setAccessibleName(ui->groupBoxPens->title());
     ui->progressBarPenPlug->setAccessibleName(tr("Progress of the current set"));
     ui->progressBarOverAll->setAccessibleName(tr("Progress of the whole job"));
-    ui->addPath->setAccessibleName(tr("Choose the source folder"));
 
     const QList<QWidget *> described = window->findChildren<QWidget *>();
     for (QWidget *widget : described) {

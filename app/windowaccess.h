@@ -21,7 +21,7 @@ class WindowAccess
 public:
     static void setUpKeyboard(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField, QWidget *labelField);
     // Sets the names and descriptions again, in the current language.
-    static void applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *sourceField, QWidget *labelField);
+    static void applyTexts(QMainWindow *window, Ui::PenCopierClass *ui, QWidget *labelField);
 
     // A text with its mnemonic marks taken out, as a screen reader should say it.
     static QString plainText(QString text);

@@ -97,6 +97,17 @@
     </message>
 </context>
 <context>
+    <name>DeviceTarget</name>
+    <message>
+        <source>the pen is not present</source>
+        <translation>el pendrive no está conectado</translation>
+    </message>
+    <message>
+        <source>the pen is not open</source>
+        <translation>el pendrive no está abierto</translation>
+    </message>
+</context>
+<context>
     <name>Drive</name>
     <message>
         <source>no such drive</source>
@@ -179,6 +190,45 @@
     <message>
         <source>Up to %1 characters: a pen that is not formatted may be FAT32.</source>
         <translation>Hasta %1 caracteres: un pendrive sin formatear puede ser FAT32.</translation>
+    </message>
+</context>
+<context>
+    <name>ImageCheck</name>
+    <message>
+        <source>the pen is not present</source>
+        <translation>el pendrive no está conectado</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>la verificación se detuvo</translation>
+    </message>
+    <message>
+        <source>the image was not read whole</source>
+        <translation>la imagen no se leyó entera</translation>
+    </message>
+    <message>
+        <source>the image&apos;s SHA-256 is %1, not the expected %2</source>
+        <translation>el SHA-256 de la imagen es %1, no el esperado %2</translation>
+    </message>
+    <message>
+        <source>its medium cannot be read: %1</source>
+        <translation>su soporte no se puede leer: %1</translation>
+    </message>
+    <message>
+        <source>no memory to read the medium back</source>
+        <translation>no hay memoria para releer el soporte</translation>
+    </message>
+    <message>
+        <source>its medium cannot be read at byte %1: %2</source>
+        <translation>su soporte no se puede leer en el byte %1: %2</translation>
+    </message>
+    <message>
+        <source>its medium ends at byte %1, before the image&apos;s %2 bytes</source>
+        <translation>su soporte termina en el byte %1, antes de los %2 bytes de la imagen</translation>
+    </message>
+    <message>
+        <source>it does not hold the image: it differs within the 64 KiB from byte %1</source>
+        <translation>no contiene la imagen: difiere en los 64 KiB a partir del byte %1</translation>
     </message>
 </context>
 <context>
@@ -398,6 +448,14 @@
         <source>The number of USB ports is a whole number from 1 to %1: no more than the copies, and a pen needs a drive letter of its own.</source>
         <translation>El número de puertos USB es un número entero de 1 a %1: no más que las copias, y cada pendrive necesita su propia letra de unidad.</translation>
     </message>
+    <message>
+        <source>It takes a SHA-256: 64 hexadecimal digits.</source>
+        <translation>Admite un SHA-256: 64 dígitos hexadecimales.</translation>
+    </message>
+    <message>
+        <source>The job names both a source folder and a disk image; it takes one of them.</source>
+        <translation>El trabajo indica a la vez una carpeta de origen y una imagen de disco; admite solo una de ellas.</translation>
+    </message>
 </context>
 <context>
     <name>JobFileDialogs</name>
@@ -416,6 +474,10 @@
     <message>
         <source>The job file %1 was not opened.</source>
         <translation>No se abrió el archivo de trabajo %1.</translation>
+    </message>
+    <message>
+        <source>The job writes a disk image; it ignores %1, which do not apply to an image.</source>
+        <translation>El trabajo escribe una imagen de disco; ignora %1, que no se aplican a una imagen.</translation>
     </message>
 </context>
 <context>
@@ -478,6 +540,10 @@
     <message>
         <source>it cannot be written</source>
         <translation>no se puede escribir</translation>
+    </message>
+    <message>
+        <source>The job writes a disk image; it ignores %1, which do not apply to an image.</source>
+        <translation>El trabajo escribe una imagen de disco; ignora %1, que no se aplican a una imagen.</translation>
     </message>
 </context>
 <context>
@@ -553,6 +619,26 @@
     <message>
         <source>The source %1 is a file, not a folder.</source>
         <translation>El origen %1 es un archivo, no una carpeta.</translation>
+    </message>
+    <message>
+        <source>The job names both a source folder and a disk image; it takes one of them.</source>
+        <translation>El trabajo indica a la vez una carpeta de origen y una imagen de disco; admite solo una de ellas.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 does not exist.</source>
+        <translation>La imagen de disco %1 no existe.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 is not a file.</source>
+        <translation>La imagen de disco %1 no es un archivo.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 lies among the pens&apos; own files: the job would write into its own source.</source>
+        <translation>La imagen de disco %1 está entre los archivos propios de los pendrives: el trabajo escribiría en su propio origen.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 cannot be used: %2</source>
+        <translation>La imagen de disco %1 no se puede usar: %2</translation>
     </message>
 </context>
 <context>
@@ -785,6 +871,38 @@
     <message>
         <source>The USB pen %1 waits: faster ports make the last copies sooner.</source>
         <translation>El pendrive USB %1 espera: los puertos más rápidos hacen antes las últimas copias.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 is written over each whole pen and read back from it.</source>
+        <translation>La imagen de disco %1 se escribe sobre cada pendrive entero y se relee desde él.</translation>
+    </message>
+    <message>
+        <source>The image must have the SHA-256 %1.</source>
+        <translation>La imagen debe tener el SHA-256 %1.</translation>
+    </message>
+    <message>
+        <source>Measuring the image: %1 %</source>
+        <translation>Midiendo la imagen: %1 %</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>no contiene datos</translation>
+    </message>
+    <message>
+        <source>the disk image %1 cannot be used: %2; no pen was touched</source>
+        <translation>la imagen de disco %1 no se puede usar: %2; no se tocó ningún pendrive</translation>
+    </message>
+    <message>
+        <source>it is gone or cannot be read</source>
+        <translation>ya no está o no se puede leer</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 is smaller than the image. It should have at least %2.</source>
+        <translation>El pendrive USB %1 es más pequeño que la imagen. Debería tener al menos %2.</translation>
+    </message>
+    <message>
+        <source>the disk image %1 has the SHA-256 %2, not the expected %3; no pen of it counts</source>
+        <translation>la imagen de disco %1 tiene el SHA-256 %2, no el esperado %3; ningún pendrive con ella cuenta</translation>
     </message>
 </context>
 <context>
@@ -1333,6 +1451,22 @@ Go on with them?</source>
         <source>A pen starts as soon as it is plugged into a free port, and its port takes the next pen when it is done: nobody waits for a whole set of pens.</source>
         <translation>Un pendrive empieza en cuanto se conecta a un puerto libre, y al terminar su puerto recibe el siguiente pendrive: nadie espera a un conjunto completo de pendrives.</translation>
     </message>
+    <message>
+        <source>A &amp;folder</source>
+        <translation>Una &amp;carpeta</translation>
+    </message>
+    <message>
+        <source>Copy the files of a folder onto each pen&apos;s file system.</source>
+        <translation>Copiar los archivos de una carpeta en el sistema de archivos de cada pendrive.</translation>
+    </message>
+    <message>
+        <source>A disk &amp;image</source>
+        <translation>Una &amp;imagen de disco</translation>
+    </message>
+    <message>
+        <source>Write a disk image (.img, .iso, or packed as .gz, .xz, .zst, .bz2 or .zip) over each pen&apos;s whole medium, for bootable pens.</source>
+        <translation>Escribir una imagen de disco (.img, .iso, o empaquetada como .gz, .xz, .zst, .bz2 o .zip) sobre todo el soporte de cada pendrive, para pendrives de arranque.</translation>
+    </message>
 </context>
 <context>
     <name>PenLock</name>
@@ -1816,6 +1950,30 @@ Go on with them?</source>
         <source>%1, each on its own</source>
         <translation>%1, cada uno por separado</translation>
     </message>
+    <message>
+        <source>measured when the job starts</source>
+        <translation>se mide al empezar el trabajo</translation>
+    </message>
+    <message>
+        <source>the image&apos;s own</source>
+        <translation>el de la imagen</translation>
+    </message>
+    <message>
+        <source>each pen read back and compared</source>
+        <translation>cada pendrive se relee y se compara</translation>
+    </message>
+    <message>
+        <source>each pen read back and compared; the image must have the SHA-256 %1</source>
+        <translation>cada pendrive se relee y se compara; la imagen debe tener el SHA-256 %1</translation>
+    </message>
+    <message>
+        <source>No: the image is written over the whole pen</source>
+        <translation>No: la imagen se escribe sobre todo el pendrive</translation>
+    </message>
+    <message>
+        <source>WARNING: The image is written over the whole USB pen. Everything on every pen of this job is deleted for good. Plug in only pens whose files may be lost.</source>
+        <translation>AVISO: La imagen se escribe sobre todo el pendrive USB. Todo lo que haya en cada pendrive de este trabajo se borra para siempre. Conecte solo pendrives cuyos archivos se puedan perder.</translation>
+    </message>
 </context>
 <context>
     <name>SizeText</name>
@@ -1871,6 +2029,55 @@ Do you want to replace it with the label:
         <extracomment>Tool tip of the space needed on each pen: %1 the files&apos; own size, %2 the size of a cluster.</extracomment>
         <translation>Los archivos ocupan %1. En un pendrive cada archivo ocupa clústeres enteros de su sistema de archivos, aquí contados de %2 cada uno, así que un pendrive necesita más que el tamaño de los archivos. Cada pendrive se comprueba con sus propios clústeres cuando el trabajo lo toma.</translation>
     </message>
+    <message>
+        <source>[ Type the path to the disk image ]</source>
+        <translation>[ Escriba la ruta de la imagen de disco ]</translation>
+    </message>
+    <message>
+        <source>Type the path to the disk image to write over each USB pen.</source>
+        <translation>Escriba la ruta de la imagen de disco que se escribirá sobre cada pendrive USB.</translation>
+    </message>
+    <message>
+        <source>Size of the image: %1</source>
+        <extracomment>%1 the size of the disk image once unpacked.</extracomment>
+        <translation>Tamaño de la imagen: %1</translation>
+    </message>
+    <message>
+        <source>Size of the image: measured when the job starts</source>
+        <translation>Tamaño de la imagen: se mide al empezar el trabajo</translation>
+    </message>
+    <message>
+        <source>[ SHA-256 the image must have (optional) ]</source>
+        <translation>[ SHA-256 que debe tener la imagen (opcional) ]</translation>
+    </message>
+    <message>
+        <source>The image&apos;s SHA-256, 64 hexadecimal digits, as its maker publishes it; without one, a .sha256 file beside the image is used when there is one.</source>
+        <translation>El SHA-256 de la imagen, 64 dígitos hexadecimales, tal como lo publica su autor; si no se da, se usa un archivo .sha256 junto a la imagen cuando lo hay.</translation>
+    </message>
+    <message>
+        <source>A disk image brings its own file systems and label: it is written over each whole pen and each pen is read back and compared with it. The pens&apos; settings do not apply.</source>
+        <translation>Una imagen de disco trae sus propios sistemas de archivos y etiqueta: se escribe sobre cada pendrive entero y cada pendrive se relee y se compara con ella. Los ajustes de los pendrives no se aplican.</translation>
+    </message>
+    <message>
+        <source>Disk image</source>
+        <translation>Imagen de disco</translation>
+    </message>
+    <message>
+        <source>Source folder</source>
+        <translation>Carpeta de origen</translation>
+    </message>
+    <message>
+        <source>Choose the disk image</source>
+        <translation>Elegir la imagen de disco</translation>
+    </message>
+    <message>
+        <source>SHA-256 of the image</source>
+        <translation>SHA-256 de la imagen</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.iso *.raw *.bin *.gz *.xz *.zst *.bz2 *.zip);;All files (*)</source>
+        <translation>Imágenes de disco (*.img *.iso *.raw *.bin *.gz *.xz *.zst *.bz2 *.zip);;Todos los archivos (*)</translation>
+    </message>
 </context>
 <context>
     <name>SourceReader</name>
@@ -1920,6 +2127,34 @@ Do you want to replace it with the label:
     <message>
         <source>This folder holds nothing to copy.</source>
         <translation>Esta carpeta no contiene nada que copiar.</translation>
+    </message>
+    <message>
+        <source>Type or choose the disk image to write.</source>
+        <translation>Escriba o elija la imagen de disco que se escribirá.</translation>
+    </message>
+    <message>
+        <source>Give the whole path of the disk image, from the root.</source>
+        <translation>Indique la ruta completa de la imagen de disco, desde la raíz.</translation>
+    </message>
+    <message>
+        <source>This file does not exist.</source>
+        <translation>Este archivo no existe.</translation>
+    </message>
+    <message>
+        <source>This is a folder; choose a disk image.</source>
+        <translation>Esto es una carpeta; elija una imagen de disco.</translation>
+    </message>
+    <message>
+        <source>This file cannot be read.</source>
+        <translation>Este archivo no se puede leer.</translation>
+    </message>
+    <message>
+        <source>This is no disk image that can be written: %1</source>
+        <translation>Esto no es una imagen de disco que se pueda escribir: %1</translation>
+    </message>
+    <message>
+        <source>A SHA-256 is 64 hexadecimal digits.</source>
+        <translation>Un SHA-256 tiene 64 dígitos hexadecimales.</translation>
     </message>
 </context>
 <context>
@@ -1975,6 +2210,14 @@ Haga clic en el mensaje para que deje de aparecer.</translation>
         <source>the pen is gone or failing (%1)</source>
         <translation>el pendrive ya no está o falla (%1)</translation>
     </message>
+    <message>
+        <source>its medium cannot be written: %1</source>
+        <translation>su soporte no se puede escribir: %1</translation>
+    </message>
+    <message>
+        <source>the set wrote an image to a pen taken for files</source>
+        <translation>el grupo escribió una imagen en un pendrive tomado para archivos</translation>
+    </message>
 </context>
 <context>
     <name>VolumeLabel</name>
@@ -2008,10 +2251,6 @@ Haga clic en el mensaje para que deje de aparecer.</translation>
 <context>
     <name>WindowAccess</name>
     <message>
-        <source>Source folder</source>
-        <translation>Carpeta de origen</translation>
-    </message>
-    <message>
         <source>Pen label</source>
         <translation>Etiqueta del pendrive</translation>
     </message>
@@ -2022,10 +2261,6 @@ Haga clic en el mensaje para que deje de aparecer.</translation>
     <message>
         <source>Progress of the whole job</source>
         <translation>Progreso de todo el trabajo</translation>
-    </message>
-    <message>
-        <source>Choose the source folder</source>
-        <translation>Elegir la carpeta de origen</translation>
     </message>
 </context>
 </TS>

@@ -97,6 +97,17 @@
     </message>
 </context>
 <context>
+    <name>DeviceTarget</name>
+    <message>
+        <source>the pen is not present</source>
+        <translation>a pen não está ligada</translation>
+    </message>
+    <message>
+        <source>the pen is not open</source>
+        <translation>a pen não está aberta</translation>
+    </message>
+</context>
+<context>
     <name>Drive</name>
     <message>
         <source>no such drive</source>
@@ -179,6 +190,45 @@
     <message>
         <source>Up to %1 characters: a pen that is not formatted may be FAT32.</source>
         <translation>Até %1 caracteres: uma pen não formatada pode ser FAT32.</translation>
+    </message>
+</context>
+<context>
+    <name>ImageCheck</name>
+    <message>
+        <source>the pen is not present</source>
+        <translation>a pen não está ligada</translation>
+    </message>
+    <message>
+        <source>the check was stopped</source>
+        <translation>a verificação foi interrompida</translation>
+    </message>
+    <message>
+        <source>the image was not read whole</source>
+        <translation>a imagem não foi lida por inteiro</translation>
+    </message>
+    <message>
+        <source>the image&apos;s SHA-256 is %1, not the expected %2</source>
+        <translation>o SHA-256 da imagem é %1, não o esperado %2</translation>
+    </message>
+    <message>
+        <source>its medium cannot be read: %1</source>
+        <translation>o seu suporte não pode ser lido: %1</translation>
+    </message>
+    <message>
+        <source>no memory to read the medium back</source>
+        <translation>não há memória para reler o suporte</translation>
+    </message>
+    <message>
+        <source>its medium cannot be read at byte %1: %2</source>
+        <translation>o seu suporte não pode ser lido no byte %1: %2</translation>
+    </message>
+    <message>
+        <source>its medium ends at byte %1, before the image&apos;s %2 bytes</source>
+        <translation>o seu suporte acaba no byte %1, antes dos %2 bytes da imagem</translation>
+    </message>
+    <message>
+        <source>it does not hold the image: it differs within the 64 KiB from byte %1</source>
+        <translation>não contém a imagem: difere nos 64 KiB a partir do byte %1</translation>
     </message>
 </context>
 <context>
@@ -398,6 +448,14 @@
         <source>The number of USB ports is a whole number from 1 to %1: no more than the copies, and a pen needs a drive letter of its own.</source>
         <translation>O número de portas USB é um número inteiro de 1 a %1: não mais do que as cópias, e cada pen precisa da sua própria letra de unidade.</translation>
     </message>
+    <message>
+        <source>It takes a SHA-256: 64 hexadecimal digits.</source>
+        <translation>Aceita um SHA-256: 64 dígitos hexadecimais.</translation>
+    </message>
+    <message>
+        <source>The job names both a source folder and a disk image; it takes one of them.</source>
+        <translation>O trabalho indica ao mesmo tempo uma pasta de origem e uma imagem de disco; aceita apenas uma delas.</translation>
+    </message>
 </context>
 <context>
     <name>JobFileDialogs</name>
@@ -416,6 +474,10 @@
     <message>
         <source>The job file %1 was not opened.</source>
         <translation>O ficheiro de trabalho %1 não foi aberto.</translation>
+    </message>
+    <message>
+        <source>The job writes a disk image; it ignores %1, which do not apply to an image.</source>
+        <translation>O trabalho escreve uma imagem de disco; ignora %1, que não se aplicam a uma imagem.</translation>
     </message>
 </context>
 <context>
@@ -478,6 +540,10 @@
     <message>
         <source>it cannot be written</source>
         <translation>não pode ser escrito</translation>
+    </message>
+    <message>
+        <source>The job writes a disk image; it ignores %1, which do not apply to an image.</source>
+        <translation>O trabalho escreve uma imagem de disco; ignora %1, que não se aplicam a uma imagem.</translation>
     </message>
 </context>
 <context>
@@ -553,6 +619,26 @@
     <message>
         <source>The source %1 is a file, not a folder.</source>
         <translation>A origem %1 é um ficheiro, não uma pasta.</translation>
+    </message>
+    <message>
+        <source>The job names both a source folder and a disk image; it takes one of them.</source>
+        <translation>O trabalho indica ao mesmo tempo uma pasta de origem e uma imagem de disco; aceita apenas uma delas.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 does not exist.</source>
+        <translation>A imagem de disco %1 não existe.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 is not a file.</source>
+        <translation>A imagem de disco %1 não é um ficheiro.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 lies among the pens&apos; own files: the job would write into its own source.</source>
+        <translation>A imagem de disco %1 está entre os ficheiros próprios das pens: o trabalho escreveria na sua própria origem.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 cannot be used: %2</source>
+        <translation>A imagem de disco %1 não pode ser usada: %2</translation>
     </message>
 </context>
 <context>
@@ -785,6 +871,38 @@
     <message>
         <source>The USB pen %1 waits: faster ports make the last copies sooner.</source>
         <translation>A pen USB %1 espera: as portas mais rápidas fazem as últimas cópias mais cedo.</translation>
+    </message>
+    <message>
+        <source>The disk image %1 is written over each whole pen and read back from it.</source>
+        <translation>A imagem de disco %1 é escrita sobre cada pen inteira e relida a partir dela.</translation>
+    </message>
+    <message>
+        <source>The image must have the SHA-256 %1.</source>
+        <translation>A imagem tem de ter o SHA-256 %1.</translation>
+    </message>
+    <message>
+        <source>Measuring the image: %1 %</source>
+        <translation>A medir a imagem: %1 %</translation>
+    </message>
+    <message>
+        <source>it holds no data</source>
+        <translation>não contém dados</translation>
+    </message>
+    <message>
+        <source>the disk image %1 cannot be used: %2; no pen was touched</source>
+        <translation>a imagem de disco %1 não pode ser usada: %2; nenhuma pen foi tocada</translation>
+    </message>
+    <message>
+        <source>it is gone or cannot be read</source>
+        <translation>já não existe ou não pode ser lida</translation>
+    </message>
+    <message>
+        <source>The USB pen %1 is smaller than the image. It should have at least %2.</source>
+        <translation>A pen USB %1 é mais pequena do que a imagem. Deveria ter pelo menos %2.</translation>
+    </message>
+    <message>
+        <source>the disk image %1 has the SHA-256 %2, not the expected %3; no pen of it counts</source>
+        <translation>a imagem de disco %1 tem o SHA-256 %2, não o esperado %3; nenhuma pen com ela conta</translation>
     </message>
 </context>
 <context>
@@ -1333,6 +1451,22 @@ Continuar com elas?</numerusform>
         <source>A pen starts as soon as it is plugged into a free port, and its port takes the next pen when it is done: nobody waits for a whole set of pens.</source>
         <translation>Uma pen começa assim que é ligada a uma porta livre e, quando termina, a sua porta recebe a pen seguinte: ninguém espera por um conjunto completo de pens.</translation>
     </message>
+    <message>
+        <source>A &amp;folder</source>
+        <translation>Uma &amp;pasta</translation>
+    </message>
+    <message>
+        <source>Copy the files of a folder onto each pen&apos;s file system.</source>
+        <translation>Copiar os ficheiros de uma pasta para o sistema de ficheiros de cada pen.</translation>
+    </message>
+    <message>
+        <source>A disk &amp;image</source>
+        <translation>Uma &amp;imagem de disco</translation>
+    </message>
+    <message>
+        <source>Write a disk image (.img, .iso, or packed as .gz, .xz, .zst, .bz2 or .zip) over each pen&apos;s whole medium, for bootable pens.</source>
+        <translation>Escrever uma imagem de disco (.img, .iso, ou comprimida como .gz, .xz, .zst, .bz2 ou .zip) sobre todo o suporte de cada pen, para pens de arranque.</translation>
+    </message>
 </context>
 <context>
     <name>PenLock</name>
@@ -1816,6 +1950,30 @@ Continuar com elas?</numerusform>
         <source>%1, each on its own</source>
         <translation>%1, cada uma sozinha</translation>
     </message>
+    <message>
+        <source>measured when the job starts</source>
+        <translation>medido quando o trabalho começa</translation>
+    </message>
+    <message>
+        <source>the image&apos;s own</source>
+        <translation>o da imagem</translation>
+    </message>
+    <message>
+        <source>each pen read back and compared</source>
+        <translation>cada pen é relida e comparada</translation>
+    </message>
+    <message>
+        <source>each pen read back and compared; the image must have the SHA-256 %1</source>
+        <translation>cada pen é relida e comparada; a imagem tem de ter o SHA-256 %1</translation>
+    </message>
+    <message>
+        <source>No: the image is written over the whole pen</source>
+        <translation>Não: a imagem é escrita sobre toda a pen</translation>
+    </message>
+    <message>
+        <source>WARNING: The image is written over the whole USB pen. Everything on every pen of this job is deleted for good. Plug in only pens whose files may be lost.</source>
+        <translation>AVISO: A imagem é escrita sobre toda a pen USB. Tudo o que houver em cada pen deste trabalho é apagado para sempre. Ligue apenas pens cujos ficheiros se possam perder.</translation>
+    </message>
 </context>
 <context>
     <name>SizeText</name>
@@ -1871,6 +2029,55 @@ Quer substituí-lo pelo nome:
         <extracomment>Tool tip of the space needed on each pen: %1 the files&apos; own size, %2 the size of a cluster.</extracomment>
         <translation>Os ficheiros ocupam %1. Numa pen cada ficheiro ocupa clusters inteiros do seu sistema de ficheiros, aqui contados a %2 cada, pelo que uma pen precisa de mais do que o tamanho dos ficheiros. Cada pen é verificada com os seus próprios clusters quando o trabalho a usa.</translation>
     </message>
+    <message>
+        <source>[ Type the path to the disk image ]</source>
+        <translation>[ Escreva o caminho da imagem de disco ]</translation>
+    </message>
+    <message>
+        <source>Type the path to the disk image to write over each USB pen.</source>
+        <translation>Escreva o caminho da imagem de disco a escrever sobre cada pen USB.</translation>
+    </message>
+    <message>
+        <source>Size of the image: %1</source>
+        <extracomment>%1 the size of the disk image once unpacked.</extracomment>
+        <translation>Tamanho da imagem: %1</translation>
+    </message>
+    <message>
+        <source>Size of the image: measured when the job starts</source>
+        <translation>Tamanho da imagem: medido quando o trabalho começa</translation>
+    </message>
+    <message>
+        <source>[ SHA-256 the image must have (optional) ]</source>
+        <translation>[ SHA-256 que a imagem tem de ter (opcional) ]</translation>
+    </message>
+    <message>
+        <source>The image&apos;s SHA-256, 64 hexadecimal digits, as its maker publishes it; without one, a .sha256 file beside the image is used when there is one.</source>
+        <translation>O SHA-256 da imagem, 64 dígitos hexadecimais, tal como o seu autor o publica; sem ele, é usado um ficheiro .sha256 junto à imagem quando existe.</translation>
+    </message>
+    <message>
+        <source>A disk image brings its own file systems and label: it is written over each whole pen and each pen is read back and compared with it. The pens&apos; settings do not apply.</source>
+        <translation>Uma imagem de disco traz os seus próprios sistemas de ficheiros e rótulo: é escrita sobre cada pen inteira e cada pen é relida e comparada com ela. As definições das pens não se aplicam.</translation>
+    </message>
+    <message>
+        <source>Disk image</source>
+        <translation>Imagem de disco</translation>
+    </message>
+    <message>
+        <source>Source folder</source>
+        <translation>Pasta de origem</translation>
+    </message>
+    <message>
+        <source>Choose the disk image</source>
+        <translation>Escolher a imagem de disco</translation>
+    </message>
+    <message>
+        <source>SHA-256 of the image</source>
+        <translation>SHA-256 da imagem</translation>
+    </message>
+    <message>
+        <source>Disk images (*.img *.iso *.raw *.bin *.gz *.xz *.zst *.bz2 *.zip);;All files (*)</source>
+        <translation>Imagens de disco (*.img *.iso *.raw *.bin *.gz *.xz *.zst *.bz2 *.zip);;Todos os ficheiros (*)</translation>
+    </message>
 </context>
 <context>
     <name>SourceReader</name>
@@ -1920,6 +2127,34 @@ Quer substituí-lo pelo nome:
     <message>
         <source>This folder holds nothing to copy.</source>
         <translation>Esta pasta não contém nada para copiar.</translation>
+    </message>
+    <message>
+        <source>Type or choose the disk image to write.</source>
+        <translation>Escreva ou escolha a imagem de disco a escrever.</translation>
+    </message>
+    <message>
+        <source>Give the whole path of the disk image, from the root.</source>
+        <translation>Indique o caminho completo da imagem de disco, a partir da raiz.</translation>
+    </message>
+    <message>
+        <source>This file does not exist.</source>
+        <translation>Este ficheiro não existe.</translation>
+    </message>
+    <message>
+        <source>This is a folder; choose a disk image.</source>
+        <translation>Isto é uma pasta; escolha uma imagem de disco.</translation>
+    </message>
+    <message>
+        <source>This file cannot be read.</source>
+        <translation>Este ficheiro não pode ser lido.</translation>
+    </message>
+    <message>
+        <source>This is no disk image that can be written: %1</source>
+        <translation>Isto não é uma imagem de disco que possa ser escrita: %1</translation>
+    </message>
+    <message>
+        <source>A SHA-256 is 64 hexadecimal digits.</source>
+        <translation>Um SHA-256 tem 64 dígitos hexadecimais.</translation>
     </message>
 </context>
 <context>
@@ -1975,6 +2210,14 @@ Clique na mensagem para que deixe de aparecer.</translation>
         <source>the pen is gone or failing (%1)</source>
         <translation>a pen desapareceu ou está a falhar (%1)</translation>
     </message>
+    <message>
+        <source>its medium cannot be written: %1</source>
+        <translation>o seu suporte não pode ser escrito: %1</translation>
+    </message>
+    <message>
+        <source>the set wrote an image to a pen taken for files</source>
+        <translation>o conjunto escreveu uma imagem numa pen tomada para ficheiros</translation>
+    </message>
 </context>
 <context>
     <name>VolumeLabel</name>
@@ -2008,10 +2251,6 @@ Clique na mensagem para que deixe de aparecer.</translation>
 <context>
     <name>WindowAccess</name>
     <message>
-        <source>Source folder</source>
-        <translation>Pasta de origem</translation>
-    </message>
-    <message>
         <source>Pen label</source>
         <translation>Nome da pen</translation>
     </message>
@@ -2022,10 +2261,6 @@ Clique na mensagem para que deixe de aparecer.</translation>
     <message>
         <source>Progress of the whole job</source>
         <translation>Progresso de todo o trabalho</translation>
-    </message>
-    <message>
-        <source>Choose the source folder</source>
-        <translation>Escolher a pasta de origem</translation>
     </message>
 </context>
 </TS>

@@ -170,14 +170,19 @@ private Q_SLOTS:
     void aPenSmallerThanTheImageIsTurnedAway()
     {
         setPenOption('E', "capacity=4M");
-        openPens("EF");
-        const Outcome outcome = run(imageJob(1, 1, m_image));
-        QVERIFY2(!outcome.log.filter("The USB pen E is smaller than the image").isEmpty(),
-                 qPrintable(outcome.log.join('\n')));
-        // The other pen takes the copy; the small one was never written.
-        QCOMPARE(outcome.good, 1);
+        openPens("E");
+        MonitorProbe monitor(m_drives.get());
+        QSignalSpy finished(&monitor, &Monitor::jobFinished);
+        QSignalSpy log(&monitor, &Monitor::updateLog);
+        monitor.setParameters(imageJob(1, 1, m_image));
+        monitor.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!texts(log).filter("The USB pen E is smaller than the image").isEmpty(), 30000);
+        // The small pen was never written, and the next pen takes the copy.
+        QVERIFY(QFileInfo(m_pens->path() + "/.vexo/E.img").size() == 0);
+        plug("F");
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.at(0).at(0).toInt(), 1);
         QVERIFY(ejectedMedium('F', ImageSize) == m_bytes);
-        QVERIFY(!QFile::exists(m_pens->path() + "/.vexo/E.img") || QFileInfo(m_pens->path() + "/.vexo/E.img").size() == 0);
     }
 
     void anExpectedChecksumDecides_data()
@@ -231,10 +236,15 @@ private Q_SLOTS:
                                  30000);
         QVERIFY(QDir(pen('F')).removeRecursively());
         m_drives->rescan();
-        QVERIFY(finished.wait(60000) || !finished.isEmpty());
-        QCOMPARE(monitor.penReport().rows().size(), 2);
-        QCOMPARE(monitor.report()->successfulPens(), Tools::PenList({u'E'}));
+        // F fails alone; E's copy counts, and the next pen makes the second.
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.report()->failedPens().contains(u'F')
+                                     || monitor.report()->setFailedPens().contains(u'F'),
+                                 30000);
+        plug("G");
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.at(0), QVariantList({2, 1}));
         QVERIFY(ejectedMedium('E', ImageSize) == m_bytes);
+        QVERIFY(ejectedMedium('G', ImageSize) == m_bytes);
     }
 };
 

@@ -1017,6 +1017,81 @@ private Q_SLOTS:
         QCOMPARE(same, expected);
         QVERIFY(whole->eject(letter, &error) || !attached(device));
     }
+
+    // An image job through the runner on two loop pens, one NTFS and one
+    // ext4 before: each pen's medium ends up holding the image (a table of
+    // two partitions, an ext4 in the first) byte for byte, read back and
+    // compared by the job before it counted.
+    void imageJobWritesEveryPenWhole()
+    {
+        const QString imagePath = m_dir.filePath(QStringLiteral("system.img"));
+        const QByteArray system = partitionedImage(imagePath, qint64(24) << 20);
+        QVERIFY(!system.isEmpty());
+        const QStringList pens{image(QStringLiteral("img-ntfs"), QStringLiteral("ntfs")),
+                               image(QStringLiteral("img-ext4"), QStringLiteral("ext4"))};
+        QStringList devices;
+        for (const QString &pen : pens)
+            devices.append(attach(pen, true));
+        QVERIFY(!devices.contains(QString()));
+        const auto unplugged = qScopeGuard([&] { unplug(devices); });
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(devices.at(0)).isNull() && !letterOf(devices.at(1)).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens());
+
+        JobFile job;
+        job.sourceImage = imagePath;
+        job.spinBoxTotalCopies = 2;
+        job.spinBoxThreadNum = 2;
+        const QString jobPath = m_dir.filePath(QStringLiteral("image.vexojob"));
+        QVERIFY(job.save(jobPath));
+        const Run listed =
+            run(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), QStringLiteral("--list"), jobPath});
+        QVERIFY2(listed.out.contains(QLatin1String("the image needs 24.0 MiB; its medium holds 64.0 MiB: fits")),
+                 qPrintable(listed.out));
+
+        const Run result = run(QStringLiteral(VEXO_CLI), {QStringLiteral("--drives=system+loop"), jobPath}, 180000);
+        QVERIFY2(result.status == 0, qPrintable(result.out));
+        QVERIFY2(result.out.contains(QLatin1String("Number of USB pens copied: 2 / 2")), qPrintable(result.out));
+        QVERIFY2(!result.out.contains(QLatin1String("cannot be used")), qPrintable(result.out));
+        QTRY_VERIFY_WITH_TIMEOUT(!attached(devices.at(0)) && !attached(devices.at(1)), 10000);
+        for (const QString &pen : pens)
+            QVERIFY2(readAll(pen).left(system.size()) == system, qPrintable(pen));
+    }
+
+    // A counterfeit pen takes an image and loses part of it: the job's read
+    // back finds where it differs, and the pen never counts.
+    void counterfeitPenFailsAnImageJob()
+    {
+        if (const QString missing = CounterfeitPen::missing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        const std::unique_ptr<LinuxDrives> whole = wholePens();
+        QVERIFY(whole);
+        CounterfeitPen counterfeit;
+        QString error;
+        const QString device = counterfeit.plug(32 << 20, 8 << 20, &error);
+        QVERIFY2(!device.isEmpty(), qPrintable(error));
+        m_loops.append(device);
+        QTRY_VERIFY_WITH_TIMEOUT(!letterOf(device, whole.get()).isNull(), 10000);
+        QVERIFY(onlyOurLoopsArePens(whole.get()));
+        const QChar letter = letterOf(device, whole.get());
+
+        const QString imagePath = m_dir.filePath(QStringLiteral("counterfeit.img"));
+        writeFile(imagePath, pattern(20 << 20, 0xfa4e));
+        MonitorProbe monitor(whole.get());
+        QStringList log;
+        connect(&monitor, &Monitor::updateLog, &monitor, [&log](const QString &line) { log.append(line); });
+        JobParameters parameters;
+        parameters.sourceImage = imagePath;
+        parameters.totalCopies = 1;
+        parameters.portsUsb = 1;
+        monitor.setParameters(parameters);
+        monitor.start();
+        const QRegularExpression failed(
+            QStringLiteral("Integrity check failed for drive %1.*does not hold the image: it differs").arg(letter));
+        QTRY_VERIFY2_WITH_TIMEOUT(!log.filter(failed).isEmpty(), qPrintable(log.join(u'\n')), 60000);
+        QVERIFY(monitor.report()->successfulPens().isEmpty());
+        monitor.abortProcess();
+        QTRY_VERIFY_WITH_TIMEOUT(!monitor.isRunning(), 30000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLinuxDrivesReal)

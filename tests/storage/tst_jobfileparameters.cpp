@@ -176,7 +176,11 @@ private Q_SLOTS:
         } else {
             QVERIFY2(error.contains(runnerRefusal), qPrintable(error));
         }
-        QVERIFY(printed.isEmpty());
+        // Settings that an image does not take are said, and nothing else.
+        if (content.contains("_sourceImage") && content.contains("_penLabel"))
+            QVERIFY2(printed.contains("it ignores groupBoxFormat, _penLabel, groupBoxVirusProt"), qPrintable(printed));
+        else
+            QVERIFY2(printed.isEmpty(), qPrintable(printed));
     }
 };
 
