@@ -53,6 +53,8 @@ SourcePage::SourcePage(Ui::PenCopierClass *form, QWidget *window)
     imageNote->setObjectName(QStringLiteral("imageNote"));
     imageNote->setWordWrap(true);
     imageNote->setTextFormat(Qt::PlainText);
+    // Its lines are read whole: the page grows with them.
+    imageNote->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     imageNote->hide();
     ui->verticalLayoutGroupSource->addWidget(imageNote);
     checksumEdit = new LineEdit(window);

@@ -151,7 +151,7 @@ QStringList JobValidator::imageReasons(const JobParameters &p, const Platform::D
         reasons << tr("The disk image %1 is not a file.").arg(p.sourceImage);
         return reasons;
     }
-    if (drives && drives->holdsPens(image.absolutePath())) {
+    if (drives && drives->holdsPens(image.absoluteFilePath())) {
         reasons << tr("The disk image %1 lies among the pens' own files: the job would write into its own source.")
                        .arg(p.sourceImage);
         return reasons;

@@ -31,6 +31,10 @@ private Q_SLOTS:
         writeFile(m_dir.filePath("pens/E/c.txt"), "c");
         writeFile(m_dir.filePath("pens/ejected/E-1/d.txt"), "d");
         writeFile(m_dir.filePath("pens/.vexo/E.volume"), "[General]\nlabel=D\n");
+        writeFile(m_dir.filePath("pens/.vexo/F.img"), QByteArray(4096, 'f'));
+        writeFile(m_dir.filePath("disk.img"), QByteArray(4096, 'd'));
+        writeFile(m_dir.filePath("odd.img"), QByteArray(4096, 'o'));
+        writeFile(m_dir.filePath("odd.img.sha256"), "not a checksum\n");
         QVERIFY(QDir().mkpath(m_dir.filePath("hollow/inner")));
         m_drives = Platform::VirtualDrives::open(m_dir.filePath("pens"), nullptr);
         QVERIFY(m_drives);
@@ -85,6 +89,22 @@ private Q_SLOTS:
                                                     << "holds, the pens";
         QTest::newRow("source is an ejected copy") << "source=pens/ejected/E-1"
                                                    << "";
+        // An image beside the pens is any file; one among their records is
+        // a pen's own medium, which the job writes.
+        QTest::newRow("image beside the pens") << "source=,image=disk.img"
+                                               << "";
+        QTest::newRow("image beside the folder of the pens, with a FAT32 lock") << "source=,image=disk.img,protect"
+                                                                                 << "";
+        QTest::newRow("image that is a pen's medium") << "source=,image=pens/.vexo/F.img"
+                                                      << "lies among the pens' own files";
+        QTest::newRow("image that is a folder") << "source=,image=hollow"
+                                                << "is not a file";
+        QTest::newRow("missing image") << "source=,image=nowhere.img"
+                                       << "does not exist";
+        QTest::newRow("image and folder") << "image=disk.img"
+                                          << "both a source folder and a disk image";
+        QTest::newRow("image with an unusable checksum file") << "source=,image=odd.img"
+                                                              << "odd.img.sha256";
     }
 
     void reasons()
@@ -110,6 +130,8 @@ private Q_SLOTS:
                 p.fileSystem = FileSystem::Ntfs;
             else if (key == "source")
                 p.sourcePath = value.isEmpty() ? QString() : QDir::cleanPath(m_dir.filePath(value));
+            else if (key == "image")
+                p.sourceImage = QDir::cleanPath(m_dir.filePath(value));
         }
         const QStringList reasons = JobValidator::reasons(p, m_drives.get());
         if (reason.isEmpty()) {
