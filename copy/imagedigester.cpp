@@ -1,77 +1,30 @@
 #include "copy/imagedigester.h"
 
 #include "copy/datablock.h"
-#include "copy/fifodatabuffer.h"
 #include "copy/imagedigests.h"
 
 ImageDigester::ImageDigester(FifoDataBuffer *queue, QObject *parent)
-    : AbstractThread(parent)
-    , m_queue(queue)
+    : QueueDigester(queue, parent)
 {
-    connect(queue, &FifoDataBuffer::newBlock, this, &AbstractThread::wakeUp, Qt::DirectConnection);
 }
 
 void ImageDigester::startSet(std::shared_ptr<ImageDigests> digests)
 {
-    digests->beginSet();
-    {
-        QMutexLocker locker(&m_stateLock);
-        if (m_digests && m_digests != digests)
-            m_digests->abandonSet();
-        m_digests = std::move(digests);
-        m_sequence = 0;
-        ++m_set;
-    }
-    wakeUp();
+    startDigests(std::move(digests));
 }
 
-void ImageDigester::abort()
+void ImageDigester::beginHashing()
 {
-    QMutexLocker locker(&m_stateLock);
-    if (m_digests)
-        m_digests->abandonSet();
-    m_digests.reset();
-    m_sequence = 0;
-    ++m_set;
+    m_whole.reset();
+    m_chunk.reset();
+    m_size = 0;
+    m_chunkFill = 0;
+    m_failed = false;
+    m_chunks.clear();
 }
 
-bool ImageDigester::active() const
+void ImageDigester::hashBlock(const DataBlock &block, SetDigests &)
 {
-    QMutexLocker locker(&m_stateLock);
-    return bool(m_digests);
-}
-
-bool ImageDigester::hasWork()
-{
-    QMutexLocker locker(&m_stateLock);
-    return m_digests && m_queue->hasBlock(m_sequence);
-}
-
-void ImageDigester::doWork()
-{
-    DataBlock block;
-    std::shared_ptr<ImageDigests> digests;
-    quint64 set = 0;
-    {
-        QMutexLocker locker(&m_stateLock);
-        if (!m_digests)
-            return;
-        digests = m_digests;
-        set = m_set;
-        block = m_queue->getBlock(m_sequence);
-    }
-    if (!block.valid)
-        return;
-    if (m_hashedSet != set) {
-        m_hashedSet = set;
-        m_whole.reset();
-        m_chunk.reset();
-        m_size = 0;
-        m_chunkFill = 0;
-        m_failed = false;
-        m_chunks.clear();
-    }
-
     if (block.sourceFailed) {
         m_failed = true;
     } else if (!m_failed && !block.isEndMark()) {
@@ -82,32 +35,27 @@ void ImageDigester::doWork()
         else
             hash(block.data.constData(), block.data.size());
     }
-    const bool last = block.last;
-    block = DataBlock();
-    m_queue->blockDone();
+}
 
-    // Handed over only while the set is still the one hashed: the same
-    // digests may already have begun a newer set.
-    QMutexLocker locker(&m_stateLock);
-    if (m_set != set) {
-        m_chunks.clear();
-        return;
-    }
+void ImageDigester::handOver(SetDigests &set, bool last)
+{
+    auto &digests = static_cast<ImageDigests &>(set);
     if (last && !m_failed && m_chunkFill > 0)
         m_chunks.append(m_chunk.result());
     if (!m_chunks.isEmpty() && !m_failed)
-        digests->addChunks(m_chunks);
+        digests.addChunks(m_chunks);
     m_chunks.clear();
-    if (last) {
-        if (m_failed)
-            digests->abandonSet();
-        else
-            digests->finishSet(m_size, m_whole.result());
-        m_digests.reset();
-        m_sequence = 0;
-    } else {
-        m_sequence = (m_sequence + 1) % FifoDataBuffer::SequenceModulus;
-    }
+    if (!last)
+        return;
+    if (m_failed)
+        digests.abandonSet();
+    else
+        digests.finishSet(m_size, m_whole.result());
+}
+
+void ImageDigester::dropHandOver()
+{
+    m_chunks.clear();
 }
 
 void ImageDigester::hash(const char *data, qint64 size)

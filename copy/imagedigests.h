@@ -1,5 +1,7 @@
 #pragma once
 
+#include "copy/setdigests.h"
+
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
@@ -12,7 +14,7 @@
 // last chunk may be shorter), so that a pen's read-back can say where its
 // medium differs. Shared by the digester that fills it and every pen's check;
 // its own lock guards it.
-class ImageDigests
+class ImageDigests : public SetDigests
 {
 public:
     static constexpr qint64 ChunkSize = 64 * 1024;
@@ -20,7 +22,7 @@ public:
 
     // Filling side, called by the digester. A set starts by forgetting what
     // an earlier one found; chunks come in stream order.
-    void beginSet();
+    void beginSet() override;
     // The digests of the next chunks, DigestSize bytes each, one after the
     // other.
     void addChunks(const QByteArray &digests);
@@ -28,7 +30,7 @@ public:
     void finishSet(qint64 size, const QByteArray &sha256);
     // Ends the set without digests: the image could not be read whole, or
     // the set was aborted.
-    void abandonSet();
+    void abandonSet() override;
 
     // Waits until the set finished; false when it was abandoned or the abort
     // check says stop (asked every tenth of a second).

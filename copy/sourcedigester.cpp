@@ -1,77 +1,30 @@
 #include "copy/sourcedigester.h"
 
 #include "copy/datablock.h"
-#include "copy/fifodatabuffer.h"
 #include "copy/sourcedigests.h"
 
 SourceDigester::SourceDigester(FifoDataBuffer *queue, QObject *parent)
-    : AbstractThread(parent)
-    , m_queue(queue)
+    : QueueDigester(queue, parent)
 {
-    connect(queue, &FifoDataBuffer::newBlock, this, &AbstractThread::wakeUp, Qt::DirectConnection);
 }
 
 void SourceDigester::startSet(std::shared_ptr<SourceDigests> digests)
 {
-    digests->beginSet();
-    {
-        QMutexLocker locker(&m_stateLock);
-        if (m_digests && m_digests != digests)
-            m_digests->abandonSet();
-        m_digests = std::move(digests);
-        m_sequence = 0;
-        ++m_set;
-    }
-    wakeUp();
+    startDigests(std::move(digests));
 }
 
-void SourceDigester::abort()
+void SourceDigester::beginHashing()
 {
-    QMutexLocker locker(&m_stateLock);
-    if (m_digests)
-        m_digests->abandonSet();
-    m_digests.reset();
-    m_sequence = 0;
-    ++m_set;
+    m_file.clear();
+    m_hash.reset();
 }
 
-bool SourceDigester::active() const
+void SourceDigester::hashBlock(const DataBlock &block, SetDigests &set)
 {
-    QMutexLocker locker(&m_stateLock);
-    return bool(m_digests);
-}
-
-bool SourceDigester::hasWork()
-{
-    QMutexLocker locker(&m_stateLock);
-    return m_digests && m_queue->hasBlock(m_sequence);
-}
-
-void SourceDigester::doWork()
-{
-    DataBlock block;
-    std::shared_ptr<SourceDigests> digests;
-    quint64 set = 0;
-    {
-        QMutexLocker locker(&m_stateLock);
-        if (!m_digests)
-            return;
-        digests = m_digests;
-        set = m_set;
-        block = m_queue->getBlock(m_sequence);
-    }
-    if (!block.valid)
-        return;
-    if (m_fileSet != set) {
-        m_fileSet = set;
-        m_file.clear();
-        m_hash.reset();
-    }
-
+    auto &digests = static_cast<SourceDigests &>(set);
     if (block.sourceFailed) {
-        digests->addFailure(block.relativeNative);
-        m_file.clear();
-        m_hash.reset();
+        digests.addFailure(block.relativeNative);
+        beginHashing();
     } else if (!block.isDir && !block.isEndMark()) {
         if (m_file != block.relativeNative) {
             m_file = block.relativeNative;
@@ -79,23 +32,14 @@ void SourceDigester::doWork()
         }
         m_hash.addData(block.data);
         if (block.fileEnd) {
-            digests->add(block.relativeNative, m_hash.result());
-            m_file.clear();
-            m_hash.reset();
+            digests.add(block.relativeNative, m_hash.result());
+            beginHashing();
         }
     }
-    const bool last = block.last;
-    block = DataBlock();
-    m_queue->blockDone();
+}
 
-    QMutexLocker locker(&m_stateLock);
-    if (m_set != set)
-        return;
-    if (last) {
-        digests->finishSet();
-        m_digests.reset();
-        m_sequence = 0;
-    } else {
-        m_sequence = (m_sequence + 1) % FifoDataBuffer::SequenceModulus;
-    }
+void SourceDigester::handOver(SetDigests &set, bool last)
+{
+    if (last)
+        static_cast<SourceDigests &>(set).finishSet();
 }
