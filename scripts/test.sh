@@ -26,7 +26,8 @@ trap '"$disk_services" stop "$services"' EXIT
 # (VEXO_TSAN=0 leaves that out, VEXO_TSAN=1 asks for it with chosen suites).
 if [[ ${VEXO_TSAN:-} == 1 || ( $# -eq 0 && ${VEXO_TSAN:-} != 0 ) ]]; then
     tsan_suppressions="$PWD/tests/tsan.supp"
-    tsan_suites=(tst_fifodatabuffer tst_copyengine tst_operationsthread tst_monitor tst_setpipeline tst_continuousports)
+    tsan_suites=(tst_fifodatabuffer tst_copyengine tst_operationsthread tst_monitor tst_setpipeline tst_continuousports
+        tst_imagereader tst_imagejob)
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXO_SANITIZE_THREAD=ON -DVEXO_BUILD_BENCH=OFF >/dev/null
     cmake --build build-tsan -j "$(nproc)" --target "${tsan_suites[@]}"
     # Debian's Qt is not built with the sanitizer: its own locks, event queue and
